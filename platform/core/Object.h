@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+// Base of scene objects and components: gives each a slot in a process-wide table so that
+// handles can tell, by generation, whether their target still exists.
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  std::uint32_t handleSlot() const { return slot_; }
+  std::uint32_t handleGeneration() const { return generation_; }
+
+ protected:
+  Object();
+
+ private:
+  std::uint32_t slot_;
+  std::uint32_t generation_;
+};
+
+namespace detail {
+Object* resolveHandle(std::uint32_t slot, std::uint32_t generation);
+}
+
+// A reference that lives across frames: reads as empty once its target is destroyed.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) {  // NOLINT(google-explicit-constructor): handles stand in for pointers
+    if (target) {
+      slot_ = target->handleSlot();
+      generation_ = target->handleGeneration();
+    }
+  }
+  Handle(T& target) : Handle(&target) {}  // NOLINT(google-explicit-constructor)
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Handle(const Handle<U>& other) : Handle(other.get()) {}  // NOLINT(google-explicit-constructor)
+
+  T* get() const {
+    static_assert(std::is_base_of_v<Object, T>, "Handle<T> needs a scene object or component type");
+    return static_cast<T*>(detail::resolveHandle(slot_, generation_));
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = Handle(); }
+
+  friend bool operator==(const Handle& a, const Handle& b) {
+    return a.get() == b.get();
+  }
+  friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  std::uint32_t slot_ = kNoSlot;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace engine

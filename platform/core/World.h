@@ -1,0 +1,199 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/FrameTime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Templates.h"
+
+namespace engine {
+
+class DebugDraw;
+class World;
+
+// A service that steps with the frame (physics, navigation). Called in registration order.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void deliverTriggerEvents() {}  // frame step 3
+  virtual void afterLateUpdate() {}       // frame step 6, after the late frame steps
+};
+
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void render(World& world) = 0;
+};
+
+// Owns the scene objects, the clocks, the scheduler and the scene flow, and runs frames.
+//
+// One frame, in order (runFrame):
+//   1. Clocks: real clock, then game step = real step (at most kMaxGameStepSeconds) x time
+//      scale, game clock, smoothed step, level age, frame count.
+//   2. Start hooks of components that are live and not started yet (once each; components added
+//      during this step start next frame).
+//   3. Trigger enter and exit events (systems) from the previous frame's movement.
+//   4. Frame steps of all live, started components, in creation order.
+//   5. Delayed calls that are due, then routines waiting for the next frame, game time or real
+//      time that has passed. Nothing registered during a frame resumes in that same step.
+//   6. Late frame steps; then the systems (navigation agents move, physics takes the new
+//      transforms).
+//   7. Render, debug drawing (when a drawer is set), then the immediate-mode GUI pass.
+//   8. Routines waiting for the end of the frame.
+//   9. Deferred destruction (due timed destroys included), then a pending scene load.
+class World {
+ public:
+  static constexpr double kMaxGameStepSeconds = 1.0 / 3.0;  // a stall does not teleport the game
+
+  explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>());
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void runFrame();
+
+  // ---- Objects ----
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Deferred to the end of the frame; children go with their parent.
+  void destroy(GameObject& object);
+  void destroy(GameObject& object, float delaySeconds);
+  void destroy(Component& component);
+  // Root objects only; the object and its children outlive scene loads.
+  void dontDestroyOnLoad(GameObject& object);
+
+  // An active object by name, or by a path from a root ("Canvas/Panel/Button").
+  GameObject* find(std::string_view nameOrPath) const;
+  GameObject* findIncludingInactive(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  std::size_t objectCount() const;
+  template <class F>
+  void forEachObject(F&& visit) const;
+
+  // ---- Time ----
+  const FrameTime& time() const { return time_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float scale);
+  RealClock& clock() { return *clock_; }
+
+  // ---- Scenes and the application ----
+  SceneRegistry& scenes() { return scenes_; }
+  // Loads at the end of the current frame (or of the next frame when called between frames).
+  // Returns false, with a warning, for an index without a builder.
+  bool loadScene(int index);
+  int sceneIndex() const { return sceneIndex_; }
+  std::optional<int> pendingScene() const { return pendingScene_; }
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- Services ----
+  Scheduler& scheduler() { return scheduler_; }
+  Templates& templates() { return templates_; }
+  Random& random() { return random_; }
+  void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+  void removeSystem(WorldSystem& system);
+  void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  void setDebugDraw(DebugDraw* draw) { debugDraw_ = draw; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  // The loop reads a copy of each component's hook bits and state beside its pointer, so that
+  // a step skips components without that hook without touching their memory.
+  static constexpr std::uint8_t kLiveFlag = 16;
+  static constexpr std::uint8_t kStartedFlag = 32;
+  static std::uint8_t flagsOf(const Component& component);
+  void syncFlags(const Component& component);
+  template <class Step>
+  void forEachWith(std::uint8_t required, Step step);
+
+  void registerComponent(Component& component);
+  void createComponent(Component& component);
+  void refreshLive(Component& component);
+  void runStarts();
+  void flushDestruction();
+  void destroyObjectNow(GameObject& object);
+  void destroyComponentNow(Component& component);
+  void unlinkComponent(Component& component);
+  void switchScene(int index);
+  void compactLists();
+
+  std::unique_ptr<RealClock> clock_;
+  FrameTime time_;
+  double gameNow_ = 0.0;
+  double realNow_ = 0.0;
+  double levelAge_ = 0.0;
+  double smoothDelta_ = 0.0;
+  float timeScale_ = 1.0f;
+  std::uint64_t frameCount_ = 0;
+  bool inFrame_ = false;
+
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
+  std::vector<Component*> components_;               // creation order; null once destroyed
+  std::vector<std::uint8_t> componentFlags_;         // beside components_, from flagsOf()
+  std::vector<Component*> pendingStarts_;
+  std::vector<Handle<Component>> pendingCreates_;    // while a scene builder runs
+  bool building_ = false;
+  bool listsNeedCompaction_ = false;
+
+  std::vector<Handle<GameObject>> objectsToDestroy_;
+  std::vector<Handle<Component>> componentsToDestroy_;
+  struct TimedDestroy {
+    Handle<GameObject> object;
+    double due;  // game clock
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+
+  SceneRegistry scenes_;
+  int sceneIndex_ = -1;
+  std::optional<int> pendingScene_;
+  bool quitRequested_ = false;
+
+  Templates templates_;
+  Random random_;
+  std::vector<WorldSystem*> systems_;
+  FrameRenderer* renderer_ = nullptr;
+  DebugDraw* debugDraw_ = nullptr;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if (!object || object->destroyPending_) continue;
+    if (!includeInactive && !object->activeInHierarchy()) continue;
+    if (T* found = object->getComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void World::findObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if (!object || object->destroyPending_) continue;
+    if (!includeInactive && !object->activeInHierarchy()) continue;
+    object->getComponents<T>(out);
+  }
+}
+
+template <class F>
+void World::forEachObject(F&& visit) const {
+  for (const auto& object : objects_) {
+    if (object) visit(*object);
+  }
+}
+
+}  // namespace engine
