@@ -35,8 +35,9 @@ class Component : public Object {
   bool hasStarted() const { return started_; }
 
   // ---- Delayed calls: a member function of this component, after some game seconds ----
+  // The name (a string literal) is what tools show for the pending call.
   template <class T>
-  void invoke(void (T::*method)(), float delaySeconds);
+  void invoke(void (T::*method)(), float delaySeconds, const char* name = "");
   template <class T>
   bool isInvoking(void (T::*method)()) const;
   bool isInvoking() const;
@@ -107,8 +108,10 @@ DelayedCallTarget Component::makeTarget(void (T::*method)()) {
 }
 
 template <class T>
-void Component::invoke(void (T::*method)(), float delaySeconds) {
-  scheduler().invoke(*this, makeTarget(method), delaySeconds);
+void Component::invoke(void (T::*method)(), float delaySeconds, const char* name) {
+  DelayedCallTarget target = makeTarget(method);
+  target.name = name;
+  scheduler().invoke(*this, target, delaySeconds);
 }
 
 template <class T>

@@ -289,6 +289,14 @@ std::size_t Scheduler::pendingCallCount() const {
       std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
+void Scheduler::pendingCalls(std::vector<PendingCall>& out) const {
+  out.clear();
+  for (const Call& c : calls_) {
+    if (!c.cancelled) out.push_back({c.ownerKey, c.target.name, c.due});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+}
+
 void Scheduler::runDueCalls() {
   dueScratch_.clear();
   for (std::uint32_t i = 0; i < calls_.size(); ++i) {

@@ -17,6 +17,7 @@ struct DelayedCallTarget {
   using Thunk = void (*)(Component& owner, const DelayedCallTarget& self);
   Thunk thunk = nullptr;
   alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+  const char* name = "";  // for tools that list pending calls; a string literal
 
   bool sameMethod(const DelayedCallTarget& other) const {
     return std::memcmp(method, other.method, sizeof method) == 0;
@@ -49,6 +50,13 @@ class Scheduler {
   bool isInvoking(const Component& owner, const DelayedCallTarget* target) const;
   void cancelInvoke(const Component& owner, const DelayedCallTarget* target);
   std::size_t pendingCallCount() const;
+  struct PendingCall {
+    const Component* owner;
+    const char* name;
+    double due;  // game clock
+  };
+  // Pending calls in due order; replaces the contents of out.
+  void pendingCalls(std::vector<PendingCall>& out) const;
 
   // Frame steps, in this order within a frame: due calls, then frame waits; end-of-frame waits later.
   void runDueCalls();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace engine {
 
@@ -354,12 +355,20 @@ void World::switchScene(int index) {
     if (Component* c = pendingCreates_[i].get()) createComponent(*c);
   }
   pendingCreates_.clear();
+  if (sceneLoadedListener_) sceneLoadedListener_(index);
 }
 
 void World::quit() {
   if (!quitRequested_) logInfo("application quit");
   quitRequested_ = true;
 }
+
+PrefsStore& World::prefs() {
+  if (!prefs_) prefs_ = std::make_unique<PrefsStore>();
+  return *prefs_;
+}
+
+void World::setPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
 
 void World::removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
 

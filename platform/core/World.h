@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class DebugDraw;
+class PrefsStore;
 class World;
 
 // A service that steps with the frame (physics, navigation). Called in registration order.
@@ -84,6 +86,8 @@ class World {
 
   // ---- Time ----
   const FrameTime& time() const { return time_; }
+  // The real clock at the start of this frame, at full precision, for long-running tools.
+  double realSeconds() const { return realNow_; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
   RealClock& clock() { return *clock_; }
@@ -97,11 +101,18 @@ class World {
   std::optional<int> pendingScene() const { return pendingScene_; }
   void quit();
   bool quitRequested() const { return quitRequested_; }
+  // Told after each scene load, once the new scene's creation hooks have run.
+  void setSceneLoadedListener(std::function<void(int index)> listener) {
+    sceneLoadedListener_ = std::move(listener);
+  }
 
   // ---- Services ----
   Scheduler& scheduler() { return scheduler_; }
   Templates& templates() { return templates_; }
   Random& random() { return random_; }
+  // The saved preferences; a memory-only store until the application installs its own.
+  PrefsStore& prefs();
+  void setPrefs(std::unique_ptr<PrefsStore> prefs);
   void addSystem(WorldSystem& system) { systems_.push_back(&system); }
   void removeSystem(WorldSystem& system);
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
@@ -162,9 +173,11 @@ class World {
   int sceneIndex_ = -1;
   std::optional<int> pendingScene_;
   bool quitRequested_ = false;
+  std::function<void(int)> sceneLoadedListener_;
 
   Templates templates_;
   Random random_;
+  std::unique_ptr<PrefsStore> prefs_;
   std::vector<WorldSystem*> systems_;
   FrameRenderer* renderer_ = nullptr;
   DebugDraw* debugDraw_ = nullptr;

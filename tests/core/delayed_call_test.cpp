@@ -87,3 +87,16 @@ TEST(DelayedCalls, DroppedWhenTheComponentGoesButNotOnDeactivation) {
   EXPECT_EQ(t.journal, (Journal{"a@1"}));
   EXPECT_EQ(t.world->scheduler().pendingCallCount(), 0u);
 }
+
+TEST(DelayedCalls, PendingCallsAreListedByNameInDueOrder) {
+  TestWorld t(0.1);
+  auto& c = t.world->createObject("c").addComponent<Caller>(t);
+  c.invoke(&Caller::b, 2.0f, "b");
+  c.invoke(&Caller::a, 1.0f, "a");
+  std::vector<Scheduler::PendingCall> pending;
+  t.world->scheduler().pendingCalls(pending);
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_STREQ(pending[0].name, "a");
+  EXPECT_EQ(pending[0].owner, &c);
+  EXPECT_NEAR(pending[1].due, 2.0, 1e-9);
+}

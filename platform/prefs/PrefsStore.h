@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PrefType { Int, Float, Text };
+
+// The word stored in the `type` column: "int", "float" or "text".
+const char* toString(PrefType type);
+
+// Player preferences kept in DIR/prefs.sqlite3, one row per key, so they can be read and edited with
+// the sqlite3 tool. Reads come from memory; every write is committed at once, so a crash loses
+// nothing. When the disk lets us down the store carries on from memory and says so once in the log.
+// Not thread-safe: use it from one thread.
+class PrefsStore {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  struct Entry {
+    std::string key;
+    PrefType type;
+    std::string value;  // as text, for the console
+  };
+
+  // Never fails: a file that is not a database is moved aside and replaced, and a folder that cannot
+  // hold one gives a store that lives in memory only.
+  static PrefsStore open(const std::filesystem::path& dataDir);
+
+  // A store that lives in memory only, for when there is no data folder at all.
+  PrefsStore();
+  ~PrefsStore();
+  PrefsStore(PrefsStore&&) noexcept;
+  PrefsStore& operator=(PrefsStore&&) noexcept;
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // A key holding another type reads as the caller's default; values are never converted.
+  int getInt(std::string_view key, int defaultValue) const;
+  float getFloat(std::string_view key, float defaultValue) const;
+  std::string getString(std::string_view key, std::string_view defaultValue) const;
+
+  // Setting a key replaces its value and its type.
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // Makes everything written so far survive a power cut, and retries writing what an earlier disk
+  // failure kept in memory. Returns whether the file now holds every value.
+  bool flush();
+
+  // Sorted by key.
+  std::vector<Entry> entries() const;
+
+  // False while writes only reach memory.
+  bool persistent() const;
+
+  // Empty when the store never had a file.
+  const std::filesystem::path& file() const;
+
+  // Makes the database refuse writes from now on, as a full or read-only disk would, even for root.
+  void failWritesForTesting(bool fail);
+
+ private:
+  struct Impl;
+  explicit PrefsStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
