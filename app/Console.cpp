@@ -1,0 +1,166 @@
+#include "app/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "app/EventStream.h"
+#include "app/HeadlessRunner.h"
+#include "app/WidgetState.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace app {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::optional<long long> parseInteger(std::string_view text) {
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+}  // namespace
+
+std::string_view Console::Line::restAfter(std::size_t count) const {
+  if (words.size() <= count) return {};
+  const char* start = words[count - 1].data() + words[count - 1].size();
+  std::size_t offset = static_cast<std::size_t>(start - text.data());
+  if (offset < text.size()) ++offset;  // one separator; everything after it is the value
+  return text.substr(offset);
+}
+
+Console::Console(engine::World& world, EventStream& events, HeadlessRunner& runner)
+    : world_(world), events_(events), runner_(runner) {}
+
+void Console::execute(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  Line line{{}, text};
+  for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !isSpace(text[i])) ++i;
+    if (i > start) line.words.push_back(text.substr(start, i - start));
+  }
+  if (line.words.empty() || line.words[0].front() == '#') return;
+
+  std::string_view name = line.words[0];
+  if (name == "wait") return wait(line);
+  if (name == "frames") return frames(line);
+  if (name == "press") return press(line);
+  if (name == "state") return state(line);
+  if (name == "prefs") return line.words.size() > 1 && line.words[1] == "set" ? prefsSet(line) : prefs(line);
+  if (name == "log") return log(line);
+  if (name == "quit") return quit(line);
+  events_.error(std::string(name), "unknown command");
+}
+
+void Console::wait(const Line& line) {
+  std::optional<double> seconds = line.words.size() == 2 ? parseNumber(line.words[1]) : std::nullopt;
+  if (!seconds || *seconds < 0.0) return events_.error("wait", "usage: wait SECONDS (a number >= 0)");
+  std::uint64_t ran = runner_.runFor(*seconds);
+  events_.answer("wait", {{"frames", ran}});
+}
+
+void Console::frames(const Line& line) {
+  std::optional<long long> count = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
+  if (!count || *count < 0) return events_.error("frames", "usage: frames N (a whole number >= 0)");
+  std::uint64_t ran = runner_.runFrames(static_cast<std::uint64_t>(*count));
+  events_.answer("frames", {{"frames", ran}});
+}
+
+void Console::press(const Line& line) {
+  if (line.words.size() < 2 || line.words.size() > 3) return events_.error("press", "usage: press NAME [INDEX]");
+  std::size_t index = 0;
+  if (line.words.size() == 3) {
+    std::optional<long long> n = parseInteger(line.words[2]);
+    if (!n || *n < 0) return events_.error("press", "INDEX must be a whole number >= 0");
+    index = static_cast<std::size_t>(*n);
+  }
+  std::string problem;
+  if (!pressButton(world_, line.words[1], index, problem)) return events_.error("press", problem);
+  events_.answer("press", {{"name", line.words[1]}});
+}
+
+void Console::state(const Line& line) {
+  if (line.words.size() != 1) return events_.error("state", "usage: state");
+  Json answer{{"scene", world_.sceneIndex()}, {"timeScale", world_.timeScale()}};
+  answer.update(describeWidgets(world_));
+  events_.answer("state", std::move(answer));
+}
+
+void Console::prefs(const Line& line) {
+  if (line.words.size() != 1) return events_.error("prefs", "usage: prefs | prefs set KEY int|float|text VALUE");
+  engine::PrefsStore& store = world_.prefs();
+  Json list = Json::array();
+  for (const engine::PrefsStore::Entry& e : store.entries()) {
+    Json item{{"key", e.key}, {"type", engine::toString(e.type)}};
+    switch (e.type) {
+      case engine::PrefType::Int: item["value"] = store.getInt(e.key, 0); break;
+      case engine::PrefType::Float: item["value"] = store.getFloat(e.key, 0.0f); break;
+      case engine::PrefType::Text: item["value"] = e.value; break;
+    }
+    list.push_back(std::move(item));
+  }
+  events_.answer("prefs", {{"prefs", std::move(list)}, {"persistent", store.persistent()}});
+}
+
+void Console::prefsSet(const Line& line) {
+  const char* usage = "usage: prefs set KEY int|float|text VALUE";
+  // A text value may be empty, so four words are enough.
+  if (line.words.size() < 4) return events_.error("prefs set", usage);
+  std::string key(line.words[2]);
+  std::string_view type = line.words[3];
+  std::string_view value = line.restAfter(4);
+  engine::PrefsStore& store = world_.prefs();
+  if (type == "int") {
+    std::optional<long long> n = parseInteger(value);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+      return events_.error("prefs set", "the value of an int must be a whole number that fits in 32 bits");
+    }
+    store.setInt(key, static_cast<int>(*n));
+  } else if (type == "float") {
+    std::optional<double> x = parseNumber(value);
+    if (!x || std::fabs(*x) > std::numeric_limits<float>::max()) {
+      return events_.error("prefs set", "the value of a float must be a finite number");
+    }
+    store.setFloat(key, static_cast<float>(*x));
+  } else if (type == "text") {
+    store.setString(key, value);
+  } else {
+    return events_.error("prefs set", usage);
+  }
+  events_.answer("prefs set", {{"key", key}, {"type", type}, {"persistent", store.persistent()}});
+}
+
+void Console::log(const Line& line) {
+  if (line.words.size() != 1) return events_.error("log", "usage: log");
+  Json lines = Json::array();
+  for (const engine::LogLine& l : engine::Log::instance().recent()) {
+    lines.push_back({{"level", engine::toString(l.level)}, {"text", l.text}});
+  }
+  events_.answer("log", {{"lines", std::move(lines)}});
+}
+
+void Console::quit(const Line& line) {
+  if (line.words.size() != 1) return events_.error("quit", "usage: quit");
+  events_.answer("quit");
+  world_.quit();
+  runner_.noticeQuit();
+}
+
+}  // namespace app

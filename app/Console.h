@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class EventStream;
+class HeadlessRunner;
+
+// The scriptable console: one command a line, each answered by one JSON line on the event stream.
+// Nothing typed here can crash the game; a bad line gets an error answer.
+class Console {
+ public:
+  Console(engine::World& world, EventStream& events, HeadlessRunner& runner);
+
+  // Blank lines and lines starting with '#' are skipped without an answer.
+  void execute(std::string_view line);
+
+ private:
+  struct Line {
+    std::vector<std::string_view> words;
+    std::string_view text;
+    // The text after the first `count` words and one separator, exactly as typed.
+    std::string_view restAfter(std::size_t count) const;
+  };
+
+  void wait(const Line& line);
+  void frames(const Line& line);
+  void press(const Line& line);
+  void state(const Line& line);
+  void prefs(const Line& line);
+  void prefsSet(const Line& line);
+  void log(const Line& line);
+  void quit(const Line& line);
+
+  engine::World& world_;
+  EventStream& events_;
+  HeadlessRunner& runner_;
+};
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/HeadlessApp.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Console.h"
+#include "app/EventStream.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "content/Scenes.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/prefs/DataDir.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kGameName = "hunt";
+
+// Ties the event stream to the process-wide services for the length of a run.
+class EventBridge {
+ public:
+  explicit EventBridge(EventStream& events) : events_(events) {
+    sink_ = engine::Log::instance().addSink([this](const engine::LogLine& line) {
+      if (line.level >= engine::LogLevel::Warning) {
+        events_.event("log", {{"level", engine::toString(line.level)}, {"text", line.text}});
+      }
+    });
+    engine::UrlOpener& urls = engine::UrlOpener::instance();
+    urls.setHeadless(true);
+    urls.setListener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
+  }
+  ~EventBridge() {
+    engine::UrlOpener::instance().setListener(nullptr);
+    engine::Log::instance().removeSink(sink_);
+  }
+  EventBridge(const EventBridge&) = delete;
+  EventBridge& operator=(const EventBridge&) = delete;
+
+ private:
+  EventStream& events_;
+  engine::Log::SinkId sink_;
+};
+
+std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
+  std::optional<std::filesystem::path> dir;
+  if (options.dataDir) dir = *options.dataDir;
+  engine::DataDirResult folder = engine::resolveDataDir(dir, kGameName);
+  if (!folder.ok()) {
+    engine::logWarning("no data folder (%s); progress is kept in memory only", folder.error.c_str());
+    return std::make_unique<engine::PrefsStore>();
+  }
+  return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
+}
+}  // namespace
+
+int runHeadless(const Options& options) {
+  EventStream events;
+  std::string problem;
+  if (!events.open(options.eventsFile, problem)) {
+    std::cerr << "hunt: " << problem << "\n";
+    return 2;
+  }
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (options.execFile) {
+    if (*options.execFile == "-") {
+      script = &std::cin;
+    } else {
+      scriptFile.open(*options.execFile);
+      if (!scriptFile) {
+        std::cerr << "hunt: cannot read the command file '" << *options.execFile << "'\n";
+        return 2;
+      }
+      script = &scriptFile;
+    }
+  }
+
+  auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(options.frameSeconds));
+  events.attach(*world);
+  EventBridge bridge(events);
+  world->random().reseed(options.seed);
+  world->setPrefs(openPrefs(options));
+  world->setSceneLoadedListener([&events](int index) { events.event("scene", {{"index", index}}); });
+  content::registerScenes(*world);
+
+  HeadlessRunner runner(*world, events, options.maxSeconds);
+  Console console(*world, events, runner);
+  world->loadScene(0);
+  runner.step();
+
+  if (script) {
+    std::string line;
+    while (!runner.finished() && std::getline(*script, line)) console.execute(line);
+    if (options.maxSeconds) runner.runToEnd();
+  } else {
+    runner.runToEnd();
+  }
+  if (!runner.finished()) events.event("stopped", {{"reason", "end of commands"}});
+  world->prefs().flush();
+  world.reset();  // destruction hooks may still log into the stream
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class EventStream;
+
+// Steps the world frame by frame on its manual clock and ends the run when the game quits or the
+// simulated real time reaches its limit; reports both on the event stream.
+class HeadlessRunner {
+ public:
+  HeadlessRunner(engine::World& world, EventStream& events, std::optional<double> maxSeconds);
+
+  // One frame; false once the run is over.
+  bool step();
+  // Frames until `count` have run or the run is over; returns how many ran.
+  std::uint64_t runFrames(std::uint64_t count);
+  // Frames until the real clock has moved on by `seconds` or the run is over.
+  std::uint64_t runFor(double seconds);
+  // Frames until the run is over (quit or time limit); without a limit, until the game quits.
+  void runToEnd();
+
+  // Ends the run, with its event, once the game has asked to quit (also between frames).
+  void noticeQuit();
+
+  bool finished() const { return finished_; }
+
+ private:
+  engine::World& world_;
+  EventStream& events_;
+  std::optional<double> maxSeconds_;
+  bool finished_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+
+namespace app {
+
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
+  CLI::App cli{"hunt: the game, headless or in a window"};
+  cli.add_flag("--headless", options.headless, "Run without a window, on a manual clock");
+  cli.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the XDG data folder)");
+  cli.add_option("--seed", options.seed, "Seed for the game's random numbers")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frame-time", options.frameSeconds, "Seconds per frame of the manual clock")
+      ->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--exec", options.execFile, "Console commands, one a line; - reads standard input");
+  cli.add_option("--events", options.eventsFile, "Event stream as JSON lines; - for standard output")
+      ->capture_default_str();
+  cli.add_option("--max-seconds", options.maxSeconds, "Stop after this much simulated real time")
+      ->check(CLI::PositiveNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "app/WidgetState.h"
+
+#include <set>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLookup.h"
+
+namespace app {
+
+nlohmann::ordered_json describeWidgets(engine::World& world) {
+  std::vector<engine::Text*> texts;
+  engine::collectActiveTexts(world, texts);
+  std::vector<engine::Button*> buttons;
+  engine::collectButtons(world, buttons);
+
+  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  std::set<const engine::GameObject*> listed;
+  auto list = [&](const engine::GameObject& o) {
+    if (o.activeInHierarchy() && listed.insert(&o).second) objects.push_back(o.name());
+  };
+  nlohmann::ordered_json textMap = nlohmann::ordered_json::object();
+  for (engine::Text* t : texts) {
+    list(t->gameObject());
+    std::string key = t->gameObject().name();
+    // Two texts of the same name both show: the later one gets its rank appended.
+    for (int rank = 2; textMap.contains(key); ++rank) key = t->gameObject().name() + "#" + std::to_string(rank);
+    textMap[key] = t->text;
+  }
+  nlohmann::ordered_json buttonList = nlohmann::ordered_json::array();
+  for (engine::Button* b : buttons) {
+    list(b->gameObject());
+    buttonList.push_back(
+        {{"name", b->gameObject().name()}, {"interactable", b->interactable}, {"pressable", b->canPress()}});
+  }
+  return {{"objects", std::move(objects)}, {"texts", std::move(textMap)}, {"buttons", std::move(buttonList)}};
+}
+
+bool pressButton(engine::World& world, std::string_view name, std::size_t index, std::string& problem) {
+  std::vector<engine::Button*> buttons;
+  engine::collectButtons(world, buttons);
+  std::vector<engine::Button*> named;
+  for (engine::Button* b : buttons) {
+    if (b->gameObject().name() == name) named.push_back(b);
+  }
+  auto refuse = [&](const char* before, const char* after) {
+    problem.assign(before).append("'").append(name).append("'").append(after);
+    return false;
+  };
+  if (named.empty()) return refuse("no button named ", "");
+  if (index >= named.size()) return refuse("there are fewer buttons named ", " than that index");
+  engine::Button& button = *named[index];
+  if (!button.gameObject().activeInHierarchy()) return refuse("button ", " is hidden");
+  if (!button.press()) return refuse("button ", " is not interactable");
+  return true;
+}
+
+}  // namespace app

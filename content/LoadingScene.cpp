@@ -1,0 +1,16 @@
+#include "content/LoadingScene.h"
+
+#include "platform/core/World.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+void buildLoadingScene(engine::World& world) {
+  engine::GameObject& canvas = world.createObject("LoadingCanvas");
+  engine::GameObject& label = world.createObject("LoadingText", &canvas.transform());
+  label.addComponent<engine::RectPlacement>();
+  label.addComponent<engine::Text>("Loading...");
+}
+
+}  // namespace content

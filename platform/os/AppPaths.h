@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Where the game keeps its files. The app configures it at start-up (from --data-dir and the
+// like); until then it answers with the defaults: the persistent folder is $XDG_DATA_HOME/hunt,
+// else $HOME/.local/share/hunt, and the application data folder is its "app" subfolder, so that
+// everything derived from either stays inside the game's own folder. Folders are not created
+// here. Process-wide, main-thread only.
+class AppPaths {
+ public:
+  static AppPaths& instance();
+
+  // Relative folders are made absolute: the persistent one against the working directory, the
+  // application one inside the persistent folder; one that climbs out of it ("../x") is refused
+  // with a warning. An empty application folder means the default.
+  void configure(const std::filesystem::path& persistentDir,
+                 const std::filesystem::path& applicationDir = {});
+  // Back to the defaults, reading the environment again.
+  void reset();
+
+  const std::filesystem::path& persistentDataPath() const { return persistent_; }
+  const std::filesystem::path& applicationDataPath() const { return application_; }
+
+ private:
+  AppPaths() { reset(); }
+
+  std::filesystem::path persistent_;
+  std::filesystem::path application_;
+};
+
+}  // namespace engine

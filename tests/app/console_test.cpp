@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/Console.h"
+#include "app/EventStream.h"
+#include "app/HeadlessRunner.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+
+namespace {
+// A console over a fresh world whose event stream goes to a file the test reads back.
+struct ConsoleRig {
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("hunt-console-" + std::to_string(::getpid()) + ".jsonl");
+  std::unique_ptr<World> world = std::make_unique<World>(std::make_unique<ManualClock>(0.1));
+  app::EventStream events;
+  std::optional<app::HeadlessRunner> runner;
+  std::optional<app::Console> console;
+  std::size_t read = 0;
+
+  explicit ConsoleRig(std::optional<double> maxSeconds = std::nullopt) {
+    std::string problem;
+    EXPECT_TRUE(events.open(file.string(), problem)) << problem;
+    events.attach(*world);
+    runner.emplace(*world, events, maxSeconds);
+    console.emplace(*world, events, *runner);
+  }
+  ~ConsoleRig() { std::filesystem::remove(file); }
+
+  // Lines written since the last call.
+  std::vector<Json> take() {
+    std::ifstream in(file);
+    std::vector<Json> lines;
+    std::string text;
+    for (std::size_t i = 0; std::getline(in, text); ++i) {
+      if (i >= read) lines.push_back(Json::parse(text));
+    }
+    read += lines.size();
+    return lines;
+  }
+  Json run(std::string_view command) {
+    console->execute(command);
+    auto lines = take();
+    EXPECT_EQ(lines.size(), 1u) << "for: " << command;
+    return lines.empty() ? Json() : lines.back();
+  }
+};
+}  // namespace
+
+TEST(Console, BadInputGetsAnErrorLineNeverACrash) {
+  ConsoleRig rig;
+  const char* bad[] = {"dance",         "wait",        "wait -1",         "wait soon", "wait nan",
+                       "frames 2.5",    "frames -3",   "frames",          "state now", "prefs set",
+                       "prefs set k",   "prefs set k int", "prefs set k int 12x", "prefs set k int 99999999999",
+                       "prefs set k bool 1", "prefs set k float inf", "press", "quit now", "log more"};
+  for (const char* line : bad) {
+    Json answer = rig.run(line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_TRUE(answer["error"].is_string()) << line;
+    EXPECT_TRUE(answer.contains("t") && answer.contains("frame")) << line;
+  }
+  EXPECT_EQ(rig.world->prefs().entries().size(), 0u);
+}
+
+TEST(Console, BlankAndCommentLinesAreSkipped) {
+  ConsoleRig rig;
+  for (const char* line : {"", "   ", "# a note", "\r"}) rig.console->execute(line);
+  EXPECT_TRUE(rig.take().empty());
+}
+
+TEST(Console, WaitAndFramesRunTheClock) {
+  ConsoleRig rig;
+  Json wait = rig.run("wait 1");
+  EXPECT_EQ(wait["ok"], true);
+  EXPECT_EQ(wait["frames"], 10);
+  EXPECT_EQ(wait["frame"], 10);
+  EXPECT_NEAR(wait["t"].get<double>(), 1.0, 1e-9);
+  Json frames = rig.run("frames 3");
+  EXPECT_EQ(frames["frames"], 3);
+  EXPECT_EQ(rig.world->time().frameCount, 13u);
+  EXPECT_EQ(rig.run("wait 0")["frames"], 0);
+}
+
+TEST(Console, PrefsSetTakesTheRestOfTheLineVerbatim) {
+  ConsoleRig rig;
+  EXPECT_EQ(rig.run("prefs set coins int 123")["ok"], true);
+  EXPECT_EQ(rig.run("prefs set volume float 0.25")["ok"], true);
+  EXPECT_EQ(rig.run("prefs set name text  two  spaces; 'quoted' ")["ok"], true);
+  PrefsStore& store = rig.world->prefs();
+  EXPECT_EQ(store.getInt("coins", 0), 123);
+  EXPECT_FLOAT_EQ(store.getFloat("volume", 0.0f), 0.25f);
+  EXPECT_EQ(store.getString("name", ""), " two  spaces; 'quoted' ");
+
+  Json listing = rig.run("prefs");
+  ASSERT_EQ(listing["prefs"].size(), 3u);
+  EXPECT_EQ(listing["prefs"][0], (Json{{"key", "coins"}, {"type", "int"}, {"value", 123}}));
+  EXPECT_EQ(listing["prefs"][2]["type"], "float");
+}
+
+TEST(Console, LogShowsRecentLines) {
+  ConsoleRig rig;
+  Log::instance().clearRecent();
+  logWarning("something odd");
+  Json answer = rig.run("log");
+  ASSERT_EQ(answer["lines"].size(), 1u);
+  EXPECT_EQ(answer["lines"][0]["level"], "warning");
+  EXPECT_EQ(answer["lines"][0]["text"], "something odd");
+}
+
+TEST(Console, QuitAnswersThenEndsTheRun) {
+  ConsoleRig rig;
+  rig.console->execute("quit");
+  rig.runner->step();
+  auto lines = rig.take();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["command"], "quit");
+  EXPECT_EQ(lines[1]["event"], "quit");
+  EXPECT_TRUE(rig.runner->finished());
+  EXPECT_EQ(rig.run("frames 5")["frames"], 0);  // nothing runs after the end
+}
+
+TEST(Console, MaxSecondsEndsAWaitEarly) {
+  ConsoleRig rig(0.5);
+  rig.console->execute("wait 10");
+  auto lines = rig.take();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "stopped");
+  EXPECT_EQ(lines[1]["frames"], 5);
+}

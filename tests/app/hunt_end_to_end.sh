@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the hunt executable headless with a script and checks the event stream and the saved file.
+set -euo pipefail
+hunt=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cat > "$dir/script" <<'SCRIPT'
+frames 2
+prefs set coins int 123
+state
+nonsense here
+quit
+SCRIPT
+"$hunt" --headless --data-dir "$dir/data" --exec "$dir/script" --events "$dir/events.jsonl" \
+  || fail "exit code $?"
+
+saved=$(sqlite3 "$dir/data/prefs.sqlite3" "select type, value from prefs where key='coins'")
+[ "$saved" = "int|123" ] || fail "prefs file holds '$saved'"
+
+events=$dir/events.jsonl
+grep -q '"event":"scene","index":0' "$events" || fail "no scene event"
+grep -q '"command":"prefs set","ok":true' "$events" || fail "no prefs answer"
+grep -q '"command":"nonsense","ok":false' "$events" || fail "no error line for an unknown command"
+tail -n 1 "$events" | grep -q '"event":"quit"' || fail "the stream does not end with quit"
+while IFS= read -r line; do
+  case $line in '{"t":'*'"frame":'*'}') ;; *) fail "line without t and frame: $line" ;; esac
+done < "$events"
+
+# Bad options: a clear message and a non-zero exit.
+if "$hunt" --headless --frame-time -1 2> "$dir/err"; then fail "accepted a negative frame time"; fi
+grep -qi "frame-time" "$dir/err" || fail "no message naming the bad option"
+if "$hunt" --headless --exec "$dir/missing" 2> "$dir/err"; then fail "accepted a missing script"; fi
+echo "ok"

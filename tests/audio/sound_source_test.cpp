@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
+#include "tests/core/TestWorld.h"
+
+using namespace engine;
+using engine::test::TestWorld;
+
+namespace {
+// Quarter-second frames keep the clip arithmetic exact.
+class SoundSourceTest : public ::testing::Test {
+ protected:
+  SoundSourceTest() { AudioSystem::instance().reset(); }
+  ~SoundSourceTest() override { AudioSystem::instance().reset(); }
+
+  SoundSource& source(float clipLength, std::string name = "Radio") {
+    auto& s = t.world->createObject(std::move(name)).addComponent<SoundSource>();
+    s.clip = std::make_shared<SoundClip>(SoundClip{"tune", clipLength});
+    return s;
+  }
+  const AudioEvent& lastEvent() const {
+    const AudioSystem& audio = AudioSystem::instance();
+    return audio.event(audio.eventCount() - 1);
+  }
+
+  TestWorld t{0.25};
+};
+}  // namespace
+
+TEST_F(SoundSourceTest, PlaysForItsLengthAtThePitchRate) {
+  struct Case {
+    const char* name;
+    float length;
+    float pitch;
+    bool loop;
+    int lastPlayingFrame;  // -1: still playing after many frames
+  };
+  const Case cases[] = {
+      {"one second", 1.0f, 1.0f, false, 3},
+      {"double pitch", 1.0f, 2.0f, false, 1},
+      {"half pitch", 1.0f, 0.5f, false, 7},
+      {"zero pitch holds", 1.0f, 0.0f, false, -1},
+      {"empty clip ends next frame", 0.0f, 1.0f, false, 0},
+      {"looping", 1.0f, 1.0f, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundSource& s = source(c.length);
+    s.pitch = c.pitch;
+    s.loop = c.loop;
+    s.play();
+    EXPECT_TRUE(s.isPlaying());
+    int frame = 0;
+    while (s.isPlaying() && frame < 40) {
+      t.frames(1);
+      if (s.isPlaying()) ++frame;
+    }
+    EXPECT_EQ(s.isPlaying() ? -1 : frame, c.lastPlayingFrame);
+    t.world->destroy(s.gameObject());
+  }
+}
+
+TEST_F(SoundSourceTest, LoopWrapsItsPlaybackTime) {
+  SoundSource& s = source(1.0f);
+  s.loop = true;
+  s.pitch = 1.5f;
+  s.play();
+  t.frames(3);  // 1.125 s into a 1 s loop
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.125f);
+}
+
+TEST_F(SoundSourceTest, PlayOnStartBeginsWithTheFirstFrameAndAgainWhenReenabled) {
+  SoundSource& s = source(10.0f);
+  s.playOnStart = true;
+  EXPECT_FALSE(s.isPlaying());
+  t.frames(1);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(AudioSystem::instance().counters().plays, 1u);
+
+  s.gameObject().setActive(false);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(lastEvent().kind, AudioEventKind::Stop);
+  s.gameObject().setActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.0f);
+  EXPECT_EQ(AudioSystem::instance().counters().plays, 2u);
+}
+
+TEST_F(SoundSourceTest, OneShotsMixOverTheClipWithoutTouchingIsPlaying) {
+  SoundSource& s = source(2.0f);
+  s.volume = 0.8f;
+  t.frames(1);
+  SoundClip click{"click", 0.5f};
+  s.playOneShot(click, 0.5f);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.activeOneShots(), 1u);
+  EXPECT_EQ(lastEvent().kind, AudioEventKind::OneShot);
+  EXPECT_EQ(lastEvent().clip, "click");
+  EXPECT_FLOAT_EQ(lastEvent().volume, 0.4f);
+
+  t.frames(1);
+  EXPECT_EQ(s.activeOneShots(), 1u);
+  t.frames(1);
+  EXPECT_EQ(s.activeOneShots(), 0u);
+
+  // More than the voice limit: the oldest give way, the count stays bounded.
+  for (std::size_t i = 0; i < SoundSource::kMaxOneShots + 3; ++i) s.playOneShot(click);
+  EXPECT_EQ(s.activeOneShots(), SoundSource::kMaxOneShots);
+  EXPECT_EQ(AudioSystem::instance().counters().oneShots, SoundSource::kMaxOneShots + 4);
+
+  s.play();
+  s.stop();  // silences the one-shots too
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.activeOneShots(), 0u);
+  EXPECT_EQ(AudioSystem::instance().counters().stops, 1u);
+  s.stop();  // nothing left to stop: not recorded again
+  EXPECT_EQ(AudioSystem::instance().counters().stops, 1u);
+}
+
+TEST_F(SoundSourceTest, GlobalPauseHoldsEverySoundInPlace) {
+  SoundSource& s = source(1.0f);
+  s.play();
+  s.playOneShot({"bell", 0.5f});
+  t.frames(1);
+  AudioSystem::instance().setPaused(true);
+  t.frames(20);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.25f);
+  EXPECT_EQ(s.activeOneShots(), 1u);
+
+  AudioSystem::instance().setPaused(false);
+  t.frames(1);
+  EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.5f);
+  EXPECT_EQ(s.activeOneShots(), 0u);
+  t.frames(2);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(SoundSourceTest, RecordsWhoPlayedWhatAndWhen) {
+  SoundSource& s = source(5.0f, "Door");
+  s.volume = 0.6f;
+  t.frames(2);
+  s.play();
+  const AudioEvent& e = lastEvent();
+  EXPECT_EQ(e.kind, AudioEventKind::Play);
+  EXPECT_EQ(e.source, "Door");
+  EXPECT_EQ(e.clip, "tune");
+  EXPECT_FLOAT_EQ(e.volume, 0.6f);
+  EXPECT_FLOAT_EQ(e.gameTime, 0.5f);
+}
+
+TEST_F(SoundSourceTest, ContentMistakesWarnAndPlayNothing) {
+  SoundSource& s = source(1.0f);
+  s.clip.reset();
+  LogCapture log;
+  s.play();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "no clip"));
+
+  s.clip = std::make_shared<SoundClip>(SoundClip{"tune", 1.0f});
+  s.setEnabled(false);
+  s.play();
+  s.playOneShot(*s.clip);
+  EXPECT_EQ(log.count(LogLevel::Warning), 3u);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(AudioSystem::instance().eventCount(), 0u);
+}
