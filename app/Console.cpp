@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/EventStream.h"
+#include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/WidgetState.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,9 @@ void Console::execute(std::string_view text) {
   if (name == "prefs") return line.words.size() > 1 && line.words[1] == "set" ? prefsSet(line) : prefs(line);
   if (name == "log") return log(line);
   if (name == "quit") return quit(line);
+  if (name == "play") return play(line);
+  if (name == "kill") return kill(line);
+  if (name == "hurt") return hurt(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -100,6 +104,7 @@ void Console::state(const Line& line) {
   if (line.words.size() != 1) return events_.error("state", "usage: state");
   Json answer{{"scene", world_.sceneIndex()}, {"timeScale", world_.timeScale()}};
   answer.update(describeWidgets(world_));
+  answer.update(describeRun(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -161,6 +166,34 @@ void Console::quit(const Line& line) {
   events_.answer("quit");
   world_.quit();
   runner_.noticeQuit();
+}
+
+void Console::play(const Line& line) {
+  std::optional<long long> level = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
+  if (!level || *level < std::numeric_limits<int>::min() || *level > std::numeric_limits<int>::max()) {
+    return events_.error("play", "usage: play LEVEL (a whole number)");
+  }
+  playLevel(world_, static_cast<int>(*level));
+  events_.answer("play", {{"level", *level}});
+}
+
+void Console::kill(const Line& line) {
+  std::optional<long long> count = line.words.size() == 1 ? 1LL
+                                   : line.words.size() == 2 ? parseInteger(line.words[1])
+                                                            : std::nullopt;
+  if (!count || *count < 1 || *count > 1000000) return events_.error("kill", "usage: kill [N] (N >= 1)");
+  std::string problem;
+  std::optional<int> killed = killCreatures(world_, static_cast<int>(*count), problem);
+  if (!killed) return events_.error("kill", problem);
+  events_.answer("kill", {{"killed", *killed}});
+}
+
+void Console::hurt(const Line& line) {
+  std::optional<double> amount = line.words.size() == 2 ? parseNumber(line.words[1]) : std::nullopt;
+  if (!amount || *amount <= 0.0 || *amount > 1e9) return events_.error("hurt", "usage: hurt AMOUNT (a number > 0)");
+  std::string problem;
+  if (!hurtPlayer(world_, static_cast<float>(*amount), problem)) return events_.error("hurt", problem);
+  events_.answer("hurt", {{"amount", *amount}});
 }
 
 }  // namespace app

@@ -38,6 +38,9 @@ class Console {
   void prefsSet(const Line& line);
   void log(const Line& line);
   void quit(const Line& line);
+  void play(const Line& line);
+  void kill(const Line& line);
+  void hurt(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

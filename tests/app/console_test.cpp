@@ -8,6 +8,7 @@
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
+#include "content/Scenes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
@@ -134,4 +135,67 @@ TEST(Console, MaxSecondsEndsAWaitEarly) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["event"], "stopped");
   EXPECT_EQ(lines[1]["frames"], 5);
+}
+
+TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  EXPECT_EQ(rig.run("play 4")["ok"], true);
+  rig.console->execute("frames 2");
+  rig.take();
+  EXPECT_EQ(rig.run("kill 7")["killed"], 7);
+  rig.run("wait 2.5");
+  Json state = rig.run("state");
+  EXPECT_EQ(state["scene"], 2);
+  EXPECT_EQ(state["texts"]["coinsComplete"], "x 1400");
+  EXPECT_EQ(state["run"]["level"], 5);
+  EXPECT_EQ(state["run"]["once"], false);
+  EXPECT_EQ(rig.world->prefs().getInt("coins", 0), 1450);
+  EXPECT_EQ(rig.world->prefs().getInt("mode1", 0), 5);
+  bool completeButtons = false;
+  for (const Json& b : state["buttons"]) completeButtons |= b["name"] == "next" && b["pressable"] == true;
+  EXPECT_TRUE(completeButtons);
+}
+
+TEST(ConsoleLevel, StateShowsLastDinoAndPendingCallsByName) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 21");
+  rig.console->execute("frames 2");
+  rig.take();
+  Json state = rig.run("state");
+  EXPECT_EQ(state["run"]["lastDino"], true);
+  EXPECT_EQ(state["run"]["enemies"], 1);
+  rig.run("kill");
+  rig.console->execute("frames 3");
+  rig.take();
+  state = rig.run("state");
+  ASSERT_EQ(state["delayedCalls"].size(), 1u);
+  EXPECT_EQ(state["delayedCalls"][0]["name"], "LevelComplete");
+  EXPECT_EQ(state["delayedCalls"][0]["object"], "GameManager");
+  EXPECT_EQ(state["delayedCalls"][0]["count"], 3);
+}
+
+TEST(ConsoleLevel, ADefeatAfterTheLastKillShowsOnlyTheFailedPanel) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 4");
+  rig.console->execute("frames 2");
+  rig.take();
+  rig.run("kill 7");
+  rig.run("frames 3");
+  EXPECT_EQ(rig.run("hurt 1000")["ok"], true);
+  rig.run("wait 2.5");
+  Json state = rig.run("state");
+  EXPECT_EQ(state["texts"]["coinsFailed"], "1400");
+  EXPECT_FALSE(state["texts"].contains("coinsComplete"));
+  EXPECT_EQ(rig.world->prefs().getInt("coins", 0), 1450);
+}
+
+TEST(ConsoleLevel, LevelCommandsOutsideALevelAreRefused) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  for (const char* line : {"kill", "kill 3", "hurt 5", "kill 0", "kill x", "hurt -1", "play", "play four"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
 }

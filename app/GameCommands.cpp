@@ -1,0 +1,101 @@
+#include "app/GameCommands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "content/LevelScene.h"
+#include "game/GameManager.h"
+#include "game/GuiManager.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerCore.h"
+
+namespace app {
+
+using hunt::GameManager;
+using hunt::GuiManager;
+
+nlohmann::ordered_json describeRun(engine::World& world) {
+  nlohmann::ordered_json run{{"level", GuiManager::Level},
+                             {"levelComplete", GuiManager::LevelComplete},
+                             {"killed", GameManager::Killed},
+                             {"score", GameManager::score},
+                             {"lastDino", GameManager::lastDino},
+                             {"levelFailed", GameManager::levelFailed},
+                             {"zoomblock", GameManager::zoomblock}};
+  if (GameManager* manager = world.findObjectOfType<GameManager>()) {
+    run["enemies"] = manager->Enemies;
+    run["once"] = manager->once;
+  }
+  if (engine::PlayerCore* player = world.findObjectOfType<engine::PlayerCore>()) {
+    run["paused"] = player->paused();
+    run["hitPoints"] = player->hitPoints;
+  }
+
+  std::vector<engine::Scheduler::PendingCall> pending;
+  world.scheduler().pendingCalls(pending);
+  // The level flow asks for its completion every frame; group repeats so the list stays readable.
+  struct Group {
+    std::string object;
+    std::string name;
+    int count = 0;
+    double due = 0.0;
+  };
+  std::vector<Group> groups;
+  for (const auto& call : pending) {
+    std::string object = call.owner->gameObject().name();
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const Group& g) { return g.object == object && g.name == call.name; });
+    if (it == groups.end()) {
+      groups.push_back({object, call.name, 1, call.due});
+    } else {
+      ++it->count;
+    }
+  }
+  nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+  for (const Group& g : groups) {
+    calls.push_back({{"object", g.object}, {"name", g.name}, {"count", g.count}, {"due", g.due}});
+  }
+  return {{"run", std::move(run)}, {"delayedCalls", std::move(calls)}};
+}
+
+void playLevel(engine::World& world, int level) {
+  GuiManager::Level = level;
+  world.loadScene(content::kLevelScene);
+}
+
+std::optional<int> killCreatures(engine::World& world, int count, std::string& problem) {
+  GameManager* manager = world.findObjectOfType<GameManager>();
+  int level = GuiManager::Level;
+  if (!manager || level < 1 || level > 30) {
+    problem = "no level is being played";
+    return std::nullopt;
+  }
+  engine::GameObject* group = manager->levels[static_cast<std::size_t>(level - 1)].get();
+  if (!group || !group->activeInHierarchy()) {
+    problem = "the level's creature group is not in play";
+    return std::nullopt;
+  }
+  std::vector<engine::HealthUnit*> creatures;
+  group->getComponentsInChildren<engine::HealthUnit>(creatures);
+  engine::GameObject* shooter = manager->player.get();
+  int killed = 0;
+  for (engine::HealthUnit* creature : creatures) {
+    if (killed >= count) break;
+    if (creature->dead()) continue;
+    if (creature->applyDamage(creature->hitPoints, shooter)) ++killed;
+  }
+  return killed;
+}
+
+bool hurtPlayer(engine::World& world, float amount, std::string& problem) {
+  engine::PlayerCore* player = world.findObjectOfType<engine::PlayerCore>();
+  if (!player) {
+    problem = "there is no player in this scene";
+    return false;
+  }
+  player->applyDamage(amount, nullptr, false);
+  return true;
+}
+
+}  // namespace app

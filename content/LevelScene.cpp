@@ -1,0 +1,158 @@
+#include "content/LevelScene.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/GuiManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/RigidBodyPart.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+using engine::World;
+using hunt::GameManager;
+
+// Where the player stands before the level flow places it.
+constexpr engine::Vec3 kPlayerStart{150.0f, 0.0f, 150.0f};
+
+GameObject& widget(World& world, const char* name, GameObject& parent, bool active = true) {
+  GameObject& o = world.createObject(name, &parent.transform());
+  o.addComponent<engine::RectPlacement>();
+  o.setActive(active);
+  return o;
+}
+
+engine::Text& label(World& world, const char* name, GameObject& parent, std::string text) {
+  return widget(world, name, parent).addComponent<engine::Text>(std::move(text));
+}
+
+// A button that sends its command text to the level flow's dispatcher.
+void commandButton(World& world, const char* name, GameObject& parent, GameManager& manager, const char* command) {
+  engine::Handle<GameManager> target(manager);
+  widget(world, name, parent).addComponent<engine::Button>().onPress(
+      [target](const std::string& text) {
+        if (GameManager* m = target.get()) m->canvasbtn(text);
+      },
+      command);
+}
+
+GameObject& panel(World& world, const char* name, GameObject& canvas) { return widget(world, name, canvas, false); }
+
+void buildPlayer(World& world, GameManager& manager) {
+  GameObject& player = world.createObject("Player");
+  player.setTag("Player");
+  player.transform().setPosition(kPlayerStart);
+  auto& core = player.addComponent<engine::PlayerCore>();
+  core.zoomBlockRequest = &GameManager::zoomblock;
+  player.addComponent<engine::PlayerArsenal>().levelNumber = &hunt::GuiManager::Level;
+  for (int slot = 1; slot <= engine::PlayerArsenal::kSlots; ++slot) {
+    std::string name = slot == 1 ? "StartingWeapon" : "Gun" + std::to_string(slot - 2);
+    auto& weapon = world.createObject(name, &player.transform()).addComponent<engine::WeaponUnit>();
+    weapon.slot = slot;
+    weapon.levelNumber = &hunt::GuiManager::Level;
+  }
+  manager.player = player;
+  manager.fpsplayer = core;
+}
+
+// Placeholder creatures: each dies by its animated death (a body of two parts) and so is counted.
+void buildCreatureGroups(World& world, GameManager& manager) {
+  GameObject& root = world.createObject("Levels");
+  for (int level = 1; level <= 30; ++level) {
+    std::string groupName = "Level" + std::to_string(level);
+    GameObject& group = world.createObject(groupName, &root.transform());
+    group.setActive(false);
+    for (int i = 1; i <= GameManager::killTarget(level); ++i) {
+      GameObject& dino = world.createObject(groupName + "Dino" + std::to_string(i), &group.transform());
+      dino.setTag("Enemy");
+      dino.transform().setLocalPosition({static_cast<float>(i) * 6.0f, 0.0f, 40.0f});
+      auto& health = dino.addComponent<engine::HealthUnit>();
+      health.killCounter = &GameManager::Killed;
+      health.scoreCounter = &GameManager::score;
+      world.createObject("Body", &dino.transform()).addComponent<engine::RigidBodyPart>();
+      world.createObject("Head", &dino.transform()).addComponent<engine::RigidBodyPart>();
+    }
+    manager.levels[static_cast<std::size_t>(level - 1)] = group;
+  }
+}
+}  // namespace
+
+void buildLevelScene(World& world) {
+  GameObject& managerObject = world.createObject("GameManager");
+  auto& manager = managerObject.addComponent<GameManager>();
+
+  manager.houses = world.createObject("Houses");
+  buildPlayer(world, manager);
+  buildCreatureGroups(world, manager);
+
+  GameObject& canvas = world.createObject("Canvas");
+  canvas.addComponent<engine::RectPlacement>();
+
+  GameObject& hod = widget(world, "hod", canvas);
+  manager.hod = hod;
+  manager.Enemy = label(world, "Enemy", hod, "00/00");
+  manager.scoreTxt = label(world, "scoreTxt", hod, "0");
+  commandButton(world, "pause", hod, manager, "pause");
+
+  manager.minimap = widget(world, "minimap", canvas);
+  manager.joystick = widget(world, "joystick", canvas);
+  manager.runbtn = widget(world, "runbtn", canvas);
+  manager.trackpad1 = widget(world, "trackpad1", canvas);
+  manager.trackpad2 = widget(world, "trackpad2", canvas);
+
+  GameObject& help = panel(world, "helptext", canvas);
+  label(world, "helpLine", help, "Find the dinosaurs and shoot them. Drag to look around.");
+  commandButton(world, "close", help, manager, "close");
+  manager.helptext = help;
+
+  GameObject& info = panel(world, "levelInfoPanel", canvas);
+  manager.levelInfoPanel = info;
+  manager.levelInfoTxt = label(world, "levelInfoTxt", info, "");
+
+  GameObject& pause = panel(world, "pausepanel", canvas);
+  label(world, "pauseTitle", pause, "PAUSED");
+  commandButton(world, "resume", pause, manager, "resume");
+  commandButton(world, "home", pause, manager, "home");
+  commandButton(world, "restart", pause, manager, "restart");
+  manager.pausepanel = pause;
+
+  GameObject& complete = panel(world, "completepanel", canvas);
+  manager.completepanel = complete;
+  label(world, "completeTitle", complete, "LEVEL COMPLETE");
+  manager.coinsComplete = label(world, "coinsComplete", complete, "x 0");
+  GameObject& next = widget(world, "nextbtn", complete);
+  auto& pulse = next.addComponent<engine::AnimationController>();
+  pulse.addState("pulse", 1.0f, true);
+  manager.nextbtn = next;
+  commandButton(world, "next", next, manager, "next");
+  commandButton(world, "replay", complete, manager, "replay");
+  GameObject& video = widget(world, "vedioBut", complete);
+  engine::Handle<GameManager> target(manager);
+  video.addComponent<engine::Button>().onPress([target] {
+    if (GameManager* m = target.get()) m->OnClickVedio();
+  });
+  manager.vedioBut = video;
+
+  GameObject& fail = panel(world, "failpanel", canvas);
+  label(world, "failTitle", fail, "LEVEL FAILED");
+  manager.coinsFailed = label(world, "coinsFailed", fail, "0");
+  commandButton(world, "failReplay", fail, manager, "replay");
+  commandButton(world, "failHome", fail, manager, "home");
+  manager.failpanel = fail;
+
+  GameObject& loading = panel(world, "loadingpanel", canvas);
+  label(world, "loadingLine", loading, "Loading...");
+  manager.loadingpanel = loading;
+}
+
+}  // namespace content

@@ -1,0 +1,205 @@
+#include "game/GameManager.h"
+
+#include <cstdio>
+
+#include "ads/ZarnelAdmob.h"
+#include "game/GuiManager.h"
+#include "game/Progress.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/core/World.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/ui/Text.h"
+
+namespace hunt {
+
+namespace {
+constexpr int kMenuScene = 1;
+
+struct LevelRow {
+  int enemies;
+  const char* objective;  // empty: no objective panel
+};
+
+// Modes 1 and 2 share their kill targets; mode 3 has objectives of its own.
+constexpr int kModeTargets[10] = {2, 3, 5, 7, 10, 12, 14, 17, 20, 23};
+constexpr LevelRow kSniperLevels[10] = {
+    {1, "Kill One Dino by 3 Body shots using any Sniper"},
+    {3, "Kill Three Dino by 3 Body shots using any Sniper"},
+    {2, "Kill Two Dino with Head shots using any Sniper"},
+    {5, "Kill Five Dino with Head shots using any Sniper"},
+    {2, "Kill Two Dino by 3 Body shots using any Sniper"},
+    {5, "Kill Five Dino by 3 Body shots using any Sniper"},
+    {4, "Kill Four Dino with Head shots using any Sniper"},
+    {7, "Kill Seven Dino with Head shots using any Sniper"},
+    {10, "Kill 10 Dino with Body shots using any Sniper"},
+    {10, "Kill 10 Dino with Head shots using any Sniper"},
+};
+
+bool inTable(int level) { return level >= 1 && level <= progress::kLevelCount; }
+}  // namespace
+
+int GameManager::killTarget(int level) {
+  if (!inTable(level)) return 0;
+  return level <= 20 ? kModeTargets[(level - 1) % 10] : kSniperLevels[level - 21].enemies;
+}
+
+const char* GameManager::objective(int level) { return level >= 21 && level <= 30 ? kSniperLevels[level - 21].objective : ""; }
+
+void GameManager::show(const ObjectRef& object, bool visible) {
+  if (engine::GameObject* o = object.get()) o->setActive(visible);
+}
+
+void GameManager::setText(const Ref<engine::Text>& text, const std::string& value) {
+  if (engine::Text* t = text.get()) t->text = value;
+}
+
+// ---- Creation -------------------------------------------------------------------------------
+
+void GameManager::onCreate() {
+  levelFailed = false;
+  score = 0;
+  setText(scoreTxt, "0");
+  lastDino = false;
+
+  if (engine::GameObject* button = nextbtn.get()) anim = button->getComponent<engine::AnimationController>();
+  once = true;
+  Killed = 0;
+
+  int level = GuiManager::Level;
+  place(level);
+  setUpLevel(level);
+}
+
+void GameManager::place(int level) {
+  engine::GameObject* body = player.get();
+  if (level <= 10) {
+    if (body) {
+      body->transform().translate({-123.9f, 0.0f, -122.5f}, engine::Space::Self);
+      body->transform().rotate(engine::Vec3{1.216f, 430.26f, 5.541f}, engine::Space::Self);
+    }
+    return;
+  }
+  if (body) {
+    body->transform().translate({-54.59f, 7.6f, 77.436f}, engine::Space::Self);
+    body->transform().rotate(engine::Vec3{-6.016f, 282.47f, 5.541f}, engine::Space::Self);
+  }
+  show(joystick, false);
+  show(houses, false);
+  show(runbtn, false);
+}
+
+void GameManager::setUpLevel(int level) {
+  if (!inTable(level)) return;  // no creatures; Enemies keeps its scene value
+  const ObjectRef& group = levels[static_cast<std::size_t>(level - 1)];
+  if (level == 1 || level == 11) {
+    show(helptext, true);
+    show(group, true);
+    Enemies = killTarget(level);
+    return;  // the next button keeps its animation
+  }
+  if (level >= 21) {
+    show(levelInfoPanel, true);
+    setText(levelInfoTxt, objective(level));
+  }
+  show(group, true);
+  Enemies = killTarget(level);
+  if (engine::AnimationController* a = anim.get()) a->setSpeed(0.0f);
+}
+
+// ---- Each frame -----------------------------------------------------------------------------
+
+void GameManager::onUpdate() {
+  setText(scoreTxt, std::to_string(score));
+  if (Enemies - Killed == 1 && !lastDino) lastDino = true;
+  char counter[32];
+  std::snprintf(counter, sizeof counter, "%02d/%02d", Killed, Enemies);
+  setText(Enemy, counter);
+
+  engine::PlayerCore* core = fpsplayer.get();
+  if ((core && core->hitPoints <= 0.0f) || levelFailed) LevelFailed();
+  // Asked again every frame while it holds; `once` lets only the first run act.
+  if (Killed >= Enemies) invoke(&GameManager::LevelComplete, 2.0f, "LevelComplete");
+}
+
+void GameManager::LevelFailed() {
+  if (!once) return;
+  once = false;
+  setText(coinsFailed, std::to_string(score));
+  progress::addCoins(world().prefs(), score);
+  world().setTimeScale(0.0001f);  // the world all but stops behind the panel
+  zoomblock = true;
+  show(minimap, false);
+  show(hod, false);
+  show(failpanel, true);
+}
+
+void GameManager::LevelComplete() {
+  if (!once) return;
+  GuiManager::Level += 1;
+  progress::raiseProgress(world().prefs(), GuiManager::Level);
+  setText(coinsComplete, "x " + std::to_string(score));
+  progress::addCoins(world().prefs(), score);
+  zoomblock = true;
+  show(minimap, false);
+  once = false;
+  show(hod, false);
+  show(completepanel, true);
+}
+
+void GameManager::call() { world().loadScene(kMenuScene); }
+
+void GameManager::OnClickVedio() {
+  // The video may end after this scene is gone; the handle then reads empty.
+  Ref<GameManager> self(this);
+  ZarnelAdmob::s_ShowRewardVideo([self](bool bSuccess) {
+    GameManager* manager = self.get();
+    if (!bSuccess || !manager) return;
+    manager->setText(manager->coinsComplete, "x " + std::to_string(2 * score));
+    progress::addCoins(manager->world().prefs(), score);
+    show(manager->vedioBut, false);
+  });
+}
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+void GameManager::canvasbtn(const std::string& btn) {
+  engine::World& w = world();
+  if (btn == "pause") {
+    zoomblock = true;
+    show(hod, false);
+    show(pausepanel, true);
+    show(minimap, false);
+    if (engine::PlayerCore* core = fpsplayer.get()) core->togglePause();
+    ZarnelAdmob::s_ShowInterstitial(0.1f, nullptr, false);
+  } else if (btn == "home") {
+    w.setTimeScale(1.0f);
+    show(pausepanel, false);
+    show(loadingpanel, true);
+    invoke(&GameManager::call, 1.0f, "call");
+    ZarnelAdmob::s_ShowInterstitial(0.25f, nullptr, false);
+  } else if (btn == "replay" || btn == "restart") {
+    w.setTimeScale(1.0f);
+    show(loadingpanel, true);
+    show(pausepanel, false);
+    show(completepanel, false);
+    show(failpanel, false);
+    engine::World* world = &w;
+    ZarnelAdmob::s_ShowInterstitial(0.01f, [world] { world->loadScene(world->sceneIndex()); }, false);
+  } else if (btn == "resume") {
+    if (engine::PlayerCore* core = fpsplayer.get()) core->togglePause();
+    show(pausepanel, false);
+    show(hod, true);
+    show(minimap, true);
+  } else if (btn == "close") {
+    if (engine::AnimationController* a = anim.get()) a->setSpeed(0.0f);
+    show(helptext, false);
+  } else if (btn == "next") {
+    GuiManager::LevelComplete = progress::modeOf(GuiManager::Level);
+    w.setTimeScale(1.0f);
+    show(pausepanel, false);
+    show(loadingpanel, true);
+    invoke(&GameManager::call, 1.0f, "call");
+  }
+}
+
+}  // namespace hunt

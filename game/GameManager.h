@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class AnimationController;
+class GameObject;
+class PlayerCore;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace hunt {
+
+// The level scene's controller: sets a run up from GuiManager::Level, counts it down to the
+// complete or failed panel, pays the run's coins, and serves the panels' buttons.
+class GameManager : public engine::Component {
+ public:
+  template <class T>
+  using Ref = engine::Handle<T>;
+  using ObjectRef = engine::Handle<engine::GameObject>;
+
+  // ---- Run counters, shared with the first-person kit and the creatures ----
+  static inline int Killed = 0;            // dinosaurs killed in this run
+  static inline int score = 0;             // coins earned in this run
+  static inline bool lastDino = false;     // the next kill ends the level
+  static inline bool levelFailed = false;  // a creature has defeated the player
+  static inline bool zoomblock = false;    // asks the player to leave the zoomed aim view
+
+  // ---- Settings, set by the scene ----
+  ObjectRef vedioBut;
+  int levelToLoadInEditor = 0;
+  ObjectRef levelInfoPanel;
+  Ref<engine::Text> levelInfoTxt;
+  Ref<engine::GameObject> PLPos;
+  ObjectRef hod;
+  ObjectRef pausepanel;
+  ObjectRef completepanel;
+  ObjectRef failpanel;
+  ObjectRef loadingpanel;
+  ObjectRef player;
+  ObjectRef trackpad1;
+  ObjectRef trackpad2;
+  ObjectRef joystick;
+  ObjectRef houses;
+  ObjectRef runbtn;
+  ObjectRef minimap;
+  ObjectRef helptext;
+  ObjectRef nextbtn;
+  std::array<ObjectRef, 30> levels;
+  Ref<engine::PlayerCore> fpsplayer;
+  bool once = true;
+  int Enemies = 0;
+  Ref<engine::Text> Enemy;
+  Ref<engine::Text> coinsFailed;
+  Ref<engine::Text> coinsComplete;
+  Ref<engine::AnimationController> anim;
+  Ref<engine::Text> scoreTxt;
+
+  // ---- Operations ----
+  void canvasbtn(const std::string& btn);
+  void LevelFailed();
+  void LevelComplete();
+  void call();
+  void OnClickVedio();
+
+  // The kills a level asks for and its objective text (empty for levels without one).
+  static int killTarget(int level);
+  static const char* objective(int level);
+
+ protected:
+  void onCreate() override;
+  void onUpdate() override;
+
+ private:
+  static void show(const ObjectRef& object, bool visible);
+  void setText(const Ref<engine::Text>& text, const std::string& value);
+  void place(int level);
+  void setUpLevel(int level);
+};
+
+}  // namespace hunt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class WeaponUnit;
+
+// The player's weapon set: eight slots. Slot 1 holds the free starting weapon; slot k + 2 holds
+// gun k of the shop (0 to 6), carried when the saved key "gun<k>" is 1. Guns 4 to 6 are the
+// sniper rifles, the only weapons carried from level 21 on.
+class PlayerArsenal : public Component {
+ public:
+  static constexpr int kSlots = 8;
+  static constexpr int kSniperLevel = 21;  // from this level on only the rifles are carried
+  // The level being played; wired by the scene's content.
+  const int* levelNumber = nullptr;
+
+  bool carries(int slot) const;
+  // 0 when nothing is carried.
+  int selectedSlot() const { return selected_; }
+  // Selects a carried slot; false for one not carried.
+  bool select(int slot);
+  WeaponUnit* weapon(int slot) const;
+
+ protected:
+  void onStart() override;
+
+ private:
+  void handOut();
+  std::array<Handle<WeaponUnit>, kSlots + 1> weapons_{};  // by slot; index 0 unused
+  std::array<bool, kSlots + 1> carried_{};
+  int selected_ = 0;
+};
+
+}  // namespace engine

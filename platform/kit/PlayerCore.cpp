@@ -1,0 +1,37 @@
+#include "platform/kit/PlayerCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+void PlayerCore::applyDamage(float damage, GameObject* attacker, bool melee) {
+  (void)melee;  // both kinds hurt alike; the attack units decide how much
+  if (!(damage > 0.0f) || !std::isfinite(damage) || dead()) return;
+  hitPoints = std::max(0.0f, hitPoints - damage);
+  lastAttacker_ = attacker;
+  ++hitsTaken_;
+}
+
+void PlayerCore::togglePause() {
+  World& w = world();
+  if (w.timeScale() > 0.0f) {
+    savedTimeScale_ = w.timeScale();
+    paused_ = true;
+    w.setTimeScale(0.0f);
+  } else {
+    paused_ = false;
+    w.setTimeScale(savedTimeScale_);
+  }
+}
+
+void PlayerCore::onUpdate() {
+  if (zoomBlockRequest && *zoomBlockRequest) {
+    zoomed_ = false;
+    *zoomBlockRequest = false;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ads/ZarnelAdmob.h"
+#include "feedback/BubbleInfoUGUI.h"
+#include "platform/anim/AnimationController.h"
+#include "tests/game/LevelRig.h"
+
+using namespace hunt;
+using hunt::test::LevelRig;
+
+namespace {
+void expectNear(engine::Vec3 a, engine::Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.y, b.y, 1e-3f);
+  EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+// A mediator whose rewarded video is always ready and ends with the given outcome.
+class RewardingMediator : public ZarnelAdmob {
+ public:
+  explicit RewardingMediator(bool reward) : reward_(reward) {}
+  bool ShowRewardVideoIfReady(OnCloseAdCallback cb) override {
+    if (cb) cb(reward_);
+    return true;
+  }
+  bool IsRewardVideoReady() const override { return true; }
+
+ private:
+  bool reward_;
+};
+
+// Keeps the reward callback to call it whenever the test says.
+class LateMediator : public ZarnelAdmob {
+ public:
+  bool ShowRewardVideoIfReady(OnCloseAdCallback cb) override {
+    pending = std::move(cb);
+    return true;
+  }
+  OnCloseAdCallback pending;
+};
+
+template <class Mediator = ZarnelAdmob, class... Args>
+void addMediator(LevelRig& rig, Args&&... args) {
+  rig.world->createObject("Ads").addComponent<Mediator>(std::forward<Args>(args)...);
+  rig.frames(1);  // it claims the slot when it starts
+  ASSERT_NE(ZarnelAdmob::Instance(), nullptr);
+}
+
+void completeLevel(LevelRig& rig) {
+  rig.kill(rig.manager().Enemies);
+  rig.frames(21);  // two seconds of game time and one frame
+  ASSERT_TRUE(rig.visible("completepanel"));
+}
+}  // namespace
+
+TEST(GameManagerScene, EveryReferenceIsWired) {
+  LevelRig rig(4);
+  GameManager& m = rig.manager();
+  const GameManager::ObjectRef* objects[] = {&m.vedioBut, &m.levelInfoPanel, &m.hod, &m.pausepanel, &m.completepanel,
+                                             &m.failpanel, &m.loadingpanel, &m.player, &m.joystick, &m.houses,
+                                             &m.runbtn, &m.minimap, &m.helptext, &m.nextbtn};
+  for (const auto* o : objects) EXPECT_TRUE(*o);
+  for (int level = 1; level <= 30; ++level) {
+    ASSERT_TRUE(m.levels[static_cast<std::size_t>(level - 1)]) << level;
+    std::vector<engine::HealthUnit*> creatures;
+    m.levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<engine::HealthUnit>(creatures, true);
+    EXPECT_GE(static_cast<int>(creatures.size()), GameManager::killTarget(level)) << level;
+    for (auto* c : creatures) EXPECT_TRUE(c->diesAnimated());
+  }
+  EXPECT_TRUE(m.fpsplayer && m.Enemy && m.coinsFailed && m.coinsComplete && m.anim && m.scoreTxt && m.levelInfoTxt);
+}
+
+TEST(GameManagerSetUp, FollowsTheLevelTable) {
+  struct Case {
+    int level;
+    int enemies;
+    bool help;
+    const char* objective;  // null: the objective panel stays hidden
+    bool animRuns;
+  };
+  const Case cases[] = {
+      {0, 0, false, nullptr, true},
+      {1, 2, true, nullptr, true},
+      {4, 7, false, nullptr, false},
+      {10, 23, false, nullptr, false},
+      {11, 2, true, nullptr, true},
+      {20, 23, false, nullptr, false},
+      {21, 1, false, "Kill One Dino by 3 Body shots using any Sniper", false},
+      {23, 2, false, "Kill Two Dino with Head shots using any Sniper", false},
+      {29, 10, false, "Kill 10 Dino with Body shots using any Sniper", false},
+      {30, 10, false, "Kill 10 Dino with Head shots using any Sniper", false},
+      {31, 0, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    LevelRig rig(c.level);
+    GameManager& m = rig.manager();
+    EXPECT_EQ(m.Enemies, c.enemies);
+    for (int level = 1; level <= 30; ++level) {
+      EXPECT_EQ(m.levels[static_cast<std::size_t>(level - 1)]->activeSelf(), level == c.level) << "group " << level;
+    }
+    EXPECT_EQ(rig.visible("helptext"), c.help);
+    EXPECT_EQ(rig.visible("levelInfoPanel"), c.objective != nullptr);
+    if (c.objective) {
+      EXPECT_EQ(rig.text("levelInfoTxt"), c.objective);
+    }
+    EXPECT_EQ(m.anim->speed() > 0.0f, c.animRuns);
+
+    bool placementA = c.level <= 10;
+    engine::Transform& body = m.player->transform();
+    if (placementA) {
+      expectNear(body.position(), {150.0f - 123.9f, 0.0f, 150.0f - 122.5f});
+      expectNear(body.eulerAngles(), {1.216f, 70.26f, 5.541f});
+    } else {
+      expectNear(body.position(), {150.0f - 54.59f, 7.6f, 150.0f + 77.436f});
+      expectNear(body.eulerAngles(), {360.0f - 6.016f, 282.47f, 5.541f});
+    }
+    EXPECT_EQ(rig.visible("joystick"), placementA);
+    EXPECT_EQ(rig.visible("houses") || rig.visible("Houses"), placementA);
+    EXPECT_EQ(rig.visible("runbtn"), placementA);
+    EXPECT_EQ(GameManager::Killed, 0);
+    EXPECT_TRUE(m.once);
+  }
+}
+
+TEST(GameManagerRun, CounterShowsTwoDigitsAndLastDinoIsSetWhenOneKillRemains) {
+  LevelRig first(1);
+  EXPECT_EQ(first.text("Enemy"), "00/02");
+  EXPECT_FALSE(GameManager::lastDino);
+  first.kill(1);
+  first.frames(1);
+  EXPECT_TRUE(GameManager::lastDino);
+  EXPECT_EQ(first.text("scoreTxt"), "200");
+
+  LevelRig single(21);  // one kill asked: set on the first frame
+  EXPECT_TRUE(GameManager::lastDino);
+
+  LevelRig tenth(10);
+  tenth.kill(23);
+  tenth.frames(1);
+  EXPECT_EQ(tenth.text("Enemy"), "23/23");
+}
+
+TEST(GameManagerRun, CompletionTwoSecondsAfterTheLastKillPaysAndOpensTheNextLevel) {
+  LevelRig rig(4);
+  EXPECT_EQ(rig.kill(7), 7);
+  rig.frames(19);
+  EXPECT_FALSE(rig.visible("completepanel"));
+  rig.frames(2);
+  EXPECT_TRUE(rig.visible("completepanel"));
+  EXPECT_FALSE(rig.visible("hod"));
+  EXPECT_FALSE(rig.visible("minimap"));
+  EXPECT_EQ(rig.text("coinsComplete"), "x 1400");
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
+  EXPECT_EQ(rig.prefs().getInt("mode1", 0), 5);
+  EXPECT_EQ(GuiManager::Level, 5);
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 1.0f);  // the world keeps running behind the panel
+
+  rig.frames(40);  // the repeated requests find the run over
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
+  EXPECT_EQ(GuiManager::Level, 5);
+}
+
+TEST(GameManagerRun, ZoomBlockIsRaisedAtTheEndAndClearedByThePlayer) {
+  LevelRig rig(2);
+  rig.player().setZoomed(true);
+  rig.kill(3);
+  rig.frames(21);  // completion runs in this frame's delayed calls, after the player's step
+  EXPECT_TRUE(GameManager::zoomblock);
+  rig.frames(1);
+  EXPECT_FALSE(GameManager::zoomblock);
+  EXPECT_FALSE(rig.player().zoomed());
+}
+
+TEST(GameManagerRun, DefeatWithinTheTwoSecondsShowsOnlyTheFailedPanelAndPaysOnce) {
+  LevelRig rig(4);
+  rig.kill(7);
+  rig.frames(5);
+  rig.player().applyDamage(1000.0f, nullptr, true);
+  rig.frames(40);
+  EXPECT_TRUE(rig.visible("failpanel"));
+  EXPECT_FALSE(rig.visible("completepanel"));
+  EXPECT_EQ(rig.text("coinsFailed"), "1400");
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0001f);
+  EXPECT_EQ(GuiManager::Level, 4);
+  EXPECT_FALSE(rig.prefs().hasKey("mode1"));
+}
+
+TEST(GameManagerRun, AFailedRunStillPaysWhatItEarned) {
+  LevelRig rig(4);
+  rig.prefs().setInt("coins", 100);
+  rig.kill(2);
+  GameManager::levelFailed = true;
+  rig.frames(1);
+  EXPECT_TRUE(rig.visible("failpanel"));
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 500);
+  GameManager::levelFailed = false;
+}
+
+TEST(GameManagerRun, PauseHoldsTheCompletionUntilResume) {
+  LevelRig rig(3);
+  rig.kill(5);
+  rig.frames(1);
+  ASSERT_TRUE(rig.press("pause"));
+  EXPECT_TRUE(rig.visible("pausepanel"));
+  EXPECT_TRUE(rig.player().paused());
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0f);
+  rig.frames(100);
+  EXPECT_FALSE(rig.visible("completepanel"));
+  ASSERT_TRUE(rig.press("resume"));
+  EXPECT_FALSE(rig.player().paused());
+  EXPECT_TRUE(rig.visible("hod"));
+  EXPECT_TRUE(rig.visible("minimap"));
+  rig.frames(21);
+  EXPECT_TRUE(rig.visible("completepanel"));
+}
+
+TEST(GameManagerButtons, NextReopensTheMenuAtTheModeOfTheNextLevel) {
+  struct Case {
+    int level;
+    int mode;
+  };
+  for (Case c : {Case{9, 1}, Case{10, 2}, Case{20, 3}, Case{30, 3}}) {
+    SCOPED_TRACE(c.level);
+    LevelRig rig(c.level);
+    completeLevel(rig);
+    ASSERT_TRUE(rig.press("next"));
+    EXPECT_EQ(GuiManager::LevelComplete, c.mode);
+    EXPECT_TRUE(rig.visible("loadingpanel"));
+    rig.frames(9);
+    EXPECT_EQ(rig.world->sceneIndex(), content::kLevelScene);
+    rig.frames(2);
+    EXPECT_EQ(rig.world->sceneIndex(), LevelRig::kMenu);
+  }
+}
+
+TEST(GameManagerButtons, HomeRestoresTimeAndLoadsTheMenu) {
+  LevelRig rig(5);
+  ASSERT_TRUE(rig.press("pause"));
+  ASSERT_TRUE(rig.press("home"));
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 1.0f);
+  EXPECT_FALSE(rig.visible("pausepanel"));
+  EXPECT_TRUE(rig.visible("loadingpanel"));
+  rig.frames(11);
+  EXPECT_EQ(rig.world->sceneIndex(), LevelRig::kMenu);
+}
+
+TEST(GameManagerButtons, ReplayNeedsALivingMediatorAndThenStartsTheRaisedLevel) {
+  LevelRig alone(4);
+  completeLevel(alone);
+  ASSERT_TRUE(alone.press("replay"));
+  EXPECT_TRUE(alone.visible("loadingpanel"));
+  EXPECT_FALSE(alone.visible("completepanel"));
+  alone.frames(5);
+  EXPECT_EQ(alone.manager().Enemies, 7);  // no reload without a mediator
+
+  LevelRig rig(4);
+  addMediator(rig);
+  completeLevel(rig);
+  ASSERT_TRUE(rig.press("replay"));
+  rig.frames(2);
+  EXPECT_EQ(GuiManager::Level, 5);
+  EXPECT_EQ(rig.manager().Enemies, 10);  // a new run of level 5
+  EXPECT_EQ(GameManager::Killed, 0);
+  EXPECT_TRUE(rig.visible("hod"));
+}
+
+TEST(GameManagerButtons, CloseStopsTheNextButtonAnimationAndHidesTheHelp) {
+  LevelRig rig(1);
+  ASSERT_GT(rig.manager().anim->speed(), 0.0f);
+  ASSERT_TRUE(rig.press("close"));
+  EXPECT_FLOAT_EQ(rig.manager().anim->speed(), 0.0f);
+  EXPECT_FALSE(rig.visible("helptext"));
+}
+
+TEST(GameManagerButtons, UnknownCommandsDoNothing) {
+  LevelRig rig(4);
+  rig.manager().canvasbtn("Pause");
+  rig.manager().canvasbtn("");
+  EXPECT_FALSE(rig.visible("pausepanel"));
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 1.0f);
+}
+
+TEST(GameManagerDoubleCoins, ARewardedVideoPaysTheRunAgain) {
+  LevelRig rig(4);
+  addMediator<RewardingMediator>(rig, true);
+  completeLevel(rig);
+  ASSERT_TRUE(rig.press("vedioBut"));
+  EXPECT_EQ(rig.text("coinsComplete"), "x 2800");
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 50 + 1400 + 1400);
+  EXPECT_FALSE(rig.visible("vedioBut"));
+}
+
+TEST(GameManagerDoubleCoins, NoRewardOrNoVideoChangesNothing) {
+  {
+    LevelRig closed(4);
+    addMediator<RewardingMediator>(closed, false);
+    completeLevel(closed);
+    ASSERT_TRUE(closed.press("vedioBut"));
+    EXPECT_EQ(closed.text("coinsComplete"), "x 1400");
+    EXPECT_EQ(closed.prefs().getInt("coins", 0), 1450);
+    EXPECT_TRUE(closed.visible("vedioBut"));
+  }
+  LevelRig none(4);
+  auto& toast = none.world->createObject("Toast").addComponent<BubbleInfoUGUI>();
+  completeLevel(none);
+  ASSERT_TRUE(none.press("vedioBut"));
+  EXPECT_EQ(toast.lastText(), "VIDEO IS NOT READY!");
+  EXPECT_EQ(none.prefs().getInt("coins", 0), 1450);
+  EXPECT_TRUE(none.visible("vedioBut"));
+}
+
+TEST(GameManagerDoubleCoins, ARewardArrivingAfterTheLevelIsGoneChangesNothing) {
+  LevelRig rig(4);
+  engine::GameObject& ads = rig.world->createObject("Ads");
+  auto& mediator = ads.addComponent<LateMediator>();
+  rig.frames(1);
+  completeLevel(rig);
+  ASSERT_TRUE(rig.press("vedioBut"));
+  ASSERT_TRUE(rig.press("next"));
+  rig.frames(11);
+  ASSERT_EQ(rig.world->sceneIndex(), LevelRig::kMenu);
+  ASSERT_TRUE(mediator.pending);
+  mediator.pending(true);
+  mediator.pending(true);
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
+}
