@@ -70,6 +70,7 @@ void Console::execute(std::string_view text) {
   if (name == "play") return play(line);
   if (name == "kill") return kill(line);
   if (name == "hurt") return hurt(line);
+  if (name == "time") return time(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -105,6 +106,7 @@ void Console::state(const Line& line) {
   Json answer{{"scene", world_.sceneIndex()}, {"timeScale", world_.timeScale()}};
   answer.update(describeWidgets(world_));
   answer.update(describeRun(world_));
+  answer.update(describeMenu(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -186,6 +188,17 @@ void Console::kill(const Line& line) {
   std::optional<int> killed = killCreatures(world_, static_cast<int>(*count), problem);
   if (!killed) return events_.error("kill", problem);
   events_.answer("kill", {{"killed", *killed}});
+}
+
+void Console::time(const Line& line) {
+  std::optional<double> seconds =
+      line.words.size() == 3 && line.words[1] == "utc-offset" ? parseNumber(line.words[2]) : std::nullopt;
+  // A century either way is more than any device clock change.
+  if (!seconds || std::fabs(*seconds) > 100.0 * 366 * 86400) {
+    return events_.error("time", "usage: time utc-offset SECONDS");
+  }
+  setUtcOffset(*seconds);
+  events_.answer("time", {{"utcOffset", *seconds}});
 }
 
 void Console::hurt(const Line& line) {

@@ -41,6 +41,7 @@ class Console {
   void play(const Line& line);
   void kill(const Line& line);
   void hurt(const Line& line);
+  void time(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

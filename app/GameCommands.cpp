@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "ads/WatchVideo.h"
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
+#include "game/MenuItems.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/os/UtcClock.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 
@@ -58,6 +64,42 @@ nlohmann::ordered_json describeRun(engine::World& world) {
   }
   return {{"run", std::move(run)}, {"delayedCalls", std::move(calls)}};
 }
+
+nlohmann::ordered_json describeMenu(engine::World& world) {
+  GuiManager* menu = world.findObjectOfType<GuiManager>();
+  if (!menu) return nlohmann::ordered_json::object();
+  nlohmann::ordered_json modes = nlohmann::ordered_json::array();
+  const engine::Handle<hunt::ModeItem>* items[] = {&menu->Mode1, &menu->Mode2, &menu->Mode3};
+  const engine::Handle<hunt::LevelSelectionMode>* panels[] = {&menu->LevelPanel1, &menu->LevelPanel2,
+                                                              &menu->LevelPanel3};
+  for (int m = 0; m < 3; ++m) {
+    hunt::ModeItem* item = items[m]->get();
+    engine::Button* button = item ? item->but.get() : nullptr;
+    nlohmann::ordered_json open = nlohmann::ordered_json::array();
+    if (hunt::LevelSelectionMode* panel = panels[m]->get()) {
+      for (std::size_t i = 0; i < panel->levels.size(); ++i) {
+        hunt::GuanQiaItem* level = panel->levels[i].get();
+        auto* levelButton = level ? level->gameObject().getComponent<engine::Button>() : nullptr;
+        if (levelButton && levelButton->interactable) open.push_back(10 * m + static_cast<int>(i) + 1);
+      }
+    }
+    modes.push_back({{"mode", m + 1}, {"locked", !button || !button->interactable}, {"open", std::move(open)}});
+  }
+  nlohmann::ordered_json guns = nlohmann::ordered_json::array();
+  for (int k = 0; k < 7; ++k) {
+    if (world.prefs().getInt("gun" + std::to_string(k), 0) == 1) guns.push_back(k);
+  }
+  nlohmann::ordered_json bonus = nlohmann::ordered_json::object();
+  if (hunt::WatchVideo* watch = hunt::WatchVideo::Instance()) {
+    bonus["available"] = watch->CanWatchVideo();
+    engine::GameObject* countdown = watch->timeObj.get();
+    engine::Text* text = countdown ? countdown->getComponentInChildren<engine::Text>(true) : nullptr;
+    if (text && countdown->activeInHierarchy()) bonus["countdown"] = text->text;
+  }
+  return {{"menu", {{"modes", std::move(modes)}, {"ownedGuns", std::move(guns)}, {"videoBonus", std::move(bonus)}}}};
+}
+
+void setUtcOffset(double seconds) { engine::UtcClock::setOffsetSeconds(seconds); }
 
 void playLevel(engine::World& world, int level) {
   GuiManager::Level = level;

@@ -17,6 +17,13 @@ namespace app {
 // "delayedCalls": the pending delayed calls by object and name, with how many and the earliest due.
 nlohmann::ordered_json describeRun(engine::World& world);
 
+// "menu" (only while the menu controller lives): each mode's lock and open levels as the menu
+// shows them, the owned guns, and the video bonus (available, countdown).
+nlohmann::ordered_json describeMenu(engine::World& world);
+
+// Shifts the UTC clock the game reads, as a change of the device's clock would.
+void setUtcOffset(double seconds);
+
 // Sets the level and loads the level scene, as the menu's level button does minus its ad counting.
 void playLevel(engine::World& world, int level);
 

@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/os/AppPaths.h"
 #include "platform/os/UrlOpener.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PrefsStore.h"
@@ -53,6 +54,8 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
     engine::logWarning("no data folder (%s); progress is kept in memory only", folder.error.c_str());
     return std::make_unique<engine::PrefsStore>();
   }
+  // Every folder the game derives (local data, screenshots) lives under the same data folder.
+  engine::AppPaths::instance().configure(folder.dir);
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
 }  // namespace

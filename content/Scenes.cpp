@@ -2,12 +2,14 @@
 
 #include "content/LevelScene.h"
 #include "content/LoadingScene.h"
+#include "content/MenuScene.h"
 #include "platform/core/World.h"
 
 namespace content {
 
 void registerScenes(engine::World& world) {
   world.scenes().add(kLoadingScene, buildLoadingScene);
+  world.scenes().add(kMenuScene, buildMenuScene);
   world.scenes().add(kLevelScene, buildLevelScene);
 }
 

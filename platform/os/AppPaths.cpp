@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kGameFolder = "hunt";
-constexpr const char* kApplicationFolder = "app";
+constexpr const char* kApplicationFolder = "app/data";
 
 // Unset and empty mean the same; the XDG rules also say to ignore a relative path.
 std::optional<fs::path> absoluteEnv(const char* name) {

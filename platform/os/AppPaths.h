@@ -6,9 +6,10 @@ namespace engine {
 
 // Where the game keeps its files. The app configures it at start-up (from --data-dir and the
 // like); until then it answers with the defaults: the persistent folder is $XDG_DATA_HOME/hunt,
-// else $HOME/.local/share/hunt, and the application data folder is its "app" subfolder, so that
-// everything derived from either stays inside the game's own folder. Folders are not created
-// here. Process-wide, main-thread only.
+// else $HOME/.local/share/hunt, and the application data folder is its "app/data" subfolder.
+// The application folder sits two levels down because the game keeps its local data two levels
+// above it ("<app data>/../../quorvex.data/"), which must land inside the game's own folder.
+// Folders are not created here. Process-wide, main-thread only.
 class AppPaths {
  public:
   static AppPaths& instance();

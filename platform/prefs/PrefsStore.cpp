@@ -624,6 +624,13 @@ std::string PrefsStore::getString(std::string_view key, std::string_view default
   return value != nullptr ? *value : std::string(defaultValue);
 }
 
+std::string_view PrefsStore::getStringView(std::string_view key, std::string_view defaultValue) const {
+  HUNT_PREFS_LIVE();
+  auto it = impl_->cache.find(key);
+  const std::string* value = it != impl_->cache.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  return value != nullptr ? std::string_view(*value) : defaultValue;
+}
+
 void PrefsStore::setInt(std::string_view key, int value) {
   HUNT_PREFS_LIVE();
   impl_->store(key, value);

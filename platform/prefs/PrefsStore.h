@@ -43,6 +43,9 @@ class PrefsStore {
   int getInt(std::string_view key, int defaultValue) const;
   float getFloat(std::string_view key, float defaultValue) const;
   std::string getString(std::string_view key, std::string_view defaultValue) const;
+  // The same without a copy, for readers in a frame step; the view lasts until the key is next
+  // written or deleted (the default must outlive the view too).
+  std::string_view getStringView(std::string_view key, std::string_view defaultValue) const;
 
   // Setting a key replaces its value and its type.
   void setInt(std::string_view key, int value);

@@ -28,6 +28,15 @@ while IFS= read -r line; do
   case $line in '{"t":'*'"frame":'*'}') ;; *) fail "line without t and frame: $line" ;; esac
 done < "$events"
 
+# From launch: the loading scene hands over to the menu, which shows a new install.
+printf 'wait 2.5\nstate\nquit\n' > "$dir/menu"
+"$hunt" --headless --data-dir "$dir/fresh" --exec "$dir/menu" --events "$dir/menu.jsonl" || fail "menu run"
+state=$(grep '"command":"state"' "$dir/menu.jsonl")
+echo "$state" | grep -q '"scene":1' || fail "not in the menu after 2.5 s"
+echo "$state" | grep -q '"totalCoins":"50"' || fail "a new install does not show 50 coins"
+echo "$state" | grep -q '{"mode":1,"locked":false,"open":\[1\]}' || fail "mode 1 is not open at level 1 only"
+echo "$state" | grep -q '{"mode":2,"locked":true,"open":\[\]}' || fail "mode 2 is not locked"
+
 # Bad options: a clear message and a non-zero exit.
 if "$hunt" --headless --frame-time -1 2> "$dir/err"; then fail "accepted a negative frame time"; fi
 grep -qi "frame-time" "$dir/err" || fail "no message naming the bad option"

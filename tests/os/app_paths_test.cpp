@@ -54,7 +54,7 @@ TEST_F(AppPathsTest, DefaultsFollowXdgThenHome) {
     restore("XDG_DATA_HOME", c.xdg);
     AppPaths::instance().reset();
     EXPECT_EQ(AppPaths::instance().persistentDataPath(), fs::path(c.expected));
-    EXPECT_EQ(AppPaths::instance().applicationDataPath(), fs::path(c.expected) / "app");
+    EXPECT_EQ(AppPaths::instance().applicationDataPath(), fs::path(c.expected) / "app" / "data");
   }
 }
 
@@ -64,11 +64,11 @@ TEST_F(AppPathsTest, ConfiguredApplicationFolderStaysInsideThePersistentOne) {
     const char* expected;
     bool warns;
   } cases[] = {
-      {"", "/data/game/app", false},
+      {"", "/data/game/app/data", false},
       {"content", "/data/game/content", false},
       {"a/../b", "/data/game/b", false},
-      {"../escape", "/data/game/app", true},
-      {"a/../../escape", "/data/game/app", true},
+      {"../escape", "/data/game/app/data", true},
+      {"a/../../escape", "/data/game/app/data", true},
       {"/opt/hunt", "/opt/hunt", false},  // an absolute folder is the app's explicit choice
   };
   for (const auto& c : cases) {

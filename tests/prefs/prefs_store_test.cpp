@@ -589,3 +589,14 @@ TEST_F(PrefsStoreTest, ReadOnlyFolderAndFileStillLoadAndWorkFromMemory) {
   EXPECT_EQ(log.count(LogLevel::Warning), 1u);
   EXPECT_TRUE(movedAside(dir()).empty());
 }
+
+TEST(PrefsStoreViews, ViewReadsMatchCopiesAndFollowTypes) {
+  PrefsStore store;
+  store.setString("date", "2026-12-29T10:05:00Z");
+  store.setInt("count", 3);
+  EXPECT_EQ(store.getStringView("date", "-"), "2026-12-29T10:05:00Z");
+  EXPECT_EQ(store.getStringView("count", "-"), "-");  // another type: the default
+  EXPECT_EQ(store.getStringView("missing", "-"), "-");
+  store.setString("date", "later");
+  EXPECT_EQ(store.getStringView("date", "-"), "later");
+}

@@ -1,0 +1,189 @@
+#include "content/MenuScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/WatchVideo.h"
+#include "game/GuiManager.h"
+#include "game/MenuItems.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+using engine::World;
+using hunt::GuiManager;
+
+GameObject& widget(World& world, const std::string& name, GameObject& parent, bool active = true) {
+  GameObject& o = world.createObject(name, &parent.transform());
+  o.addComponent<engine::RectPlacement>();
+  o.setActive(active);
+  return o;
+}
+
+engine::Text& label(World& world, const std::string& name, GameObject& parent, std::string text) {
+  return widget(world, name, parent).addComponent<engine::Text>(std::move(text));
+}
+
+// A button that calls one operation of the menu controller.
+engine::Button& menuButton(World& world, const std::string& name, GameObject& parent, GuiManager& menu,
+                           void (GuiManager::*operation)()) {
+  engine::Handle<GuiManager> target(menu);
+  auto& button = widget(world, name, parent).addComponent<engine::Button>();
+  button.onPress([target, operation] {
+    if (GuiManager* m = target.get()) (m->*operation)();
+  });
+  return button;
+}
+
+engine::Button& intButton(GameObject& object, GuiManager& menu, void (GuiManager::*operation)(int), int argument) {
+  engine::Handle<GuiManager> target(menu);
+  auto& button = object.addComponent<engine::Button>();
+  button.onPress(
+      [target, operation](int value) {
+        if (GuiManager* m = target.get()) (m->*operation)(value);
+      },
+      argument);
+  return button;
+}
+
+// A button that hides the panel it sits on; the menu controller does not close these itself.
+void closeButton(World& world, const std::string& name, GameObject& panel) {
+  engine::Handle<GameObject> target(panel);
+  widget(world, name, panel).addComponent<engine::Button>().onPress([target] {
+    if (GameObject* p = target.get()) p->setActive(false);
+  });
+}
+
+void buildModes(World& world, GameObject& canvas, GuiManager& menu) {
+  GameObject& modes = widget(world, "modepanel", canvas, false);
+  menu.modepanel = modes;
+  void (GuiManager::*operations[])() = {&GuiManager::mode1, &GuiManager::mode2, &GuiManager::mode3};
+  engine::Handle<hunt::ModeItem>* items[] = {&menu.Mode1, &menu.Mode2, &menu.Mode3};
+  for (int m = 1; m <= 3; ++m) {
+    std::string name = "mode" + std::to_string(m);
+    auto& button = menuButton(world, name, modes, menu, operations[m - 1]);
+    auto& item = button.gameObject().addComponent<hunt::ModeItem>();
+    item.but = button;
+    item.lockObj = widget(world, name + "Lock", button.gameObject());
+    *items[m - 1] = item;
+  }
+  menuButton(world, "modeBack", modes, menu, &GuiManager::Back);
+}
+
+void buildLevelPanels(World& world, GameObject& canvas, GuiManager& menu) {
+  engine::Handle<hunt::LevelSelectionMode>* panels[] = {&menu.LevelPanel1, &menu.LevelPanel2, &menu.LevelPanel3};
+  for (int m = 1; m <= 3; ++m) {
+    GameObject& panel = widget(world, "LevelPanel" + std::to_string(m), canvas, false);
+    auto& selection = panel.addComponent<hunt::LevelSelectionMode>();
+    for (int position = 1; position <= 10; ++position) {
+      int level = 10 * (m - 1) + position;
+      std::string name = "level" + std::to_string(level);
+      GameObject& item = widget(world, name, panel);
+      intButton(item, menu, &GuiManager::Levels, level);
+      auto& levelItem = item.addComponent<hunt::GuanQiaItem>();
+      levelItem.text = label(world, name + "Number", item, std::to_string(level));
+      selection.levels.push_back(levelItem);
+    }
+    menuButton(world, "levelBack" + std::to_string(m), panel, menu, &GuiManager::Back);
+    *panels[m - 1] = selection;
+  }
+}
+
+void buildShop(World& world, GameObject& canvas, GuiManager& menu) {
+  GameObject& shop = widget(world, "WeaponsPanel", canvas, false);
+  menu.WeaponsPanel = shop;
+  GameObject& content = widget(world, "gunsScrollPanel", shop);
+  menu.gunsScrollPanel = content;
+  for (int k = 0; k < 7; ++k) {
+    std::string name = "gun" + std::to_string(k);
+    GameObject& entry = widget(world, name, content);
+    auto& gun = entry.addComponent<hunt::GunItem>();
+    gun.price = kGunPrices[static_cast<std::size_t>(k)];
+    gun.priceText = label(world, name + "Price", entry, "");
+    GameObject& buy = widget(world, "buyGun" + std::to_string(k), entry);
+    intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
+    gun.but[0] = buy;
+    GameObject& owned = widget(world, name + "Owned", entry, false);
+    label(world, name + "OwnedLabel", owned, "OWNED");
+    gun.but[1] = owned;
+    menu.Guns[static_cast<std::size_t>(k)] = gun;
+    menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;
+  }
+  closeButton(world, "closeShop", shop);
+
+  GameObject& notice = widget(world, "insufficientCoins", canvas, false);
+  label(world, "insufficientCoinsLine", notice, "Not enough coins");
+  menuButton(world, "hideInCoins", notice, menu, &GuiManager::hideInCoins);
+  menu.insufficientCoins = notice;
+}
+
+void buildVideoBonus(World& world, GameObject& main, GuiManager& menu) {
+  GameObject& bonus = widget(world, "videoBonus", main);
+  engine::Handle<GuiManager> target(menu);
+  bonus.addComponent<engine::Button>().onPress([target] {
+    if (GuiManager* m = target.get()) m->OnClickVedio();
+  });
+  auto& watch = bonus.addComponent<hunt::WatchVideo>();
+  GameObject& countdown = widget(world, "bonusCountdown", bonus, false);
+  countdown.addComponent<engine::Text>("00:00:00");
+  watch.timeObj = countdown;
+  GameObject& available = widget(world, "bonusAvailable", bonus);
+  label(world, "bonusAvailableLine", available, "+500");
+  watch.rewardObj = available;
+}
+}  // namespace
+
+void buildMenuScene(World& world) {
+  GameObject& menuObject = world.createObject("GuiManager");
+  menuObject.addComponent<engine::SoundSource>();
+  auto& menu = menuObject.addComponent<GuiManager>();
+  menu.impact = std::make_shared<const engine::SoundClip>(engine::SoundClip{"click", 0.15f});
+
+  GameObject& canvas = world.createObject("MenuCanvas");
+  canvas.addComponent<engine::RectPlacement>();
+  GameObject& coins = widget(world, "coinsBar", canvas);
+  menu.totalCoins = label(world, "totalCoins", coins, "0");
+
+  GameObject& main = widget(world, "mainpanel", canvas);
+  menu.mainpanel = main;
+  menuButton(world, "play", main, menu, &GuiManager::play);
+  menuButton(world, "shop", main, menu, &GuiManager::weaponsButton);
+  menuButton(world, "rate", main, menu, &GuiManager::RateUs);
+  menuButton(world, "more", main, menu, &GuiManager::More);
+  menuButton(world, "exit", main, menu, &GuiManager::exit);
+  // Each indicator is also the switch to the other state.
+  menu.soundon = menuButton(world, "soundon", main, menu, &GuiManager::soundOff).gameObject();
+  GameObject& soundOff = menuButton(world, "soundoff", main, menu, &GuiManager::soundOn).gameObject();
+  soundOff.setActive(false);
+  menu.soundoff = soundOff;
+  buildVideoBonus(world, main, menu);
+
+  buildModes(world, canvas, menu);
+  buildLevelPanels(world, canvas, menu);
+  buildShop(world, canvas, menu);
+
+  GameObject& cantPlay = widget(world, "popUpCantPlayMode2_3Panel", canvas, false);
+  label(world, "cantPlayLine", cantPlay, "Buy a sniper rifle to play this mode");
+  closeButton(world, "closeCantPlay", cantPlay);
+  menu.popUpCantPlayMode2_3Panel = cantPlay;
+
+  GameObject& exitPanel = widget(world, "ExitPanel", canvas, false);
+  label(world, "exitQuestion", exitPanel, "Quit the game?");
+  menuButton(world, "yes", exitPanel, menu, &GuiManager::Yes);
+  menuButton(world, "no", exitPanel, menu, &GuiManager::Back);
+  menu.ExitPanel = exitPanel;
+
+  GameObject& loading = widget(world, "LoadingPanel", canvas, false);
+  label(world, "loadingLine", loading, "Loading...");
+  menu.LoadingPanel = loading;
+}
+
+}  // namespace content

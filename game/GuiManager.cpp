@@ -1,0 +1,251 @@
+#include "game/GuiManager.h"
+
+#include <string>
+
+#include "ads/AdUtil.h"
+#include "ads/WatchVideo.h"
+#include "ads/ZarnelAdmob.h"
+#include "game/MenuItems.h"
+#include "game/Progress.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+#include "services/StoreView.h"
+
+namespace hunt {
+
+namespace {
+constexpr int kLevelScene = 2;
+constexpr const char* kSwitchCountKey = "_switch_pages_times_";
+
+void show(const GuiManager::ObjectRef& object, bool visible) {
+  if (engine::GameObject* o = object.get()) o->setActive(visible);
+}
+
+bool shown(const engine::GameObject* object) { return object && object->activeSelf(); }
+
+std::string gunKey(int k) { return "gun" + std::to_string(k); }
+}  // namespace
+
+// ---- Start ----------------------------------------------------------------------------------
+
+void GuiManager::onStart() {
+  audio = gameObject().getComponent<engine::SoundSource>();
+
+  engine::PrefsStore& prefs = world().prefs();
+  if (prefs.getInt("1stInstall", 0) == 0) {
+    prefs.setInt("mode1", 1);
+    prefs.setInt("1stInstall", 1);
+  }
+
+  const engine::Handle<ModeItem>* modes[] = {&Mode1, &Mode2, &Mode3};
+  for (int m = 1; m <= 3; ++m) {
+    if (ModeItem* item = modes[m - 1]->get()) item->Lock(prefs.getInt("mode" + std::to_string(m), -1) == -1);
+  }
+  for (int m = 1; m <= 3; ++m) {
+    if (LevelSelectionMode* panel = panelOfMode(m)) {
+      panel->Updates(prefs.getInt("mode" + std::to_string(m), 0) - 10 * (m - 1));
+    }
+  }
+
+  world().setTimeScale(1.0f);
+
+  if (LevelComplete >= 1 && LevelComplete <= 3) {
+    if (LevelSelectionMode* panel = panelOfMode(LevelComplete)) panel->gameObject().setActive(true);
+    show(mainpanel, false);
+    show(modepanel, false);
+    LevelComplete = 0;
+  }
+
+  int balance = progress::coins(prefs);
+  placeShop(balance);
+  for (int k = 0; k < 7; ++k) {
+    if (prefs.getInt(gunKey(k), 0) != 1) continue;
+    if (GunItem* gun = Guns[static_cast<std::size_t>(k)].get()) gun->UpdateItem();
+  }
+  showBalance(balance);
+}
+
+void GuiManager::placeShop(int balance) {
+  engine::PrefsStore& prefs = world().prefs();
+  auto affordableAndMissing = [&](int k) {
+    return prefs.getInt(gunKey(k), 0) != 1 && balance >= gunPrices[static_cast<std::size_t>(k)];
+  };
+  engine::GameObject* content = gunsScrollPanel.get();
+  engine::RectPlacement* rect = content ? content->getComponent<engine::RectPlacement>() : nullptr;
+  if (!rect) return;
+  // Scroll to the best gun the player could buy now: the top rifles first, then the middle guns.
+  if (affordableAndMissing(5) || affordableAndMissing(6)) {
+    rect->anchoredPosition = {-549.0f, 0.0f};
+  } else if (affordableAndMissing(2) || affordableAndMissing(3) || affordableAndMissing(4)) {
+    rect->anchoredPosition = {-123.0f, 0.0f};
+  }
+}
+
+LevelSelectionMode* GuiManager::panelOfMode(int mode) const {
+  switch (mode) {
+    case 1: return LevelPanel1.get();
+    case 2: return LevelPanel2.get();
+    case 3: return LevelPanel3.get();
+    default: return nullptr;
+  }
+}
+
+void GuiManager::showBalance(int balance) {
+  if (engine::Text* t = totalCoins.get()) t->text = std::to_string(balance);
+}
+
+void GuiManager::click(float volume) {
+  engine::SoundSource* source = audio.get();
+  if (source && impact) source->playOneShot(*impact, volume);
+}
+
+bool GuiManager::ownsSniperRifle() const {
+  const engine::PrefsStore& prefs = world().prefs();
+  return prefs.getInt("gun4", 0) != 0 || prefs.getInt("gun5", 0) != 0 || prefs.getInt("gun6", 0) != 0;
+}
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+void GuiManager::play() {
+  click(0.7f);
+  show(modepanel, true);
+  show(mainpanel, false);
+}
+
+void GuiManager::mode1() {
+  click(1.0f);
+  if (LevelSelectionMode* panel = LevelPanel1.get()) panel->gameObject().setActive(true);
+  show(modepanel, false);
+}
+
+void GuiManager::mode2() {
+  click(0.7f);
+  if (!ownsSniperRifle()) {
+    show(popUpCantPlayMode2_3Panel, true);
+    return;
+  }
+  if (LevelSelectionMode* panel = LevelPanel2.get()) panel->gameObject().setActive(true);
+  show(modepanel, false);
+}
+
+void GuiManager::mode3() {
+  click(0.7f);
+  if (!ownsSniperRifle()) {
+    show(popUpCantPlayMode2_3Panel, true);
+    return;
+  }
+  if (LevelSelectionMode* panel = LevelPanel3.get()) panel->gameObject().setActive(true);
+  show(modepanel, false);
+}
+
+void GuiManager::Levels(int lvl) {
+  click(0.7f);
+  Level = lvl;
+  show(LoadingPanel, true);
+  invoke(&GuiManager::call, 1.0f, "call");
+  AdUtil::ShowAdWhenSwitch(world().prefs(), 0.25f, kSwitchCountKey, 5);
+}
+
+void GuiManager::call() { world().loadScene(kLevelScene); }
+
+void GuiManager::Back() {
+  click(0.7f);
+  for (int m = 1; m <= 3; ++m) {
+    LevelSelectionMode* panel = panelOfMode(m);
+    if (panel && shown(&panel->gameObject())) {
+      panel->gameObject().setActive(false);
+      show(modepanel, true);
+      return;
+    }
+  }
+  if (shown(modepanel.get())) {
+    show(modepanel, false);
+    show(mainpanel, true);
+  } else if (shown(ExitPanel.get())) {
+    show(ExitPanel, false);
+    show(mainpanel, true);
+  }
+}
+
+void GuiManager::exit() {
+  click(0.7f);
+  show(ExitPanel, true);
+  show(mainpanel, false);
+}
+
+void GuiManager::Yes() { world().quit(); }
+
+void GuiManager::soundOn() {
+  click(0.7f);
+  engine::AudioSystem::instance().setPaused(false);
+  show(soundoff, false);
+  show(soundon, true);
+}
+
+void GuiManager::soundOff() {
+  engine::AudioSystem::instance().setPaused(true);
+  show(soundon, false);
+  show(soundoff, true);
+}
+
+void GuiManager::RateUs() {
+  click(0.7f);
+  startRoutine(StoreView::RateGame());
+}
+
+void GuiManager::More() {
+  click(0.7f);
+  startRoutine(StoreView::MoreGame());
+}
+
+void GuiManager::weaponsButton() {
+  click(1.0f);
+  show(WeaponsPanel, true);
+}
+
+void GuiManager::gunPurChase(int price) {
+  click(1.0f);
+  engine::PrefsStore& prefs = world().prefs();
+  int balance = progress::coins(prefs);
+  if (balance < price) {
+    engine::logInfo("Sorry Earn Some coins first");
+    show(insufficientCoins, true);
+    return;
+  }
+  engine::logInfo("Purchased");
+  balance -= price;
+  prefs.setInt(progress::kCoinsKey, balance);
+  prefs.flush();
+  showBalance(balance);
+  for (int k = 0; k < 7; ++k) {
+    if (gunPrices[static_cast<std::size_t>(k)] != price) continue;
+    prefs.setInt(gunKey(k), 1);
+    if (GunItem* gun = Guns[static_cast<std::size_t>(k)].get()) gun->UpdateItem();
+    return;
+  }
+  engine::logWarning("no gun of the shop costs %d; the coins were taken and no gun was marked", price);
+}
+
+void GuiManager::hideInCoins() { show(insufficientCoins, false); }
+
+void GuiManager::OnClickVedio() {
+  WatchVideo* bonus = WatchVideo::Instance();
+  if (!bonus || !bonus->CanWatchVideo()) return;
+  // The video may end after the menu is gone; the handle then reads empty.
+  engine::Handle<GuiManager> self(this);
+  ZarnelAdmob::s_ShowRewardVideo([self](bool bSuccess) {
+    GuiManager* menu = self.get();
+    if (!bSuccess || !menu) return;
+    engine::PrefsStore& prefs = menu->world().prefs();
+    progress::addCoins(prefs, VEDIO_COIN);
+    menu->showBalance(progress::coins(prefs));
+    if (WatchVideo* watch = WatchVideo::Instance()) watch->WatchSuccess();
+  });
+}
+
+}  // namespace hunt

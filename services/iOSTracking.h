@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace hunt {
+
+// Holds the place of the tracking-consent answer on the scene; the request itself is
+// TrackingConsentRequest, and nothing reads the answer.
+class iOSTracking : public engine::Component {
+ protected:
+  void onCreate() override;
+
+ private:
+  std::string m_result;
+  // The latest created; a handle, so that it reads as null once that one is destroyed.
+  static inline engine::Handle<iOSTracking> instance;
+};
+
+}  // namespace hunt

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include "ads/WatchVideo.h"
+#include "ads/ZarnelAdmob.h"
+#include "content/MenuScene.h"
+#include "game/GuiManager.h"
+#include "game/MenuItems.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/os/UrlOpener.h"
+#include "platform/os/UtcClock.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLookup.h"
+
+using namespace hunt;
+
+namespace {
+// A mediator that counts interstitial requests and ends every rewarded video as told.
+class CountingMediator : public ZarnelAdmob {
+ public:
+  int interstitials = 0;
+  bool reward = true;
+  void ShowInterstitial(float, CallbackFunc action, bool) override {
+    ++interstitials;
+    if (action) action();
+  }
+  bool ShowRewardVideoIfReady(OnCloseAdCallback cb) override {
+    if (cb) cb(reward);
+    return true;
+  }
+  bool IsRewardVideoReady() const override { return true; }
+};
+
+// The menu scene on a manual clock of 0.1 s per frame; preferences may be seeded before start().
+struct MenuRig {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  MenuRig() {
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    world->scenes().add(content::kMenuScene, content::buildMenuScene);
+    world->scenes().add(2, [](engine::World& w) { w.createObject("level"); });
+  }
+  ~MenuRig() { engine::UtcClock::reset(); }
+  engine::PrefsStore& prefs() { return world->prefs(); }
+  void start(int levelComplete = 0) {
+    GuiManager::LevelComplete = levelComplete;
+    world->loadScene(content::kMenuScene);
+    world->runFrame();
+    world->runFrame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world->runFrame();
+  }
+  GuiManager& menu() { return *world->findObjectOfType<GuiManager>(); }
+  bool visible(const char* name) { return world->find(name) != nullptr; }
+  bool pressable(const char* name) {
+    engine::Button* b = engine::findButton(*world, name);
+    return b && b->canPress();
+  }
+  bool press(const char* name) {
+    engine::Button* b = engine::findButton(*world, name);
+    return b && b->press();
+  }
+  std::string text(const char* name) {
+    engine::GameObject* o = world->findIncludingInactive(name);
+    return o ? o->getComponent<engine::Text>()->text : "<none>";
+  }
+  CountingMediator& addMediator() {
+    auto& m = world->createObject("Ads").addComponent<CountingMediator>();
+    frames(1);
+    return m;
+  }
+};
+}  // namespace
+
+TEST(Menu, ANewInstallShowsFiftyCoinsModeOneWithLevelOneAndNoGuns) {
+  MenuRig rig;
+  rig.start();
+  EXPECT_EQ(rig.text("totalCoins"), "50");
+  EXPECT_EQ(rig.prefs().getInt("1stInstall", 0), 1);
+  EXPECT_EQ(rig.prefs().getInt("mode1", 0), 1);
+  EXPECT_FALSE(rig.prefs().hasKey("coins"));
+  EXPECT_FALSE(rig.world->findIncludingInactive("mode1Lock")->activeSelf());
+  EXPECT_TRUE(rig.world->findIncludingInactive("mode2Lock")->activeSelf());
+  EXPECT_TRUE(rig.world->findIncludingInactive("mode3Lock")->activeSelf());
+  ASSERT_TRUE(rig.press("shop"));
+  rig.frames(1);  // the shop's items start when it first opens
+  for (int k = 0; k < 7; ++k) {
+    std::string buy = "buyGun" + std::to_string(k);
+    EXPECT_TRUE(rig.world->findIncludingInactive(buy)->activeSelf()) << buy;
+    EXPECT_EQ(rig.text(("gun" + std::to_string(k) + "Price").c_str()),
+              std::to_string(content::kGunPrices[static_cast<std::size_t>(k)]));
+  }
+  ASSERT_TRUE(rig.press("closeShop"));
+  ASSERT_TRUE(rig.press("play"));
+  EXPECT_TRUE(rig.pressable("mode1"));
+  EXPECT_FALSE(rig.pressable("mode2"));
+  EXPECT_FALSE(rig.pressable("mode3"));
+  ASSERT_TRUE(rig.press("mode1"));
+  EXPECT_TRUE(rig.pressable("level1"));
+  EXPECT_TRUE(rig.visible("level1Number"));
+  for (const char* closed : {"level2", "level10"}) EXPECT_FALSE(rig.pressable(closed)) << closed;
+  EXPECT_FALSE(rig.visible("level2Number"));
+}
+
+TEST(Menu, ASecondStartKeepsProgressAndOpensLevelsByTheKeys) {
+  struct Case {
+    int mode1, mode2, mode3;
+    const char* open;
+    const char* closed;
+  };
+  const Case cases[] = {
+      {8, -2, -2, "level8", "level9"},
+      {99, 11, -2, "level11", "level12"},  // 99 opens all ten; 11 opens the first of mode 2
+      {10, 5, 30, "level30", "level11"},   // mode 2 unlocked with no level open
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    MenuRig rig;
+    rig.prefs().setInt("1stInstall", 1);
+    rig.prefs().setInt("mode1", c.mode1);
+    if (c.mode2 != -2) rig.prefs().setInt("mode2", c.mode2);
+    if (c.mode3 != -2) rig.prefs().setInt("mode3", c.mode3);
+    rig.start();
+    EXPECT_EQ(rig.prefs().getInt("mode1", 0), c.mode1);
+    EXPECT_TRUE(engine::findButton(*rig.world, c.open)->interactable);
+    EXPECT_FALSE(engine::findButton(*rig.world, c.closed)->interactable);
+    EXPECT_EQ(engine::findButton(*rig.world, "mode2")->interactable, c.mode2 != -2);
+  }
+}
+
+TEST(Menu, ModesTwoAndThreeNeedASniperRifle) {
+  struct Case {
+    const char* gunKey;
+    int value;
+    bool entered;
+  };
+  const Case cases[] = {{nullptr, 0, false}, {"gun3", 1, false}, {"gun4", 1, true}, {"gun6", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gunKey ? c.gunKey : "no gun");
+    MenuRig rig;
+    rig.prefs().setInt("mode2", 11);
+    rig.prefs().setInt("mode3", 21);
+    if (c.gunKey) rig.prefs().setInt(c.gunKey, c.value);
+    rig.start();
+    rig.press("play");
+    ASSERT_TRUE(rig.press("mode2"));
+    EXPECT_EQ(rig.visible("LevelPanel2"), c.entered);
+    EXPECT_EQ(rig.visible("popUpCantPlayMode2_3Panel"), !c.entered);
+    EXPECT_EQ(rig.visible("modepanel"), !c.entered);
+    if (!c.entered) {
+      ASSERT_TRUE(rig.press("closeCantPlay"));
+      ASSERT_TRUE(rig.press("mode3"));
+      EXPECT_FALSE(rig.visible("LevelPanel3"));
+    }
+  }
+}
+
+TEST(Menu, BuyingWithExactlyThePriceSucceedsAndOneCoinLessDoesNot) {
+  const int price = content::kGunPrices[2];
+  {
+    MenuRig rig;
+    rig.prefs().setInt("coins", price);
+    rig.start();
+    engine::LogCapture log;
+    ASSERT_TRUE(rig.press("shop"));
+    ASSERT_TRUE(rig.press("buyGun2"));
+    EXPECT_TRUE(log.contains("Purchased"));
+    EXPECT_EQ(rig.prefs().getInt("coins", -1), 0);
+    EXPECT_EQ(rig.prefs().getInt("gun2", 0), 1);
+    EXPECT_EQ(rig.text("totalCoins"), "0");
+    EXPECT_FALSE(rig.world->findIncludingInactive("buyGun2")->activeSelf());
+    EXPECT_TRUE(rig.world->findIncludingInactive("gun2Owned")->activeSelf());
+  }
+  MenuRig rig;
+  rig.prefs().setInt("coins", price - 1);
+  rig.start();
+  engine::LogCapture log;
+  rig.press("shop");
+  ASSERT_TRUE(rig.press("buyGun2"));
+  EXPECT_TRUE(log.contains("Sorry Earn Some coins first"));
+  EXPECT_TRUE(rig.visible("insufficientCoins"));
+  EXPECT_EQ(rig.prefs().getInt("coins", -1), price - 1);
+  EXPECT_FALSE(rig.prefs().hasKey("gun2"));
+  ASSERT_TRUE(rig.press("hideInCoins"));
+  EXPECT_FALSE(rig.visible("insufficientCoins"));
+}
+
+TEST(Menu, OwnedGunsShowAsOwnedAtStartAndAFreeGunWithoutAKey) {
+  MenuRig rig;
+  rig.prefs().setInt("gun1", 1);
+  rig.prefs().setInt("gun3", 2);  // only 1 counts as owned here
+  rig.start();
+  EXPECT_TRUE(rig.world->findIncludingInactive("gun1Owned")->activeSelf());
+  EXPECT_FALSE(rig.world->findIncludingInactive("gun3Owned")->activeSelf());
+
+  MenuRig free;
+  free.world->scenes().add(content::kMenuScene, [](engine::World& w) {
+    content::buildMenuScene(w);
+    w.findIncludingInactive("gun0")->getComponent<GunItem>()->price = 0;
+  });
+  free.start();
+  free.press("shop");
+  free.frames(1);
+  EXPECT_TRUE(free.world->findIncludingInactive("gun0Owned")->activeSelf());
+  EXPECT_EQ(free.text("gun0Price"), "0");
+}
+
+TEST(Menu, TheShopScrollsToTheBestGunThePlayerCanBuy) {
+  struct Case {
+    int coins;
+    std::vector<int> owned;
+    float x;  // 0: left where it was
+  };
+  const Case cases[] = {
+      {50, {}, 0.0f},
+      {content::kGunPrices[2], {}, -123.0f},
+      {content::kGunPrices[5], {}, -549.0f},
+      {content::kGunPrices[6], {5, 6}, -123.0f},
+      {content::kGunPrices[4], {2, 3, 4}, 0.0f},
+      {content::kGunPrices[1], {}, 0.0f},  // guns 0 and 1 play no part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    MenuRig rig;
+    rig.prefs().setInt("coins", c.coins);
+    for (int k : c.owned) rig.prefs().setInt("gun" + std::to_string(k), 1);
+    rig.start();
+    auto* rect = rig.world->findIncludingInactive("gunsScrollPanel")->getComponent<engine::RectPlacement>();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, c.x);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 0.0f);
+  }
+}
+
+TEST(Menu, NextFromALevelReopensThatModesPanel) {
+  MenuRig rig;
+  rig.prefs().setInt("1stInstall", 1);
+  rig.prefs().setInt("mode1", 10);
+  rig.prefs().setInt("mode2", 11);
+  rig.start(2);
+  EXPECT_TRUE(rig.visible("LevelPanel2"));
+  EXPECT_FALSE(rig.visible("mainpanel"));
+  EXPECT_FALSE(rig.visible("modepanel"));
+  EXPECT_EQ(GuiManager::LevelComplete, 0);
+  EXPECT_TRUE(rig.pressable("level11"));
+  EXPECT_FALSE(rig.pressable("level12"));
+  ASSERT_TRUE(rig.press("levelBack2"));
+  EXPECT_TRUE(rig.visible("modepanel"));
+  ASSERT_TRUE(rig.press("modeBack"));
+  EXPECT_TRUE(rig.visible("mainpanel"));
+}
+
+TEST(Menu, ALevelButtonLoadsTheLevelAndEveryFifthStartAsksForAnInterstitial) {
+  MenuRig rig;
+  rig.start();
+  CountingMediator& ads = rig.addMediator();
+  for (int i = 1; i <= 15; ++i) {
+    rig.menu().Levels(1);
+    EXPECT_EQ(ads.interstitials, i / 5) << "start " << i;
+  }
+  EXPECT_EQ(rig.prefs().getInt("_switch_pages_times_", -1), 0);
+  EXPECT_EQ(GuiManager::Level, 1);
+  EXPECT_TRUE(rig.visible("LoadingPanel"));
+  rig.frames(11);
+  EXPECT_EQ(rig.world->sceneIndex(), 2);
+}
+
+TEST(Menu, TheVideoBonusPaysFiveHundredThenCoolsDown) {
+  MenuRig rig;
+  rig.start();
+  CountingMediator& ads = rig.addMediator();
+  ASSERT_TRUE(rig.press("videoBonus"));
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
+  EXPECT_EQ(rig.text("totalCoins"), "550");
+  EXPECT_FALSE(WatchVideo::Instance()->CanWatchVideo());
+  ASSERT_TRUE(rig.press("videoBonus"));  // cooling down: nothing
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
+
+  ads.reward = false;
+  engine::UtcClock::setOffsetSeconds(301.0);
+  ASSERT_TRUE(rig.press("videoBonus"));  // closed early: no reward, no cool-down
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
+  EXPECT_TRUE(WatchVideo::Instance()->CanWatchVideo());
+}
+
+TEST(Menu, BackWalksOneStepAndExitAsksFirst) {
+  MenuRig rig;
+  rig.start();
+  ASSERT_TRUE(rig.press("exit"));
+  EXPECT_TRUE(rig.visible("ExitPanel"));
+  ASSERT_TRUE(rig.press("no"));
+  EXPECT_TRUE(rig.visible("mainpanel"));
+  EXPECT_FALSE(rig.visible("ExitPanel"));
+  rig.menu().Back();  // nothing to go back from
+  EXPECT_TRUE(rig.visible("mainpanel"));
+  rig.press("exit");
+  ASSERT_TRUE(rig.press("yes"));
+  EXPECT_TRUE(rig.world->quitRequested());
+}
+
+TEST(Menu, SoundSwitchPausesAllAudioAndRateAndMoreOpenStoreLinks) {
+  MenuRig rig;
+  rig.start();
+  engine::AudioSystem::instance().reset();
+  ASSERT_TRUE(rig.press("soundon"));
+  EXPECT_TRUE(engine::AudioSystem::instance().paused());
+  EXPECT_TRUE(rig.visible("soundoff"));
+  EXPECT_FALSE(rig.visible("soundon"));
+  ASSERT_TRUE(rig.press("soundoff"));
+  EXPECT_FALSE(engine::AudioSystem::instance().paused());
+  EXPECT_TRUE(rig.visible("soundon"));
+
+  engine::UrlOpener& urls = engine::UrlOpener::instance();
+  urls.reset();
+  urls.setHeadless(true);
+  ASSERT_TRUE(rig.press("rate"));
+  ASSERT_TRUE(rig.press("more"));
+  ASSERT_EQ(urls.opened().size(), 2u);
+  EXPECT_EQ(urls.opened()[0].rfind("market://details?id=", 0), 0u);
+  EXPECT_EQ(urls.opened()[1].rfind("market://developer?id=", 0), 0u);
+  urls.reset();
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/os/TrackingConsent.h"
+#include "services/TrackingConsentRequest.h"
+#include "tests/core/TestWorld.h"
+
+using engine::TrackingConsent;
+using hunt::TrackingConsentRequest;
+
+namespace {
+// Asks on creation, as the ad mediator does.
+class Requester : public engine::Component {
+ protected:
+  void onCreate() override { TrackingConsentRequest::Request(); }
+};
+
+class TrackingConsentRequestTest : public ::testing::Test {
+ protected:
+  TrackingConsentRequestTest() { reset(); }
+  ~TrackingConsentRequestTest() override { reset(); }
+  static void reset() {
+    TrackingConsentRequest::ResetForTesting();
+    TrackingConsent::instance().reset();
+  }
+};
+}  // namespace
+
+TEST_F(TrackingConsentRequestTest, OnlyTheFirstRequestReachesThePlatform) {
+  EXPECT_FALSE(TrackingConsentRequest::Requested());
+  TrackingConsentRequest::Request();
+  EXPECT_TRUE(TrackingConsentRequest::Requested());
+  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  TrackingConsentRequest::Request();
+  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+}
+
+TEST_F(TrackingConsentRequestTest, ALaterRequesterDoesNothingAfterTheFirstIsDestroyed) {
+  engine::test::TestWorld t;
+  engine::GameObject& first = t.world->createObject("Ads");
+  first.addComponent<Requester>();
+  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  t.world->destroy(first);
+  t.frames(1);
+  ASSERT_EQ(t.world->find("Ads"), nullptr);
+
+  t.world->createObject("Ads").addComponent<Requester>();
+  t.frames(1);
+  TrackingConsentRequest::Request();
+  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+}
