@@ -28,6 +28,12 @@ World::~World() {
     if (object && !object->parent()) objectsToDestroy_.push_back(*object);
   }
   flushDestruction();
+  // Services go after every object, newest first, while the world is still whole.
+  while (!services_.empty()) {
+    std::unique_ptr<WorldService> service = std::move(services_.back().service);
+    services_.pop_back();
+    if (auto* system = dynamic_cast<WorldSystem*>(service.get())) removeSystem(*system);
+  }
 }
 
 // ---- The frame ------------------------------------------------------------------------------

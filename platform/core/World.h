@@ -30,6 +30,14 @@ class WorldSystem {
   virtual void afterLateUpdate() {}       // frame step 6, after the late frame steps
 };
 
+// A per-world service (physics, navigation, ...), created on first use by World::service<S>() with
+// the world as its only constructor argument, and destroyed after every object of the world. A
+// service that steps with the frame also derives from WorldSystem and registers itself.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
 class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
@@ -110,6 +118,10 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   Templates& templates() { return templates_; }
   Random& random() { return random_; }
+  template <class S>
+  S& service();
+  template <class S>
+  S* findService() const;
   // The saved preferences; a memory-only store until the application installs its own.
   PrefsStore& prefs();
   void setPrefs(std::unique_ptr<PrefsStore> prefs);
@@ -178,10 +190,38 @@ class World {
   Templates templates_;
   Random random_;
   std::unique_ptr<PrefsStore> prefs_;
+  struct ServiceEntry {
+    const void* type;
+    std::unique_ptr<WorldService> service;
+  };
+  std::vector<ServiceEntry> services_;
   std::vector<WorldSystem*> systems_;
   FrameRenderer* renderer_ = nullptr;
   DebugDraw* debugDraw_ = nullptr;
 };
+
+namespace detail {
+template <class S>
+inline const char serviceTypeKey = 0;  // one address per service type
+}
+
+template <class S>
+S* World::findService() const {
+  for (const ServiceEntry& entry : services_) {
+    if (entry.type == &detail::serviceTypeKey<S>) return static_cast<S*>(entry.service.get());
+  }
+  return nullptr;
+}
+
+template <class S>
+S& World::service() {
+  static_assert(std::is_base_of_v<WorldService, S>, "services derive from WorldService");
+  if (S* existing = findService<S>()) return *existing;
+  auto created = std::make_unique<S>(*this);
+  S& ref = *created;
+  services_.push_back({&detail::serviceTypeKey<S>, std::move(created)});
+  return ref;
+}
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {

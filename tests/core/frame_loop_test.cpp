@@ -182,3 +182,26 @@ TEST(FrameLoop, SmoothedFrameTimeConvergesToASteadyStep) {
   t.frames(60);
   EXPECT_NEAR(t.world->time().smoothDeltaSeconds, 0.02f, 1e-4f);
 }
+
+namespace {
+struct Counter : WorldService, WorldSystem {
+  explicit Counter(World& world) { world.addSystem(*this); }
+  ~Counter() override { ++destroyed; }
+  void afterLateUpdate() override { ++steps; }
+  int steps = 0;
+  static inline int destroyed = 0;
+};
+}  // namespace
+
+TEST(FrameLoop, ServicesAreCreatedOnceStepWithTheFrameAndGoWithTheWorld) {
+  Counter::destroyed = 0;
+  {
+    TestWorld t;
+    EXPECT_EQ(t.world->findService<Counter>(), nullptr);
+    Counter& c = t.world->service<Counter>();
+    EXPECT_EQ(&t.world->service<Counter>(), &c);
+    t.frames(3);
+    EXPECT_EQ(c.steps, 3);
+  }
+  EXPECT_EQ(Counter::destroyed, 1);
+}
