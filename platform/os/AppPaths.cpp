@@ -6,6 +6,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/DataDir.h"
 
 namespace engine {
 
@@ -15,14 +16,6 @@ namespace {
 constexpr const char* kGameFolder = "hunt";
 constexpr const char* kApplicationFolder = "app/data";
 
-// Unset and empty mean the same; the XDG rules also say to ignore a relative path.
-std::optional<fs::path> absoluteEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  fs::path path(value);
-  if (!path.is_absolute()) return std::nullopt;
-  return path;
-}
 }  // namespace
 
 AppPaths& AppPaths::instance() {
@@ -31,10 +24,8 @@ AppPaths& AppPaths::instance() {
 }
 
 void AppPaths::reset() {
-  if (auto xdg = absoluteEnv("XDG_DATA_HOME")) {
-    persistent_ = (*xdg / kGameFolder).lexically_normal();
-  } else if (auto home = absoluteEnv("HOME")) {
-    persistent_ = (*home / ".local" / "share" / kGameFolder).lexically_normal();
+  if (auto standard = xdgDataDir(kGameFolder)) {
+    persistent_ = standard->lexically_normal();
   } else {
     std::error_code ec;
     fs::path temp = fs::temp_directory_path(ec);

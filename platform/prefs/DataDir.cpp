@@ -19,6 +19,12 @@ std::optional<fs::path> absoluteEnv(const char* name) {
 }
 }  // namespace
 
+std::optional<fs::path> xdgDataDir(std::string_view gameName) {
+  if (auto xdg = absoluteEnv("XDG_DATA_HOME")) return *xdg / gameName;
+  if (auto home = absoluteEnv("HOME")) return *home / ".local" / "share" / gameName;
+  return std::nullopt;
+}
+
 DataDirResult resolveDataDir(const std::optional<fs::path>& commandLineDir, std::string_view gameName) {
   assert(!gameName.empty() && gameName.find('/') == std::string_view::npos &&
          "resolveDataDir: the game name must be one non-empty folder name");
@@ -26,10 +32,8 @@ DataDirResult resolveDataDir(const std::optional<fs::path>& commandLineDir, std:
   DataDirResult result;
   if (commandLineDir && !commandLineDir->empty()) {
     result.dir = *commandLineDir;
-  } else if (auto xdg = absoluteEnv("XDG_DATA_HOME")) {
-    result.dir = *xdg / gameName;
-  } else if (auto home = absoluteEnv("HOME")) {
-    result.dir = *home / ".local" / "share" / gameName;
+  } else if (auto standard = xdgDataDir(gameName)) {
+    result.dir = *standard;
   } else {
     result.error = "no --data-dir given and neither XDG_DATA_HOME nor HOME is set";
     return result;

@@ -13,6 +13,10 @@ struct DataDirResult {
   bool ok() const { return error.empty(); }
 };
 
+// $XDG_DATA_HOME/<game>, else $HOME/.local/share/<game> (relative values are ignored, as the XDG
+// rules say); nothing when neither is set. Creates nothing.
+std::optional<std::filesystem::path> xdgDataDir(std::string_view gameName);
+
 // The folder for the player's own files: --data-dir when given, else $XDG_DATA_HOME/<game>, else
 // $HOME/.local/share/<game>. Created when missing.
 DataDirResult resolveDataDir(const std::optional<std::filesystem::path>& commandLineDir,
