@@ -1,20 +1,47 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
 
 namespace hunt {
 
-// Short toast messages. The first instance claims the static slot; the static entry reaches it
-// and does nothing while none exists.
+// Toasts: a line of text, or a coin icon with "+count", that rises 80 units, fades out and is
+// hidden. All motion runs on the real clock, so toasts also play while the game is paused.
+//
+// The first instance created claims the static slot for the rest of the run and marks its object
+// to survive scene loads; that object must be a root, and the toast widgets must sit under it.
+// Later instances are ordinary objects of their scene. Once the claimed instance is destroyed the
+// slot stays empty for good, and s_ShowText does nothing.
 class BubbleInfoUGUI : public engine::Component {
  public:
+  // ---- Settings, set by the scene ----
+  engine::Handle<engine::Text> m_Text;  // the toast line; its object is moved, shown and hidden
+  // One icon toast per coin kind: each carries a canvas group, and a text on itself or a child.
+  std::vector<engine::Handle<engine::GameObject>> m_TextAndIcons;
+
   static void s_ShowText(const std::string& text);
+  // Back to a process that has seen no toast component; lets tests share one process.
+  static void ResetForTesting() {
+    s_instance.reset();
+    bInit = false;
+  }
   static BubbleInfoUGUI* Instance() { return s_instance.get(); }
 
+  // Shows the line again from the start; cancels every pending hide, an icon toast's included.
   void ShowText(const std::string& text);
+  // Shows the icon of the first coin kind with a positive count; pending hides keep running.
+  void ShowTextAndIcon(const std::vector<int>& coins);
+
+  // The line last asked of ShowText, also when the scene gave no text widget to show it in.
   const std::string& lastText() const { return lastText_; }
 
  protected:
@@ -22,7 +49,12 @@ class BubbleInfoUGUI : public engine::Component {
   void onDestroy() override;
 
  private:
+  // Hides a shown toast after its motion, or at once when the routine is refused.
+  void startHide(engine::GameObject& object, float seconds);
+  engine::Routine hideAfter(engine::Handle<engine::GameObject> object, float seconds);
+
   static inline engine::Handle<BubbleInfoUGUI> s_instance;
+  static inline bool bInit = false;  // set by the first instance, never cleared
   std::string lastText_;
 };
 

@@ -12,6 +12,7 @@ namespace hunt::test {
 inline void resetAdStatics() {
   ZarnelAdmob::VideoCheckCount = 0;
   ZarnelAdmob::sbBarStatus = true;
+  BubbleInfoUGUI::ResetForTesting();
 }
 
 // Records what reaches the mediator and, like a careless network, calls back as often as told.

@@ -305,6 +305,7 @@ TEST(GameManagerDoubleCoins, NoRewardOrNoVideoChangesNothing) {
     EXPECT_TRUE(closed.visible("vedioBut"));
   }
   LevelRig none(4);
+  BubbleInfoUGUI::ResetForTesting();
   auto& toast = none.world->createObject("Toast").addComponent<BubbleInfoUGUI>();
   completeLevel(none);
   ASSERT_TRUE(none.press("vedioBut"));

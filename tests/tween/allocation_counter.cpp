@@ -1,0 +1,21 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/tween/AllocationCounter.h"
+
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+}
+
+namespace engine::test {
+std::size_t allocationCount() { return g_allocations.load(); }
+}  // namespace engine::test
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
