@@ -1,18 +1,48 @@
 #include "ads/ZarnelAdmob.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "ads/AdConf.h"
+#include "ads/QvVexaAds.h"
 #include "feedback/BubbleInfoUGUI.h"
+#include "platform/adsdk/AdEventLog.h"
+#include "platform/adsdk/AdSdks.h"
+#include "platform/adsdk/AdmobSdk.h"
+#include "platform/adsdk/VexaAdsSdk.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "services/QvGlobals.h"
+#include "services/TrackingConsentRequest.h"
 
 namespace hunt {
+
+const char* toString(QvAdMode mode) {
+  switch (mode) {
+    case QvAdMode::Mix: return "Mix";
+    case QvAdMode::AdmobOnly: return "AdmobOnly";
+    case QvAdMode::VexaAdOnly: return "VexaAdOnly";
+  }
+  return "?";
+}
+
+ZarnelAdmob::ZarnelAdmob() : isPaidVersion(HUNT_PAID_VERSION != 0) {}
+
+ZarnelAdmob::~ZarnelAdmob() = default;
 
 // ---- Static entry points ----------------------------------------------------------------------
 
 void ZarnelAdmob::s_ShowInterstitial(float time, CallbackFunc action, bool bForce) {
-  if (ZarnelAdmob* mediator = Instance()) mediator->ShowInterstitial(time, runOnce(std::move(action)), bForce);
+  if (ZarnelAdmob* mediator = Instance())
+    mediator->ShowInterstitial(time, runOnce(std::move(action)), bForce);
 }
 
 void ZarnelAdmob::s_ShowRewardVideo(OnCloseAdCallback closeCallback) {
-  if (!s_ShowRewardVideoIfReady(std::move(closeCallback))) BubbleInfoUGUI::s_ShowText(kVideoNotReady);
+  if (s_ShowRewardVideoIfReady(std::move(closeCallback))) return;
+  if (ZarnelAdmob* mediator = Instance()) mediator->note("rewarded request: %s", kVideoNotReady);
+  BubbleInfoUGUI::s_ShowText(kVideoNotReady);
 }
 
 bool ZarnelAdmob::s_ShowRewardVideoIfReady(OnCloseAdCallback closeCallback) {
@@ -61,23 +91,27 @@ void ZarnelAdmob::AdsBannerShow(bool bShow) {
   }
 }
 
-// ---- The mediator ---------------------------------------------------------------------------
-// Until the ad networks are wired in, a mediator has no ad to show: an interstitial request runs
-// its action at once, and no rewarded video is ever ready.
-
-void ZarnelAdmob::ShowInterstitial(float /*time*/, CallbackFunc action, bool /*bForce*/) {
-  if (action) action();
+void ZarnelAdmob::ResetForTesting() {
+  requireConfig = false;
+  s_showAdBar = 85;
+  s_showInterstitial = 95;
+  s_showVideo = 0;
+  sbBarStatus = true;
+  s_mode = QvAdMode::Mix;
+  LastInterstitialAdClosedTime = -100.0f;
+  VideoCheckCount = 0;
+  bShouldRestoreBar = false;
+  fStartRestoreBarTime = 0.0f;
+  s_noAdCount = 3;
+  s_PlayCount = 0;
 }
 
-bool ZarnelAdmob::ShowRewardVideoIfReady(OnCloseAdCallback /*closeCallback*/) { return false; }
+// ---- Life ---------------------------------------------------------------------------------------
 
-bool ZarnelAdmob::IsRewardVideoReady() const { return false; }
-
-bool ZarnelAdmob::CheckRewardVideoReady() { return false; }
-
-void ZarnelAdmob::ShowBanner() {}
-
-void ZarnelAdmob::HideBanner() {}
+void ZarnelAdmob::onCreate() {
+  TrackingConsentRequest::Request();
+  if (isPaidVersion) QvGlobals::InitLine(world().prefs(), kPaidVersionKey, "1", 0);
+}
 
 void ZarnelAdmob::onStart() {
   // One mediator per process: the first keeps its object across scene loads, a later one goes.
@@ -85,12 +119,452 @@ void ZarnelAdmob::onStart() {
     world().destroy(gameObject());
     return;
   }
+  AdConf& conf = AdConf::Instance();
+  appId = conf.appId.RawValue();
+  adBarUnitId = conf.adBarUnitId.RawValue();
+  adInterstitialUnitId = conf.adInterstitialUnitId.RawValue();
+  adRewardVideoUnitId = conf.adRewardVideoUnitId.RawValue();
+
   s_instance = this;
   world().dontDestroyOnLoad(gameObject());
+
+  engine::AdSdks* sdks = engine::AdSdks::find(world());
+  if (sdks) {
+    log_ = &sdks->log();
+    admob_ = sdks->admob();
+    engine::VexaAdsSdk* vexa = sdks->vexa();
+    hasNetwork_ = admob_ || (vexa && vexa->isSupported());
+  }
+  note("mediator starts: %s, AdMob %s", toString(s_mode), admob_ ? "present" : "absent");
+  if (admob_) admob_->initialize([] {});
+  m_QvVexaAds = &gameObject().addComponent<QvVexaAds>();
+  if (admob_) {
+    rewardBasedVideo = &admob_->rewardedVideo();
+    subscribeRewardedVideo();
+  }
+
+  if (!requireConfig) {
+    requireConfig = true;
+    if (world().prefs().getInt(kPaidVersionKey, 0) != 0) s_showInterstitial = 5;
+  }
+  RequestInterstitial();
+  RequestRewardedVideo();
+  s_showAdBar = 10;
+  sbBarStatus = false;
+  startRoutine(RequestBannerLater());
+}
+
+engine::Routine ZarnelAdmob::RequestBannerLater() {
+  co_await engine::waitSeconds(kFirstBannerDelaySeconds);
+  RequestBanner();
 }
 
 void ZarnelAdmob::onDestroy() {
   if (s_instance.get() == this) s_instance.reset();
+  // The shared video outlives us; the banner and interstitial go with us.
+  if (rewardBasedVideo) rewardBasedVideo->events() = {};
+  rewardBasedVideo = nullptr;
+  bannerView.reset();
+  interstitial.reset();
+}
+
+// ---- The frame step -----------------------------------------------------------------------------
+
+void ZarnelAdmob::onUpdate() {
+  const float t = now();
+  if (std::exchange(updateLastLoadBarTime, false)) lastLoadBarTime = t;
+  if (std::exchange(updateLastLoadVideoTime, false)) lastLoadVideoTime = t;
+  if (std::exchange(updateLastLoadSpotTime, false)) lastLoadSpotTime = t;
+  if (std::exchange(updateVideoCloseTime, false)) lastVideoCloseTime = t;
+
+  if (isBarLoadError && barFailedCount <= kMaxRetriedFailures && now() - lastLoadBarTime >= kRetrySeconds) {
+    lastLoadBarTime = now();
+    isBarLoadError = false;
+    RequestBanner();
+  }
+  const bool videoRetry = isVideoLoadError && videoFailedCount <= kMaxRetriedFailures &&
+                          now() - lastLoadVideoTime >= kRetrySeconds;
+  const bool videoReload = isVideoClosed && now() - lastVideoCloseTime >= kVideoReloadSeconds;
+  if (videoRetry || videoReload) RequestRewardedVideo();
+  if (isSpotoLoadError && spotFailedCount <= kMaxRetriedFailures &&
+      now() - lastLoadSpotTime >= kRetrySeconds) {
+    isSpotoLoadError = false;
+    lastLoadSpotTime = now();
+    RequestInterstitial();
+  }
+  if (bShowInterstitial && now() >= fShowInterstitial) {
+    bShowInterstitial = false;
+    ShowInterstitial();
+  }
+  if (bShouldRestoreBar && now() > fStartRestoreBarTime) {
+    bShouldRestoreBar = false;
+    if (bannerView) bannerView->setPosition(m_barPostion);
+  }
+}
+
+float ZarnelAdmob::now() const { return world().time().realNow; }
+
+bool ZarnelAdmob::draw(int percentage, const char* what) {
+  const int drawn = world().random().range(0, 100);
+  const bool passes = drawn <= percentage;
+  note("%s draw %d against %d: %s", what, drawn, percentage, passes ? "pass" : "fail");
+  return passes;
+}
+
+void ZarnelAdmob::note(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  if (log_) {
+    log_->recordv(format, args);
+  } else {
+    char text[256];
+    if (std::vsnprintf(text, sizeof text, format, args) >= 0)
+      engine::logInfo("%s%s", engine::AdEventLog::kPrefix, text);
+  }
+  va_end(args);
+}
+
+// ---- Interstitials ------------------------------------------------------------------------------
+
+void ZarnelAdmob::ShowInterstitial(float time, CallbackFunc action, bool bForce) {
+  // With no network nothing could ever be shown, so the caller need not wait for the show time.
+  if (!hasNetwork_) {
+    note("interstitial request without a network; its action runs now");
+    if (action) action();
+    return;
+  }
+  const float t = now();
+  if (!bForce && t - LastInterstitialAdClosedTime < kCoolDownSeconds) {
+    note("interstitial request inside the cool-down (%.1fs since the last); its action runs now",
+         t - LastInterstitialAdClosedTime);
+    mOnInterstitialAdClosedFunc = nullptr;
+    if (action) action();
+    return;
+  }
+  if (bShowInterstitial) note("interstitial request replaces the one scheduled");
+  bShowInterstitial = true;
+  fShowInterstitial = t + time;
+  mOnInterstitialAdClosedFunc = std::move(action);
+  note("interstitial scheduled in %.2fs%s", time, bForce ? " (forced)" : "");
+}
+
+void ZarnelAdmob::ShowInterstitial() {
+  bool shown = false;
+  switch (s_mode) {
+    case QvAdMode::Mix: shown = ShowInterstitial_Admob() || ShowInterstitial_VexaAds(); break;
+    case QvAdMode::AdmobOnly: shown = ShowInterstitial_Admob(); break;
+    case QvAdMode::VexaAdOnly: shown = ShowInterstitial_VexaAds(); break;
+  }
+  if (!shown) runPendingInterstitialAction("no interstitial shown");
+}
+
+void ZarnelAdmob::runPendingInterstitialAction(const char* why) {
+  // Emptied before the call: the action may itself ask for the next interstitial.
+  CallbackFunc action = std::exchange(mOnInterstitialAdClosedFunc, nullptr);
+  note("%s; %s", why, action ? "its action runs" : "no action pending");
+  if (action) action();
+}
+
+bool ZarnelAdmob::ShowInterstitial_Admob() {
+  if (interstitial && interstitial->isLoaded()) {
+    if (!draw(s_showInterstitial, "admob interstitial")) return false;
+    LastInterstitialAdClosedTime = now();
+    note("admob interstitial shows");
+    interstitial->show();
+    return true;
+  }
+  isSpotoLoadError = false;
+  RequestInterstitial();
+  return false;
+}
+
+bool ZarnelAdmob::ShowInterstitial_VexaAds() {
+  QvVexaAds* ads = m_QvVexaAds.get();
+  if (!ads || !ads->IsVideoAdReady()) return false;
+  if (!draw(s_showInterstitial, "vexa video")) return false;
+  CallbackFunc onFinished;
+  if (mOnInterstitialAdClosedFunc) {
+    engine::Handle<ZarnelAdmob> self(this);
+    onFinished = [self] {
+      if (ZarnelAdmob* mediator = self.get()) mediator->runPendingInterstitialAction("vexa video finished");
+    };
+  }
+  note("vexa video shows as the interstitial");
+  // The adapter's answer counts: a video that did not start must not hold the caller's action.
+  return ads->ShowVideoAd(std::move(onFinished));
+}
+
+void ZarnelAdmob::RequestInterstitial() {
+  interstitial.reset();
+  if (!admob_) return;
+  interstitial = admob_->createInterstitial(adInterstitialUnitId);
+  subscribeInterstitial();
+  interstitial->load(engine::AdRequest{});
+}
+
+// ---- Rewarded videos ----------------------------------------------------------------------------
+
+bool ZarnelAdmob::ShowRewardVideoIfReady(OnCloseAdCallback closeCallback) {
+  if (!IsRewardVideoReady()) return false;
+  auto bReward = std::make_shared<bool>(false);
+  onRewardFunc = [bReward] { *bReward = true; };
+  onCloseFunc = [bReward, closeCallback] {
+    if (closeCallback) closeCallback(*bReward);
+  };
+  m_OnCloseAdCallback = [closeCallback](bool bSuccess) {
+    if (closeCallback) closeCallback(bSuccess);
+  };
+  if (ShowRewardVideo()) return true;
+  // Nothing started after all: no later event may answer for this request.
+  onRewardFunc = nullptr;
+  onCloseFunc = nullptr;
+  m_OnCloseAdCallback = nullptr;
+  note("rewarded video did not start");
+  return false;
+}
+
+bool ZarnelAdmob::admobVideoReady() const { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }
+
+bool ZarnelAdmob::IsRewardVideoReady_VexaAds() const {
+  QvVexaAds* ads = m_QvVexaAds.get();
+  return ads && ads->IsRewardVideoReady();
+}
+
+bool ZarnelAdmob::IsRewardVideoReady() const {
+  switch (s_mode) {
+    case QvAdMode::Mix: return admobVideoReady() || IsRewardVideoReady_VexaAds();
+    case QvAdMode::AdmobOnly: return admobVideoReady();
+    case QvAdMode::VexaAdOnly: return IsRewardVideoReady_VexaAds();
+  }
+  return false;
+}
+
+bool ZarnelAdmob::CheckRewardVideoReady() {
+  switch (s_mode) {
+    case QvAdMode::Mix:
+      if (admobVideoReady()) return true;
+      RequestRewardedVideo();
+      return IsRewardVideoReady_VexaAds();
+    case QvAdMode::AdmobOnly:
+      if (admobVideoReady()) return true;
+      RequestRewardedVideo();
+      return false;
+    case QvAdMode::VexaAdOnly: return IsRewardVideoReady_VexaAds();
+  }
+  return false;
+}
+
+bool ZarnelAdmob::ShowRewardVideo() {
+  switch (s_mode) {
+    case QvAdMode::Mix: return ShowRewardVideo_Admob() || ShowRewardVideo_VexaAds();
+    case QvAdMode::AdmobOnly: return ShowRewardVideo_Admob();
+    case QvAdMode::VexaAdOnly: return ShowRewardVideo_VexaAds();
+  }
+  return false;
+}
+
+bool ZarnelAdmob::ShowRewardVideo_Admob() {
+  if (!admobVideoReady()) {
+    RequestRewardedVideo();
+    return false;
+  }
+  // This request is AdMob's now; a stray result of the second network must not answer it.
+  m_OnCloseAdCallback = nullptr;
+  note("admob rewarded video shows");
+  rewardBasedVideo->show();
+  return true;
+}
+
+bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
+  QvVexaAds* ads = m_QvVexaAds.get();
+  if (!ads) return false;
+  engine::Handle<ZarnelAdmob> self(this);
+  const bool started = ads->ShowRewardVideo([self](bool bSuccess, const std::string&) {
+    ZarnelAdmob* mediator = self.get();
+    if (!mediator) return;
+    if (OnCloseAdCallback callback = std::exchange(mediator->m_OnCloseAdCallback, nullptr))
+      callback(bSuccess);
+  });
+  if (started) {
+    // This request is the second network's now; a stray AdMob close must not answer it.
+    onRewardFunc = nullptr;
+    onCloseFunc = nullptr;
+    note("vexa rewarded video shows");
+  }
+  return started;
+}
+
+void ZarnelAdmob::RequestRewardedVideo() {
+  isVideoLoadError = false;
+  lastLoadVideoTime = now();
+  isVideoClosed = false;
+  lastVideoCloseTime = now();
+  if (rewardBasedVideo) rewardBasedVideo->load(engine::AdRequest{}, adRewardVideoUnitId);
+}
+
+// ---- The banner ---------------------------------------------------------------------------------
+
+void ZarnelAdmob::RequestBanner() {
+  bannerView.reset();
+  // Without the service there is nothing to draw for, and the world's random numbers stay untouched.
+  if (!admob_) return;
+  if (!draw(s_showAdBar, "banner")) return;
+  bannerView = admob_->createBanner(adBarUnitId, engine::AdSize::standardBanner(), m_barPostion);
+  subscribeBanner();
+  bannerView->load(engine::AdRequest{});
+}
+
+void ZarnelAdmob::ShowBanner() {
+  if (bannerView) bannerView->show();
+}
+
+void ZarnelAdmob::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+// ---- AdMob events -------------------------------------------------------------------------------
+
+void ZarnelAdmob::subscribeBanner() {
+  engine::AdmobAdEvents& on = bannerView->events();
+  on.loaded = [this] { HandleOnAdLoaded(); };
+  on.failedToLoad = [this](std::string_view message) { HandleOnAdFailedToLoad(message); };
+  on.opening = [this] { HandleOnAdOpened(); };
+  on.closed = [this] { HandleOnAdClosed(); };
+  on.leavingApplication = [this] { HandleOnAdLeavingApplication(); };
+}
+
+void ZarnelAdmob::subscribeInterstitial() {
+  engine::AdmobAdEvents& on = interstitial->events();
+  on.loaded = [this] { HandleOnInterstitialAdLoaded(); };
+  on.failedToLoad = [this](std::string_view message) { HandleOnInterstitialAdFailedToLoad(message); };
+  on.opening = [this] { HandleOnInterstitialAdOpened(); };
+  on.closed = [this] { HandleOnInterstitialAdClosed(); };
+  on.leavingApplication = [this] { HandleOnInterstitialAdLeavingApplication(); };
+}
+
+void ZarnelAdmob::subscribeRewardedVideo() {
+  engine::AdmobAdEvents& on = rewardBasedVideo->events();
+  on.loaded = [this] { HandleRewardBasedVideoLoaded(); };
+  on.failedToLoad = [this](std::string_view message) { HandleRewardBasedVideoFailedToLoad(message); };
+  on.opening = [this] { HandleRewardBasedVideoOpened(); };
+  on.started = [this] { HandleRewardBasedVideoStarted(); };
+  on.rewarded = [this] { HandleRewardBasedVideoRewarded(); };
+  on.closed = [this] { HandleRewardBasedVideoClosed(); };
+  on.leavingApplication = [this] { HandleRewardBasedVideoLeftApplication(); };
+}
+
+void ZarnelAdmob::HandleOnAdLoaded() {
+  isBarLoadError = false;
+  updateLastLoadBarTime = true;
+  barFailedCount = 0;
+  if (!sbBarStatus && bannerView) bannerView->hide();
+}
+
+void ZarnelAdmob::HandleOnAdFailedToLoad(std::string_view) {
+  isBarLoadError = true;
+  updateLastLoadBarTime = true;
+  ++barFailedCount;
+}
+
+void ZarnelAdmob::HandleOnAdOpened() {}
+
+void ZarnelAdmob::HandleOnAdClosed() {}
+
+void ZarnelAdmob::HandleOnAdLeavingApplication() { bannerView.reset(); }
+
+void ZarnelAdmob::HandleOnInterstitialAdLoaded() {
+  isSpotoLoadError = false;
+  updateLastLoadSpotTime = true;
+  spotFailedCount = 0;
+}
+
+void ZarnelAdmob::HandleOnInterstitialAdFailedToLoad(std::string_view) {
+  isSpotoLoadError = true;
+  updateLastLoadSpotTime = true;
+  ++spotFailedCount;
+}
+
+void ZarnelAdmob::HandleOnInterstitialAdOpened() {}
+
+void ZarnelAdmob::HandleOnInterstitialAdClosed() {
+  LastInterstitialAdClosedTime = now();
+  runPendingInterstitialAction("admob interstitial closed");
+  RequestInterstitial();
+}
+
+void ZarnelAdmob::HandleOnInterstitialAdLeavingApplication() {
+  // Its closed event dies with it, so the caller's action runs now instead of never.
+  interstitial.reset();
+  runPendingInterstitialAction("admob interstitial left the application");
+}
+
+void ZarnelAdmob::HandleRewardBasedVideoLoaded() {
+  isVideoLoadError = false;
+  updateLastLoadVideoTime = true;
+  videoFailedCount = 0;
+}
+
+void ZarnelAdmob::HandleRewardBasedVideoFailedToLoad(std::string_view) {
+  isVideoLoadError = true;
+  updateLastLoadVideoTime = true;
+  ++videoFailedCount;
+}
+
+void ZarnelAdmob::HandleRewardBasedVideoOpened() {}
+
+void ZarnelAdmob::HandleRewardBasedVideoStarted() {}
+
+void ZarnelAdmob::HandleRewardBasedVideoRewarded() {
+  if (onRewardFunc) onRewardFunc();
+}
+
+void ZarnelAdmob::HandleRewardBasedVideoClosed() {
+  // Emptied before the call, so that a repeated close reaches nobody and a request made from
+  // inside the callback keeps its own.
+  CallbackFunc onClose = std::exchange(onCloseFunc, nullptr);
+  onRewardFunc = nullptr;
+  if (onClose) onClose();
+  isVideoClosed = true;
+  updateVideoCloseTime = true;
+}
+
+void ZarnelAdmob::HandleRewardBasedVideoLeftApplication() {}
+
+// ---- State --------------------------------------------------------------------------------------
+
+ZarnelAdmob::Description ZarnelAdmob::Describe() {
+  Description d;
+  d.mode = s_mode;
+  d.requireConfig = requireConfig;
+  d.showAdBar = s_showAdBar;
+  d.showInterstitial = s_showInterstitial;
+  d.showVideo = s_showVideo;
+  d.barWanted = sbBarStatus;
+  d.lastInterstitialClosed = LastInterstitialAdClosedTime;
+  d.videoCheckCount = VideoCheckCount;
+  const ZarnelAdmob* m = Instance();
+  if (!m) return d;
+  d.alive = true;
+  d.admob = m->admob_ != nullptr;
+  const QvVexaAds* ads = m->m_QvVexaAds.get();
+  d.vexa = ads && ads->initialised();
+  d.paid = m->isPaidVersion;
+  d.interstitialScheduled = m->bShowInterstitial;
+  d.interstitialDue = m->fShowInterstitial;
+  d.interstitialActionPending = static_cast<bool>(m->mOnInterstitialAdClosedFunc);
+  d.banner = m->bannerView != nullptr;
+  d.interstitial = m->interstitial != nullptr;
+  d.interstitialLoaded = m->interstitial && m->interstitial->isLoaded();
+  d.rewardedLoaded = m->admobVideoReady();
+  d.rewardCallbacksPending = m->onCloseFunc || m->m_OnCloseAdCallback;
+  d.vexaVideoReady = ads && ads->IsVideoAdReady();
+  d.vexaRewardReady = ads && ads->IsRewardVideoReady();
+  d.bannerLoad = {m->isBarLoadError, m->updateLastLoadBarTime, m->lastLoadBarTime, m->barFailedCount};
+  d.videoLoad = {m->isVideoLoadError, m->updateLastLoadVideoTime, m->lastLoadVideoTime, m->videoFailedCount};
+  d.interstitialLoad = {m->isSpotoLoadError, m->updateLastLoadSpotTime, m->lastLoadSpotTime,
+                        m->spotFailedCount};
+  d.videoClosed = {m->isVideoClosed, m->updateVideoCloseTime, m->lastVideoCloseTime, 0};
+  return d;
 }
 
 }  // namespace hunt

@@ -1,17 +1,57 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "ads/AdCallbacks.h"
+#include "platform/adsdk/AdmobTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class AdEventLog;
+class AdmobBanner;
+class AdmobInterstitial;
+class AdmobRewardedVideo;
+class AdmobSdk;
+}  // namespace engine
 
 namespace hunt {
+
+class QvVexaAds;
+
+namespace test {
+struct MediatorPeer;
+}
+
+// Which network serves a request: AdMob first and then the second network, or one only.
+enum class QvAdMode : int { Mix = 0, AdmobOnly = 1, VexaAdOnly = 2 };
+
+const char* toString(QvAdMode mode);
 
 // The ad mediator. The rest of the game reaches it only through the static entry points, which
 // look at the living mediator first and are safe to call while none lives. Actions and callbacks
 // handed to an entry point run at most once, whatever the networks behind it do.
+//
+// The networks' SDKs come from the world's engine::AdSdks when the mediator starts; with none
+// installed it has no network: an interstitial request runs its action at once and no video is
+// ever ready. SDK events arrive before the frame step and only set flags, counters and stamp
+// requests (closed events also hand results back); the frame step runs every timer, on the real
+// clock, so that a paused game still retries and shows.
 class ZarnelAdmob : public engine::Component {
  public:
   static constexpr const char* kVideoNotReady = "VIDEO IS NOT READY!";
+  static constexpr const char* kPaidVersionKey = "isPaidVersion";
+  static constexpr float kCoolDownSeconds = 15.0f;
+  static constexpr float kRetrySeconds = 30.0f;
+  static constexpr float kVideoReloadSeconds = 10.0f;
+  static constexpr float kFirstBannerDelaySeconds = 2.0f;  // game time
+  static constexpr int kMaxRetriedFailures = 10;           // the 11th failure in a row stops the retries
+
+  ZarnelAdmob();
+  ~ZarnelAdmob() override;
 
   // ---- Static entry points ----
   // Asks for an interstitial `time` seconds from now; with a living mediator `action` runs once,
@@ -31,26 +71,164 @@ class ZarnelAdmob : public engine::Component {
   // The living mediator, or null.
   static ZarnelAdmob* Instance() { return s_instance.get(); }
 
-  // ---- Process-wide state behind the entry points ----
+  // ---- Process-wide state ----
+  static inline bool requireConfig = false;   // the one-time configuration has run
+  static inline int s_showAdBar = 85;         // banner percentage; the first start sets 10
+  static inline int s_showInterstitial = 95;  // interstitial percentage, both networks
+  static inline bool sbBarStatus = true;      // whether the banner is meant to be visible
+  // Real clock when an interstitial of either network was last shown or closed.
+  static inline float LastInterstitialAdClosedTime = -100.0f;
   static inline int VideoCheckCount = 0;
-  static inline bool sbBarStatus = true;  // whether the banner is meant to be visible
+  static inline int s_noAdCount = 3;
+  static inline int s_PlayCount = 0;
+  static QvAdMode Mode() { return s_mode; }
+  static int ShowVideoPercentage() { return s_showVideo; }
+
+  // ---- Settings ----
+  bool isPaidVersion;  // the HUNT_PAID_VERSION build setting
+  engine::AdPosition m_barPostion = engine::AdPosition::Top;
 
   // ---- The mediator's side, reached through Instance() ----
-  // Virtual so that the networks can be wired in, or stood in for, without touching a caller.
+  // Virtual so that tests can stand in for the networks without touching a caller.
   virtual void ShowInterstitial(float time, CallbackFunc action, bool bForce);
+  // The rewarded request behind the entry points, once a living mediator was found.
   virtual bool ShowRewardVideoIfReady(OnCloseAdCallback closeCallback);
   virtual bool IsRewardVideoReady() const;
   virtual bool CheckRewardVideoReady();
   virtual void ShowBanner();
   virtual void HideBanner();
 
+  // ---- AdMob events; public so that the service can call them ----
+  void HandleOnAdLoaded();
+  void HandleOnAdFailedToLoad(std::string_view message);
+  void HandleOnAdOpened();
+  void HandleOnAdClosed();
+  void HandleOnAdLeavingApplication();
+  void HandleOnInterstitialAdLoaded();
+  void HandleOnInterstitialAdFailedToLoad(std::string_view message);
+  void HandleOnInterstitialAdOpened();
+  void HandleOnInterstitialAdClosed();
+  void HandleOnInterstitialAdLeavingApplication();
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(std::string_view message);
+  void HandleRewardBasedVideoOpened();
+  void HandleRewardBasedVideoStarted();
+  void HandleRewardBasedVideoRewarded();
+  void HandleRewardBasedVideoClosed();
+  void HandleRewardBasedVideoLeftApplication();
+
+  // ---- State, for the console and tests ----
+  struct Retry {
+    bool error = false;           // the failure or event flag
+    bool stampRequested = false;  // the next frame step writes the clock into lastTime
+    float lastTime = 0.0f;
+    int failedCount = 0;  // failures in a row; not kept for the video close
+  };
+  struct Description {
+    bool alive = false;  // a living mediator; the rest of its fields are defaults without one
+    QvAdMode mode = QvAdMode::Mix;
+    bool requireConfig = false;
+    int showAdBar = 0;
+    int showInterstitial = 0;
+    int showVideo = 0;
+    bool barWanted = false;  // sbBarStatus
+    float lastInterstitialClosed = 0.0f;
+    int videoCheckCount = 0;
+    bool admob = false;  // an AdMob service was found at start
+    bool vexa = false;   // the second network's adapter is initialised
+    bool paid = false;
+    bool interstitialScheduled = false;
+    float interstitialDue = 0.0f;
+    bool interstitialActionPending = false;
+    bool banner = false;
+    bool interstitial = false;
+    bool interstitialLoaded = false;
+    bool rewardedLoaded = false;
+    bool rewardCallbacksPending = false;
+    bool vexaVideoReady = false;
+    bool vexaRewardReady = false;
+    Retry bannerLoad;
+    Retry videoLoad;
+    Retry interstitialLoad;
+    Retry videoClosed;
+  };
+  static Description Describe();
+
+  // Puts the process-wide state back to how a process starts; for tests that run several
+  // mediators in one process.
+  static void ResetForTesting();
+
  protected:
+  void onCreate() override;
   void onStart() override;
+  void onUpdate() override;
   void onDestroy() override;
 
+  // ---- Internal operations ----
+  void ShowInterstitial();  // the scheduled show
+  bool ShowInterstitial_Admob();
+  bool ShowInterstitial_VexaAds();
+  bool ShowRewardVideo();
+  bool ShowRewardVideo_Admob();
+  bool ShowRewardVideo_VexaAds();
+  bool IsRewardVideoReady_VexaAds() const;
+  void RequestBanner();
+  void RequestInterstitial();
+  void RequestRewardedVideo();
+
  private:
+  friend struct test::MediatorPeer;
+
+  float now() const;
+  bool draw(int percentage, const char* what);
+  bool admobVideoReady() const;
+  void runPendingInterstitialAction(const char* why);
+  engine::Routine RequestBannerLater();
+  void subscribeBanner();
+  void subscribeInterstitial();
+  void subscribeRewardedVideo();
+  void note(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
   static inline engine::Handle<ZarnelAdmob> s_instance;
   static inline int s_showVideo = 0;  // percentage with which interstitial-or-video prefers a video
+  static inline QvAdMode s_mode = QvAdMode::Mix;
+  static inline bool bShouldRestoreBar = false;
+  static inline float fStartRestoreBarTime = 0.0f;
+
+  engine::AdmobSdk* admob_ = nullptr;
+  engine::AdEventLog* log_ = nullptr;
+  bool hasNetwork_ = false;
+
+  CallbackFunc onRewardFunc;
+  CallbackFunc onCloseFunc;
+  CallbackFunc mOnInterstitialAdClosedFunc;
+  std::unique_ptr<engine::AdmobBanner> bannerView;
+  std::unique_ptr<engine::AdmobInterstitial> interstitial;
+  engine::AdmobRewardedVideo* rewardBasedVideo = nullptr;
+  std::string appId;
+  std::string adBarUnitId;
+  std::string adInterstitialUnitId;
+  std::string adRewardVideoUnitId;
+  engine::Handle<QvVexaAds> m_QvVexaAds;
+  OnCloseAdCallback m_OnCloseAdCallback;
+  bool bShowInterstitial = false;
+  float fShowInterstitial = 0.0f;
+
+  bool isBarLoadError = false;
+  bool updateLastLoadBarTime = false;
+  float lastLoadBarTime = 0.0f;
+  int barFailedCount = 0;
+  bool isVideoLoadError = false;
+  bool updateLastLoadVideoTime = false;
+  float lastLoadVideoTime = 0.0f;
+  int videoFailedCount = 0;
+  bool isSpotoLoadError = false;
+  bool updateLastLoadSpotTime = false;
+  float lastLoadSpotTime = 0.0f;
+  int spotFailedCount = 0;
+  bool isVideoClosed = false;
+  bool updateVideoCloseTime = false;
+  float lastVideoCloseTime = 0.0f;
 };
 
 }  // namespace hunt

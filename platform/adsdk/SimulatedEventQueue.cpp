@@ -1,0 +1,71 @@
+#include "platform/adsdk/SimulatedEventQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Assert.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+SimulatedEventQueue::SimulatedEventQueue(const World& world) : world_(world) { events_.reserve(32); }
+
+void SimulatedEventQueue::push(int kind, std::uint32_t target, float delaySeconds, int detail) {
+  ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
+  Event event;
+  event.due = world_.realSeconds() + std::max(0.0f, delaySeconds);
+  event.queuedFrame = world_.time().frameCount;
+  event.kind = kind;
+  event.target = target;
+  event.detail = detail;
+  if (holds_[kind]) {
+    holds_[kind] = false;
+    event.heldInScene = world_.sceneIndex();
+  }
+  int copies = 1 + std::exchange(repeats_[kind], 0);
+  for (int i = 0; i < copies; ++i) {
+    event.seq = nextSeq_++;
+    auto at = std::upper_bound(events_.begin(), events_.end(), event,
+                               [](const Event& a, const Event& b) { return a.due < b.due; });
+    events_.insert(at, event);
+  }
+}
+
+bool SimulatedEventQueue::isDue(const Event& event) const {
+  if (event.queuedFrame >= world_.time().frameCount) return false;
+  if (event.due > world_.realSeconds()) return false;
+  return event.heldInScene == kNotHeld || event.heldInScene != world_.sceneIndex();
+}
+
+void SimulatedEventQueue::takeDue(std::vector<Event>& out) {
+  out.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    if (isDue(events_[i])) {
+      out.push_back(events_[i]);
+    } else {
+      events_[kept++] = events_[i];
+    }
+  }
+  events_.resize(kept);
+}
+
+void SimulatedEventQueue::repeatNext(int kind, int extra) {
+  ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
+  repeats_[kind] = std::max(0, extra);
+}
+
+void SimulatedEventQueue::holdNextUntilSceneChange(int kind) {
+  ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
+  holds_[kind] = true;
+}
+
+void SimulatedEventQueue::failNextLoads(int count) { loadFailures_ = std::max(0, count); }
+
+bool SimulatedEventQueue::takeLoadFailure() {
+  if (loadFailures_ == 0) return false;
+  --loadFailures_;
+  return true;
+}
+
+}  // namespace engine

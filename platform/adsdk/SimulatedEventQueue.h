@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// The events a simulated ad SDK has produced and not yet delivered, and the faults asked of it.
+// An event is due once its real-clock time has come, never in the frame that queued it, so an
+// SDK that takes the due events at the start of a frame delivers them before any frame step.
+// Event kinds are the SDK's own small codes. [Limit: kinds < kMaxKinds]
+class SimulatedEventQueue {
+ public:
+  static constexpr int kMaxKinds = 32;
+  static constexpr int kNotHeld = -1000;
+
+  struct Event {
+    double due = 0.0;  // real clock
+    std::uint64_t seq = 0;
+    std::uint64_t queuedFrame = 0;
+    int heldInScene = kNotHeld;  // waits until another scene is loaded
+    int kind = 0;
+    std::uint32_t target = 0;  // the SDK's own object id
+    int detail = 0;
+  };
+
+  explicit SimulatedEventQueue(const World& world);
+
+  // Queues one event `delaySeconds` of real time from now (and at least one frame ahead),
+  // applying the repeat and hold faults asked for its kind.
+  void push(int kind, std::uint32_t target, float delaySeconds, int detail = 0);
+  // Moves the due events into `out` (emptied first), earliest first and in queue order among
+  // equals. Storage is reused, so steady frames do not allocate.
+  void takeDue(std::vector<Event>& out);
+  std::size_t size() const { return events_.size(); }
+  const std::vector<Event>& events() const { return events_; }
+  void clear() { events_.clear(); }
+
+  // ---- Faults; each is used up as it applies ----
+  // The next event of `kind` is delivered 1 + extra times.
+  void repeatNext(int kind, int extra);
+  // The next event of `kind` waits until a scene of another index is loaded.
+  void holdNextUntilSceneChange(int kind);
+  // The next `count` loads fail whatever the fill.
+  void failNextLoads(int count);
+  bool takeLoadFailure();
+  int pendingLoadFailures() const { return loadFailures_; }
+
+ private:
+  bool isDue(const Event& event) const;
+
+  const World& world_;
+  std::vector<Event> events_;  // due order, then push order
+  std::array<int, kMaxKinds> repeats_{};
+  std::array<bool, kMaxKinds> holds_{};
+  int loadFailures_ = 0;
+  std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/adsdk/SimulatedEventQueue.h"
+#include "platform/adsdk/VexaAdsSdk.h"
+
+namespace engine {
+
+class AdEventLog;
+class World;
+
+// A stand-in for the second video network: deterministic and set at run time (the console's
+// "vexa" settings). Once initialised it fills its placements by itself: a load ends after
+// loadSeconds of real time, ready while the fill is on; without fill it reports an error and
+// starts a new load kNoFillRetrySeconds later. A show of a ready placement ends as the result setting
+// says: finished after showSeconds, skipped after half of that, or failed at once; a show of a
+// placement that is not ready fails at once. Either way exactly one finish event follows, and the
+// placement loads again. Shows of other placements fail and finish under the name "unknown". Events wait in a
+// queue until AdSdks delivers them at the start of a later frame, before any frame step. Every request, show
+// and outcome goes to the ad event log.
+class SimulatedVexaAds final : public VexaAdsSdk {
+ public:
+  // Retry is the network's own: a placement without fill starts its next load.
+  enum class Event : std::uint8_t { Ready = 0, Error = 1, Start = 2, Finish = 3, Retry = 4 };
+  enum class PlacementState : std::uint8_t { Idle, Loading, Ready, Showing };
+
+  static constexpr const char* kVideoPlacement = "video";
+  static constexpr const char* kRewardedPlacement = "rewardedVideo";
+  static constexpr std::size_t kPlacements = 2;
+  static constexpr float kDefaultLoadSeconds = 1.0f;
+  static constexpr float kDefaultShowSeconds = 15.0f;
+  static constexpr float kNoFillRetrySeconds = 10.0f;
+
+  SimulatedVexaAds(const World& world, AdEventLog& log);
+  SimulatedVexaAds(const SimulatedVexaAds&) = delete;
+  SimulatedVexaAds& operator=(const SimulatedVexaAds&) = delete;
+
+  // ---- VexaAdsSdk; the default placement is "video" ----
+  bool isSupported() const override { return supported_; }
+  void addListener(VexaAdsListener& listener) override;
+  void removeListener(VexaAdsListener& listener) override;
+  void initialize(const std::string& gameId, bool liveAds) override;
+  bool isReady() const override { return isReady(kVideoPlacement); }
+  bool isReady(std::string_view placementId) const override;
+  void show(std::string_view placementId) override;
+
+  // ---- Settings; negative seconds count as 0 ----
+  void setSupported(bool supported) { supported_ = supported; }
+  void setFill(bool fill);
+  void setLoadSeconds(float seconds);
+  void setShowSeconds(float seconds);
+  void setResult(VexaShowResult result);
+  bool fill() const { return fill_; }
+  float loadSeconds() const { return loadSeconds_; }
+  float showSeconds() const { return showSeconds_; }
+  VexaShowResult result() const { return result_; }
+
+  // ---- Faults, for tests and the console; each is used up as it applies ----
+  void repeatNext(Event event, int extraDeliveries = 1);
+  void holdNextUntilSceneChange(Event event);
+  void failNextLoads(int count);
+
+  // ---- State, for the console ----
+  struct Description {
+    bool supported = true;
+    bool initialized = false;
+    bool liveAds = false;
+    bool fill = true;
+    float loadSeconds = 0.0f;
+    float showSeconds = 0.0f;
+    VexaShowResult result = VexaShowResult::Finished;
+    std::array<PlacementState, kPlacements> placements{};  // "video", "rewardedVideo"
+    std::size_t listeners = 0;
+    std::size_t queuedEvents = 0;
+    int pendingLoadFailures = 0;
+  };
+  Description describe() const;
+
+  // Delivers the due events, in order. AdSdks calls this at the start of every frame.
+  void deliverDueEvents();
+  const SimulatedEventQueue& queue() const { return queue_; }
+
+  static const char* placementName(std::size_t index);
+  static const char* toString(Event event);
+  static const char* toString(PlacementState state);
+
+ private:
+  static constexpr std::uint32_t kNoPlacement = 0xFFFFu;
+  static std::uint32_t indexOf(std::string_view placementId);
+  void startLoad(std::uint32_t placement, float delaySeconds);
+  void deliver(const SimulatedEventQueue::Event& event);
+  template <class Call>
+  void tellListeners(Call call);
+
+  const World& world_;
+  AdEventLog& log_;
+  SimulatedEventQueue queue_;
+  std::vector<SimulatedEventQueue::Event> due_;
+  std::vector<VexaAdsListener*> listeners_;
+  std::array<PlacementState, kPlacements> placements_{};
+  std::array<bool, kPlacements> loadPending_{};  // a load's answer is on its way
+  bool supported_ = true;
+  bool initialized_ = false;
+  bool liveAds_ = false;
+  bool fill_ = true;
+  float loadSeconds_ = kDefaultLoadSeconds;
+  float showSeconds_ = kDefaultShowSeconds;
+  VexaShowResult result_ = VexaShowResult::Finished;
+};
+
+}  // namespace engine

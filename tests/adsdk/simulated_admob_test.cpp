@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "tests/adsdk/SdkRig.h"
+
+using namespace engine;
+using engine::test::EventRecorder;
+using engine::test::SdkRig;
+using Strings = std::vector<std::string>;
+
+namespace {
+constexpr const char* kUnit = "unit-for-tests-0123456789";
+
+// Runs a callable in its frame step.
+struct Probe : Component {
+  std::function<void()> step;
+  void onUpdate() override {
+    if (step) step();
+  }
+};
+}  // namespace
+
+// ---- Delivery -----------------------------------------------------------------------------------
+
+TEST(SimulatedAdmob, EventsArriveAtTheStartOfTheNextFrameBeforeAnyFrameStep) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->events() = rec.events("i");
+  std::vector<bool> loadedInStep;
+  auto& probe = rig.t.world->createObject("probe").addComponent<Probe>();
+  rig.t.frames(1);  // the probe starts
+  probe.step = [&] { loadedInStep.push_back(interstitial->isLoaded()); };
+
+  interstitial->load(AdRequest{});
+  EXPECT_TRUE(rec.seen.empty()) << "never inside the request";
+  rig.t.frames(1);
+  EXPECT_EQ(loadedInStep, (std::vector<bool>{true})) << "delivered before the frame step read it";
+
+  // A load made inside a frame step is answered in the next frame, not the same one.
+  auto second = rig.admob.createInterstitial(kUnit);
+  second->events() = rec.events("j");
+  probe.step = [&] {
+    if (second->isLoaded()) return;
+    second->load(AdRequest{});
+    loadedInStep.push_back(second->isLoaded());
+  };
+  rig.t.frames(1);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded"}));
+  rig.t.frames(1);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "j loaded"}));
+}
+
+struct LoadCase {
+  bool fill;
+  float loadSeconds;
+  const char* outcome;
+};
+
+class SimulatedAdmobLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(SimulatedAdmobLoad, EveryAdKindAnswersAfterTheLoadTimeAsTheFillSays) {
+  const LoadCase c = GetParam();
+  SdkRig rig;
+  rig.admob.setFill(c.fill);
+  rig.admob.setLoadSeconds(c.loadSeconds);
+  EventRecorder rec;
+  auto banner = rig.admob.createBanner(kUnit, AdSize::standardBanner(), AdPosition::Top);
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  banner->events() = rec.events("b");
+  interstitial->events() = rec.events("i");
+  video.events() = rec.events("v");
+  banner->load(AdRequest{});
+  interstitial->load(AdRequest{});
+  video.load(AdRequest{}, kUnit);
+
+  rig.seconds(c.loadSeconds - SdkRig::kFrame);
+  EXPECT_TRUE(rec.seen.empty());
+  rig.seconds(SdkRig::kFrame);
+  const std::string o = c.outcome;
+  EXPECT_EQ(rec.seen, (Strings{"b " + o, "i " + o, "v " + o}));
+  EXPECT_EQ(interstitial->isLoaded(), c.fill);
+  EXPECT_EQ(video.isLoaded(), c.fill);
+  EXPECT_EQ(rig.admob.describe().bannerVisible, c.fill) << "a loaded banner shows by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, SimulatedAdmobLoad,
+                         ::testing::Values(LoadCase{true, 0.5f, "loaded"}, LoadCase{false, 0.5f, "failed"},
+                                           LoadCase{true, 3.0f, "loaded"}, LoadCase{false, 2.0f, "failed"}));
+
+// ---- Shows --------------------------------------------------------------------------------------
+
+TEST(SimulatedAdmob, AShownInterstitialClosesAfterItsSecondsAndShowsOnlyOnce) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setInterstitialSeconds(2.0f);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->events() = rec.events("i");
+  interstitial->show();  // not loaded: nothing
+  interstitial->load(AdRequest{});
+  rig.t.frames(1);
+  interstitial->show();
+  EXPECT_FALSE(interstitial->isLoaded());
+  interstitial->show();  // already showing: nothing more
+  rig.t.frames(1);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening"}));
+  rig.seconds(2.0 - 2 * SdkRig::kFrame);
+  EXPECT_EQ(rec.seen.size(), 2u);
+  rig.seconds(SdkRig::kFrame);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening", "i closed"}));
+  rig.seconds(10.0);
+  EXPECT_EQ(rec.seen.size(), 3u);
+}
+
+struct RewardCase {
+  SimulatedAdmob::RewardOutcome outcome;
+  double closesAfter;
+  Strings events;
+};
+
+class SimulatedAdmobReward : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(SimulatedAdmobReward, TheOutcomeDecidesTheRewardAndWhenTheVideoCloses) {
+  const RewardCase& c = GetParam();
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setRewardedSeconds(4.0f);
+  rig.admob.setRewardOutcome(c.outcome);
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  video.load(AdRequest{}, kUnit);
+  rig.t.frames(1);
+  rec.seen.clear();
+  video.show();
+  rig.seconds(c.closesAfter - SdkRig::kFrame);
+  EXPECT_EQ(rec.seen, (Strings{"v opening", "v started"}));
+  rig.seconds(SdkRig::kFrame);
+  EXPECT_EQ(rec.seen, c.events);
+  EXPECT_FALSE(video.isLoaded()) << "a shown video must be loaded again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SimulatedAdmobReward,
+                         ::testing::Values(RewardCase{SimulatedAdmob::RewardOutcome::Earn,
+                                                      4.0,
+                                                      {"v opening", "v started", "v rewarded", "v closed"}},
+                                           RewardCase{SimulatedAdmob::RewardOutcome::CloseEarly,
+                                                      2.0,
+                                                      {"v opening", "v started", "v closed"}}));
+
+TEST(SimulatedAdmob, BannerHideAndShowChangeWhatTheLoadMadeVisible) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  auto banner = rig.admob.createBanner(kUnit, AdSize::standardBanner(), AdPosition::Top);
+  banner->show();
+  EXPECT_FALSE(rig.admob.describe().bannerVisible) << "nothing to show before it loads";
+  banner->load(AdRequest{});
+  rig.t.frames(1);
+  EXPECT_TRUE(rig.admob.describe().bannerVisible);
+  banner->hide();
+  EXPECT_FALSE(rig.admob.describe().bannerVisible);
+  banner->show();
+  EXPECT_TRUE(rig.admob.describe().bannerVisible);
+  banner.reset();
+  EXPECT_EQ(rig.admob.describe().banners, 0u);
+}
+
+TEST(SimulatedAdmob, ALoadWhileLoadingIsAnsweredOnce) {
+  SdkRig rig;
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  video.load(AdRequest{}, kUnit);
+  video.load(AdRequest{}, kUnit);
+  rig.seconds(5.0);
+  EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
+}
+
+// ---- Object lifetime ----------------------------------------------------------------------------
+
+TEST(SimulatedAdmob, EventsOfADestroyedAdAreDroppedAndAHandlerMayDestroyItsOwnAd) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setInterstitialSeconds(0.0f);
+  EventRecorder rec;
+  auto gone = rig.admob.createInterstitial(kUnit);
+  gone->events() = rec.events("gone");
+  gone->load(AdRequest{});
+  gone.reset();
+
+  // As the mediator does: the closed handler replaces the interstitial that reports it.
+  std::unique_ptr<AdmobInterstitial> current = rig.admob.createInterstitial(kUnit);
+  int closes = 0;
+  current->events().closed = [&] {
+    ++closes;
+    current = rig.admob.createInterstitial(kUnit);
+  };
+  current->load(AdRequest{});
+  rig.admob.repeatNext(SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::Event::Closed, 2);
+  rig.t.frames(1);
+  current->show();
+  rig.t.frames(3);
+  EXPECT_TRUE(rec.seen.empty());
+  EXPECT_EQ(closes, 1) << "the repeats were for the destroyed object";
+  EXPECT_EQ(rig.admob.describe().interstitials, 1u);
+}
+
+// ---- Faults -------------------------------------------------------------------------------------
+
+TEST(SimulatedAdmobFaults, ARepeatDeliversTheNextEventOfItsKindAgainAndIsUsedUp) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setRewardedSeconds(1.0f);
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  rig.admob.repeatNext(SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::Event::Closed, 2);
+  for (int round = 0; round < 2; ++round) {
+    video.load(AdRequest{}, kUnit);
+    rig.t.frames(1);
+    video.show();
+    rig.seconds(1.0);
+  }
+  const Strings once{"v loaded", "v opening", "v started", "v rewarded", "v closed"};
+  Strings expected{"v loaded", "v opening", "v started", "v rewarded", "v closed", "v closed", "v closed"};
+  expected.insert(expected.end(), once.begin(), once.end());
+  EXPECT_EQ(rec.seen, expected);
+}
+
+TEST(SimulatedAdmobFaults, AFailureBurstFailsTheNextLoadsWhateverTheFill) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->events() = rec.events("i");
+  rig.admob.failNextLoads(3);
+  for (int i = 0; i < 4; ++i) {
+    interstitial->load(AdRequest{});
+    rig.t.frames(1);
+  }
+  EXPECT_EQ(rec.seen, (Strings{"i failed", "i failed", "i failed", "i loaded"}));
+}
+
+TEST(SimulatedAdmobFaults, AHeldEventWaitsUntilAnotherSceneIsLoaded) {
+  SdkRig rig;
+  rig.t.world->scenes().add(1, [](World&) {});
+  rig.t.world->scenes().add(2, [](World&) {});
+  ASSERT_TRUE(rig.t.world->loadScene(1));
+  rig.t.frames(1);
+  rig.admob.setLoadSeconds(0.0f);
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  rig.admob.holdNextUntilSceneChange(SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::Event::Loaded);
+  video.load(AdRequest{}, kUnit);
+  rig.seconds(30.0);
+  EXPECT_TRUE(rec.seen.empty());
+  ASSERT_TRUE(rig.t.world->loadScene(1));
+  rig.t.frames(2);
+  EXPECT_TRUE(rec.seen.empty()) << "the same scene again is no change";
+  ASSERT_TRUE(rig.t.world->loadScene(2));
+  rig.t.frames(2);
+  EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
+}
+
+// ---- The record ---------------------------------------------------------------------------------
+
+TEST(SimulatedAdmob, RequestsShowsAndOutcomesAreLoggedWithoutTheUnitIdInFull) {
+  LogCapture capture;
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->load(AdRequest{});
+  rig.t.frames(1);
+  interstitial->show();
+  rig.seconds(10.0);
+  EXPECT_TRUE(capture.contains(LogLevel::Info, "ads: admob interstitial 1 load requested"));
+  EXPECT_TRUE(capture.contains(LogLevel::Info, "ads: admob interstitial 1 loaded"));
+  EXPECT_TRUE(capture.contains(LogLevel::Info, "ads: admob interstitial 1 shown"));
+  EXPECT_TRUE(capture.contains(LogLevel::Info, "ads: admob interstitial 1 closed"));
+  EXPECT_FALSE(capture.contains(kUnit));
+  ASSERT_FALSE(rig.sdks.log().lines().empty());
+  EXPECT_EQ(rig.sdks.log().lines().back(), "admob interstitial 1 closed");
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "ads/QvVexaAds.h"
+#include "ads/ZarnelAdmob.h"
+#include "feedback/BubbleInfoUGUI.h"
+#include "platform/adsdk/AdSdks.h"
+#include "platform/adsdk/SimulatedAdmob.h"
+#include "platform/adsdk/SimulatedVexaAds.h"
+#include "services/TrackingConsentRequest.h"
+#include "tests/core/TestWorld.h"
+
+namespace hunt::test {
+
+// Reaches the mediator's private process-wide settings, which no operation of the game changes.
+struct MediatorPeer {
+  static void setMode(QvAdMode mode) { ZarnelAdmob::s_mode = mode; }
+  static void setShowVideo(int percentage) { ZarnelAdmob::s_showVideo = percentage; }
+};
+
+// A world of 8 frames a second (exact binary steps) with the simulated SDKs, a toast and, once
+// start() has run, a living mediator. Loads take half a second; ads show for a few seconds.
+struct MediatorRig {
+  static constexpr double kFrame = 0.125;
+  using Ad = engine::SimulatedAdmob::Ad;
+  using Event = engine::SimulatedAdmob::Event;
+
+  engine::test::TestWorld t{kFrame};
+  engine::AdSdks& sdks;
+  engine::SimulatedAdmob& admob;
+  engine::SimulatedVexaAds& vexa;
+  BubbleInfoUGUI& toast;
+  ZarnelAdmob* mediator = nullptr;
+
+  MediatorRig()
+      : sdks(prepare(t)),
+        admob(*sdks.simulatedAdmob()),
+        vexa(*sdks.simulatedVexa()),
+        toast(t.world->createObject("toast").addComponent<BubbleInfoUGUI>()) {
+    admob.setLoadSeconds(0.5f);
+    admob.setInterstitialSeconds(3.0f);
+    admob.setRewardedSeconds(4.0f);
+    vexa.setLoadSeconds(0.5f);
+    vexa.setShowSeconds(4.0f);
+  }
+
+  // Starts the mediator and lets the first loads end. Draws pass unless a test says otherwise.
+  template <class M = ZarnelAdmob>
+  M& start() {
+    M& m = t.world->createObject("Ads").template addComponent<M>();
+    mediator = &m;
+    t.frames(1);
+    ZarnelAdmob::s_showInterstitial = 100;
+    ZarnelAdmob::s_showAdBar = 100;
+    seconds(1.0);
+    return m;
+  }
+
+  double now() const { return t.world->realSeconds(); }
+  // Runs frames until `s` more seconds of real time have passed.
+  void seconds(double s) {
+    const double until = now() + s - 1e-9;
+    while (now() < until) t.frames(1);
+  }
+  ZarnelAdmob::Description state() const { return ZarnelAdmob::Describe(); }
+
+ private:
+  static engine::AdSdks& prepare(engine::test::TestWorld& t) {
+    ZarnelAdmob::ResetForTesting();
+    TrackingConsentRequest::ResetForTesting();
+    BubbleInfoUGUI::ResetForTesting();
+    return engine::AdSdks::installSimulated(*t.world);
+  }
+};
+
+}  // namespace hunt::test
