@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/AdCommands.h"
 #include "app/EventStream.h"
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
@@ -71,6 +72,7 @@ void Console::execute(std::string_view text) {
   if (name == "kill") return kill(line);
   if (name == "hurt") return hurt(line);
   if (name == "time") return time(line);
+  if (name == "ads") return ads(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -107,6 +109,7 @@ void Console::state(const Line& line) {
   answer.update(describeWidgets(world_));
   answer.update(describeRun(world_));
   answer.update(describeMenu(world_));
+  answer.update(describeAds(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -188,6 +191,13 @@ void Console::kill(const Line& line) {
   std::optional<int> killed = killCreatures(world_, static_cast<int>(*count), problem);
   if (!killed) return events_.error("kill", problem);
   events_.answer("kill", {{"killed", *killed}});
+}
+
+void Console::ads(const Line& line) {
+  std::vector<std::string_view> words(line.words.begin() + 1, line.words.end());
+  std::string problem;
+  if (!applyAdsCommand(world_, words, problem)) return events_.error("ads", problem);
+  events_.answer("ads", {{"set", std::string(line.restAfter(1))}});
 }
 
 void Console::time(const Line& line) {

@@ -42,6 +42,7 @@ class Console {
   void kill(const Line& line);
   void hurt(const Line& line);
   void time(const Line& line);
+  void ads(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

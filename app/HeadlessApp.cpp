@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
+#include "platform/adsdk/AdSdks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/os/AppPaths.h"
@@ -88,6 +89,8 @@ int runHeadless(const Options& options) {
   world->random().reseed(options.seed);
   world->setPrefs(openPrefs(options));
   world->setSceneLoadedListener([&events](int index) { events.event("scene", {{"index", index}}); });
+  // The mediator finds its networks when it starts in scene 0.
+  engine::AdSdks::installSimulated(*world);
   content::registerScenes(*world);
 
   HeadlessRunner runner(*world, events, options.maxSeconds);

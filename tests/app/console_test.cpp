@@ -8,7 +8,12 @@
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
+#include "ads/ZarnelAdmob.h"
 #include "content/Scenes.h"
+#include "game/GameManager.h"
+#include "feedback/BubbleInfoUGUI.h"
+#include "platform/adsdk/AdSdks.h"
+#include "platform/os/UtcClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
@@ -198,4 +203,100 @@ TEST(ConsoleLevel, LevelCommandsOutsideALevelAreRefused) {
   for (const char* line : {"kill", "kill 3", "hurt 5", "kill 0", "kill x", "hurt -1", "play", "play four"}) {
     EXPECT_EQ(rig.run(line)["ok"], false) << line;
   }
+}
+
+namespace {
+// The whole game from scene 0, with the simulated ad networks, as the executable runs it.
+struct GameRig : ConsoleRig {
+  // Without fill no ad ever loads: the networks are told before the mediator's first requests.
+  explicit GameRig(bool fill = true) {
+    hunt::ZarnelAdmob::ResetForTesting();
+    hunt::BubbleInfoUGUI::ResetForTesting();
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10} +
+                               std::chrono::milliseconds{700});
+    engine::AdSdks::installSimulated(*world);
+    content::registerScenes(*world);
+    if (!fill) {
+      run("ads admob fill off");
+      run("ads vexa fill off");
+    }
+    world->loadScene(0);
+    runner->step();
+    run("wait 2.5");  // the loading scene hands over to the menu
+  }
+  ~GameRig() { engine::UtcClock::reset(); }
+  Json state() { return run("state"); }
+  int coins() { return world->prefs().getInt("coins", 50); }
+  void completeLevel(int level) {
+    run("play " + std::to_string(level));
+    run("wait 1.2");
+    run("kill " + std::to_string(hunt::GameManager::killTarget(level)));
+    run("wait 2.5");
+  }
+};
+}  // namespace
+
+TEST(GameEndToEnd, ReplayAfterACompletionLoadsTheNextLevelThroughTheInterstitial) {
+  GameRig rig;
+  rig.completeLevel(4);
+  ASSERT_EQ(rig.run("press replay")["ok"], true);
+  rig.run("wait 1");
+  EXPECT_TRUE(rig.state()["texts"].contains("loadingLine"));  // the interstitial is on screen
+  rig.run("wait 8");
+  Json state = rig.state();
+  EXPECT_EQ(state["run"]["level"], 5);
+  EXPECT_EQ(state["run"]["enemies"], 10);
+  EXPECT_EQ(state["texts"]["Enemy"], "00/10");
+}
+
+TEST(GameEndToEnd, TheDoubleCoinsVideoPaysTheRunAgainAndHidesItsButton) {
+  GameRig rig;
+  rig.completeLevel(4);
+  EXPECT_EQ(rig.coins(), 1450);
+  ASSERT_EQ(rig.run("press vedioBut")["ok"], true);
+  rig.run("wait 20");
+  Json state = rig.state();
+  EXPECT_EQ(state["texts"]["coinsComplete"], "x 2800");
+  EXPECT_EQ(rig.coins(), 2850);
+  for (const Json& b : state["buttons"]) {
+    if (b["name"] == "vedioBut") {
+      EXPECT_EQ(b["pressable"], false);
+    }
+  }
+}
+
+TEST(GameEndToEnd, WithNoFillTheToastSaysTheVideoIsNotReadyAndNothingIsPaid) {
+  GameRig rig(false);
+  rig.completeLevel(2);
+  ASSERT_EQ(rig.run("press vedioBut")["ok"], true);
+  rig.run("frames 1");
+  Json state = rig.state();
+  EXPECT_EQ(state["toast"], "VIDEO IS NOT READY!");
+  EXPECT_EQ(rig.coins(), 650);
+  rig.run("wait 3");
+  EXPECT_FALSE(rig.state().contains("toast"));  // gone after its rise and fade
+}
+
+TEST(GameEndToEnd, TheMenuBonusPaysFiveHundredAndCountsDownFromFiveMinutes) {
+  GameRig rig;
+  ASSERT_EQ(rig.run("press videoBonus")["ok"], true);
+  rig.run("wait 16");  // the simulated video plays for its length
+  Json state = rig.state();
+  EXPECT_EQ(rig.coins(), 550);
+  EXPECT_EQ(state["texts"]["totalCoins"], "550");
+  EXPECT_EQ(state["menu"]["videoBonus"]["available"], false);
+  EXPECT_EQ(state["menu"]["videoBonus"]["countdown"], "00:04:59");
+  rig.run("time utc-offset 301");
+  rig.run("frames 1");
+  EXPECT_EQ(rig.state()["menu"]["videoBonus"]["available"], true);
+}
+
+TEST(GameEndToEnd, AdsCommandsRejectBadWords) {
+  GameRig rig;
+  for (const char* line : {"ads", "ads admob", "ads admob fill maybe", "ads vexa load-seconds -1",
+                           "ads interstitial-seconds x", "ads reward sometimes", "ads vexa result won"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
+  EXPECT_EQ(rig.run("ads interstitial-seconds 2")["ok"], true);
+  EXPECT_EQ(rig.state()["ads"]["admob"]["interstitialSeconds"], 2.0);
 }
