@@ -65,7 +65,8 @@ void World::runFrame() {
   runStarts();
 
   // 3. Trigger contacts.
-  for (WorldSystem* system : systems_) system->deliverTriggerEvents();
+  // Index loops: a step may create a service that registers another system.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->deliverTriggerEvents();
 
   // 4. Frame steps. Components added during the step are not started yet and so not called.
   forEachWith(kLiveFlag | kStartedFlag | Component::kUpdateHook, [](Component& c) { c.onUpdate(); });
@@ -76,7 +77,7 @@ void World::runFrame() {
 
   // 6. Late frame steps, then the systems.
   forEachWith(kLiveFlag | kStartedFlag | Component::kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
-  for (WorldSystem* system : systems_) system->afterLateUpdate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
 
   // 7. Render, debug drawing, GUI.
   if (renderer_) renderer_->render(*this);

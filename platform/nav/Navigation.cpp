@@ -1,0 +1,240 @@
+#include "platform/nav/Navigation.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavCrowd.h"
+
+namespace engine {
+
+namespace {
+// Closer than this to the end counts as there, whatever the stopping distance: the crowd's own
+// slow-down only approaches the end.
+constexpr float kArrivalTolerance = 0.05f;  // metres
+}  // namespace
+
+Navigation::Navigation(World& world) : world_(world) { world.addSystem(*this); }
+
+Navigation::~Navigation() {
+  world_.removeSystem(*this);
+  for (NavAgent* agent : enrolled_) {
+    agent->navigation_ = nullptr;
+    agent->crowdIndex_ = -1;
+  }
+}
+
+std::filesystem::path Navigation::cacheFile(const std::filesystem::path& cacheDir, std::uint64_t key) {
+  char name[40];
+  std::snprintf(name, sizeof name, "navmesh-%016" PRIx64 ".bin", key);
+  return cacheDir / name;
+}
+
+bool Navigation::buildOrLoad(const NavGeometry& geometry, const NavSettings& settings,
+                             const std::filesystem::path& cacheDir) {
+  const std::uint64_t key = NavMesh::keyOf(geometry, settings);
+  const std::filesystem::path file = cacheFile(cacheDir, key);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    if (std::optional<NavMesh> loaded = NavMesh::load(file, key)) {
+      ++loads_;
+      setMesh(std::move(*loaded));
+      return true;
+    }
+  }
+  std::optional<NavMesh> built = NavMesh::build(geometry, settings);
+  if (!built) return false;
+  ++builds_;
+  std::filesystem::create_directories(cacheDir, ec);
+  if (ec) {
+    logWarning("navigation cache folder '%s' unusable (%s); the mesh will be rebuilt next time",
+               cacheDir.string().c_str(), ec.message().c_str());
+  } else {
+    built->save(file);
+  }
+  setMesh(std::move(*built));
+  return true;
+}
+
+void Navigation::setMesh(NavMesh mesh) {
+  for (NavAgent* agent : active_) agent->crowdIndex_ = -1;
+  active_.clear();
+  crowd_.reset();
+  mesh_ = std::move(mesh);
+  rejoinAll();
+}
+
+void Navigation::clearMesh() {
+  for (NavAgent* agent : active_) agent->crowdIndex_ = -1;
+  active_.clear();
+  crowd_.reset();
+  mesh_.reset();
+  for (NavAgent* agent : enrolled_) agent->hasPath_ = false;
+}
+
+void Navigation::setCrowdSettings(const NavCrowdSettings& settings) {
+  ENGINE_ASSERT(settings.maxAgents >= 1 && settings.maxAgents <= 65535, "maxAgents is within 1..65535");
+  ENGINE_ASSERT(settings.maxAgentRadius > 0.0f, "maxAgentRadius is > 0");
+  ENGINE_ASSERT(settings.destinationSearchExtents.x >= 0.0f && settings.destinationSearchExtents.y >= 0.0f &&
+                    settings.destinationSearchExtents.z >= 0.0f,
+                "destinationSearchExtents are not negative");
+  crowdSettings_ = settings;
+  if (!mesh_) return;
+  for (NavAgent* agent : active_) agent->crowdIndex_ = -1;
+  active_.clear();
+  crowd_.reset();
+  rejoinAll();
+}
+
+void Navigation::rejoinAll() {
+  crowd_ = std::make_unique<NavCrowd>();
+  if (!crowd_->init(*mesh_, crowdSettings_)) {
+    logWarning("navigation crowd of %d agents could not be allocated; agents stay put",
+               crowdSettings_.maxAgents);
+    crowd_.reset();
+  } else {
+    active_.reserve(static_cast<std::size_t>(crowdSettings_.maxAgents));
+  }
+  for (NavAgent* agent : enrolled_) {
+    agent->hasPath_ = false;
+    if (crowd_) join(*agent, agent->transform().position());
+  }
+}
+
+void Navigation::enroll(NavAgent& agent) {
+  enrolled_.push_back(&agent);
+  if (crowd_) join(agent, agent.transform().position());
+}
+
+void Navigation::withdraw(NavAgent& agent) {
+  if (agent.crowdIndex_ >= 0) leave(agent);
+  agent.hasPath_ = false;
+  std::erase(enrolled_, &agent);
+}
+
+bool Navigation::join(NavAgent& agent, Vec3 position) {
+  const char* name = agent.gameObject().name().c_str();
+  if (!mesh_->isOnMesh(position)) {
+    logWarning("navigation agent '%s' at (%.2f, %.2f, %.2f) is not on the navigation mesh; it stays there",
+               name, position.x, position.y, position.z);
+    return false;
+  }
+  if (agent.radius_ > crowdSettings_.maxAgentRadius) {
+    logWarning("navigation agent '%s': radius %.2f m is over the crowd's %.2f m; using that", name,
+               agent.radius_, crowdSettings_.maxAgentRadius);
+  }
+  NavCrowd::AgentParams params{agent.radius_, agent.height_, agent.stopped_ ? 0.0f : agent.speed_,
+                               agent.acceleration_};
+  int index = crowd_->add(position, params);
+  if (index < 0) {
+    logWarning("navigation agent '%s' refused: the crowd is full (%d agents)", name,
+               crowdSettings_.maxAgents);
+    return false;
+  }
+  agent.crowdIndex_ = index;
+  agent.activeSlot_ = active_.size();
+  active_.push_back(&agent);
+  agent.transform().setPosition(crowd_->position(index));
+  return true;
+}
+
+void Navigation::leave(NavAgent& agent) {
+  crowd_->remove(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  NavAgent* last = active_.back();
+  active_[agent.activeSlot_] = last;
+  last->activeSlot_ = agent.activeSlot_;
+  active_.pop_back();
+}
+
+void Navigation::pushParams(NavAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  crowd_->setParams(agent.crowdIndex_, {agent.radius_, agent.height_, agent.stopped_ ? 0.0f : agent.speed_,
+                                        agent.acceleration_});
+}
+
+void Navigation::hold(NavAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  pushParams(agent);
+  crowd_->halt(agent.crowdIndex_);
+}
+
+bool Navigation::moveTo(NavAgent& agent, Vec3 target) {
+  if (agent.crowdIndex_ < 0) return false;
+  Vec3 snapped;
+  if (!crowd_->requestTarget(agent.crowdIndex_, target, crowdSettings_.destinationSearchExtents, snapped))
+    return false;
+  agent.destination_ = snapped;
+  agent.hasPath_ = true;
+  return true;
+}
+
+void Navigation::clearPath(NavAgent& agent) {
+  agent.hasPath_ = false;
+  if (agent.crowdIndex_ >= 0) crowd_->clearTarget(agent.crowdIndex_);
+}
+
+bool Navigation::warp(NavAgent& agent, Vec3 position) {
+  if (!crowd_) {
+    logWarning("navigation agent '%s' cannot warp: this world has no navigation mesh",
+               agent.gameObject().name().c_str());
+    return false;
+  }
+  if (!mesh_->isOnMesh(position)) {
+    logWarning("navigation agent '%s' cannot warp to (%.2f, %.2f, %.2f): not on the navigation mesh",
+               agent.gameObject().name().c_str(), position.x, position.y, position.z);
+    return false;
+  }
+  if (agent.crowdIndex_ >= 0) leave(agent);
+  agent.hasPath_ = false;
+  return join(agent, position);
+}
+
+Vec3 Navigation::velocityOf(const NavAgent& agent) const {
+  return agent.crowdIndex_ >= 0 ? crowd_->velocity(agent.crowdIndex_) : math::kZero;
+}
+
+float Navigation::remainingDistanceOf(const NavAgent& agent) const {
+  return agent.crowdIndex_ >= 0 ? crowd_->remainingDistance(agent.crowdIndex_) : 0.0f;
+}
+
+bool Navigation::partialPathOf(const NavAgent& agent) const {
+  return agent.crowdIndex_ >= 0 && crowd_->target(agent.crowdIndex_) == NavCrowd::Target::Valid &&
+         !crowd_->reachesTarget(agent.crowdIndex_);
+}
+
+void Navigation::afterLateUpdate() { step(world_.time().deltaSeconds); }
+
+void Navigation::step(float deltaSeconds) {
+  if (!crowd_ || active_.empty() || deltaSeconds <= 0.0f) return;
+  crowd_->update(deltaSeconds);
+  for (NavAgent* agent : active_) {
+    const int index = agent->crowdIndex_;
+    Transform& transform = agent->transform();
+    Vec3 position = crowd_->position(index);
+    if (transform.position() != position) transform.setPosition(position);
+    if (!agent->hasPath_ || agent->stopped_) continue;
+    switch (crowd_->target(index)) {
+      case NavCrowd::Target::None:
+      case NavCrowd::Target::Failed:
+        agent->hasPath_ = false;
+        crowd_->clearTarget(index);
+        break;
+      case NavCrowd::Target::Valid:
+        if (crowd_->reachesTarget(index) &&
+            crowd_->remainingDistance(index) <= std::max(agent->stoppingDistance_, kArrivalTolerance)) {
+          agent->hasPath_ = false;
+          crowd_->clearTarget(index);
+        }
+        break;
+      case NavCrowd::Target::Pending: break;
+    }
+  }
+}
+
+}  // namespace engine
