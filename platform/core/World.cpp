@@ -5,6 +5,8 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace engine {
@@ -369,6 +371,10 @@ void World::quit() {
   if (!quitRequested_) logInfo("application quit");
   quitRequested_ = true;
 }
+
+Physics& World::physics() { return service<Physics>(); }
+
+Navigation& World::navigation() { return service<Navigation>(); }
 
 PrefsStore& World::prefs() {
   if (!prefs_) prefs_ = std::make_unique<PrefsStore>();

@@ -19,6 +19,8 @@
 namespace engine {
 
 class DebugDraw;
+class Navigation;
+class Physics;
 class PrefsStore;
 class World;
 
@@ -122,6 +124,9 @@ class World {
   S& service();
   template <class S>
   S* findService() const;
+  // Shorthands for the services most components use.
+  Physics& physics();
+  Navigation& navigation();
   // The saved preferences; a memory-only store until the application installs its own.
   PrefsStore& prefs();
   void setPrefs(std::unique_ptr<PrefsStore> prefs);
