@@ -2,27 +2,11 @@
 // Also counts heap allocations per steady frame through a replaced global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "platform/core/World.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-// g++ 12 does not see that these replacements pair with each other and warns on inlined frees.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -62,14 +46,14 @@ std::unique_ptr<World> makeWorld(int idle, int waiting, bool pulse) {
 
 void BM_FrameLoop(benchmark::State& state) {
   auto world = makeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
-  std::size_t before = g_allocations.load();
+  std::size_t before = engine::test::allocationCount();
   std::size_t frames = 0;
   for (auto _ : state) {
     world->runFrame();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameLoop)
     ->ArgNames({"idle", "routines", "pulse"})

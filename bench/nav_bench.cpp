@@ -6,11 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,21 +21,8 @@
 #include "platform/nav/NavCrowdSettings.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-// g++ 12 does not see that these replacements pair with each other and warns on inlined frees.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -170,7 +155,7 @@ void BM_NavAgentsOurs(benchmark::State& state) {
     world.runFrame();
     sendOn();
   }
-  std::size_t before = g_allocations.load();
+  std::size_t before = engine::test::allocationCount();
   std::size_t frames = 0;
   for (auto _ : state) {
     world.runFrame();
@@ -178,7 +163,7 @@ void BM_NavAgentsOurs(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
   state.counters["on_mesh"] = nav.agentCount();
 }
 BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

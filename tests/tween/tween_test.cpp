@@ -8,7 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "tests/core/TestWorld.h"
-#include "tests/tween/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using engine::test::TestWorld;

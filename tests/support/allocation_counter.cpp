@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/tween/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
@@ -11,6 +11,9 @@ std::atomic<std::size_t> g_allocations{0};
 namespace engine::test {
 std::size_t allocationCount() { return g_allocations.load(); }
 }  // namespace engine::test
+
+// g++ 12 does not see that these replacements pair with each other and warns on inlined frees.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
   ++g_allocations;
