@@ -1,0 +1,44 @@
+// A steady frame of the game's own scenes: the menu and a level in play, with the ad mediator and
+// the toast layer of scene 0 alive. Counts heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/Scenes.h"
+#include "game/GuiManager.h"
+#include "platform/adsdk/AdSdks.h"
+#include "platform/core/World.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+std::unique_ptr<engine::World> startGame(int scene) {
+  auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
+  engine::AdSdks::installSimulated(*world);
+  content::registerScenes(*world);
+  world->loadScene(0);
+  for (int i = 0; i < 150; ++i) world->runFrame();  // scene 0 hands over to the menu
+  if (scene == 2) {
+    hunt::GuiManager::Level = 4;
+    world->loadScene(2);
+  }
+  for (int i = 0; i < 600; ++i) world->runFrame();  // ads loaded, timers settled
+  return world;
+}
+
+void BM_SceneFrame(benchmark::State& state) {
+  auto world = startGame(static_cast<int>(state.range(0)));
+  std::size_t before = engine::test::allocationCount();
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    world->runFrame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
