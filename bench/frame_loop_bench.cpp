@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "bench/FrameMeasure.h"
 #include "platform/core/World.h"
-#include "tests/support/AllocationCounter.h"
 
 
 namespace {
@@ -46,14 +46,7 @@ std::unique_ptr<World> makeWorld(int idle, int waiting, bool pulse) {
 
 void BM_FrameLoop(benchmark::State& state) {
   auto world = makeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
-  std::size_t before = engine::test::allocationCount();
-  std::size_t frames = 0;
-  for (auto _ : state) {
-    world->runFrame();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
+  bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_FrameLoop)
     ->ArgNames({"idle", "routines", "pulse"})

@@ -15,13 +15,13 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/FrameMeasure.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowdSettings.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
-#include "tests/support/AllocationCounter.h"
 
 
 namespace {
@@ -155,15 +155,7 @@ void BM_NavAgentsOurs(benchmark::State& state) {
     world.runFrame();
     sendOn();
   }
-  std::size_t before = engine::test::allocationCount();
-  std::size_t frames = 0;
-  for (auto _ : state) {
-    world.runFrame();
-    sendOn();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
+  bench::measureFrames(state, world, sendOn);
   state.counters["on_mesh"] = nav.agentCount();
 }
 BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

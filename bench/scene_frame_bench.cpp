@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "bench/FrameMeasure.h"
 #include "content/Scenes.h"
 #include "game/GuiManager.h"
 #include "platform/adsdk/AdSdks.h"
 #include "platform/core/World.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -28,14 +28,7 @@ std::unique_ptr<engine::World> startGame(int scene) {
 
 void BM_SceneFrame(benchmark::State& state) {
   auto world = startGame(static_cast<int>(state.range(0)));
-  std::size_t before = engine::test::allocationCount();
-  std::size_t frames = 0;
-  for (auto _ : state) {
-    world->runFrame();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
+  bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
