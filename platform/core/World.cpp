@@ -62,6 +62,7 @@ void World::runFrame() {
   time_.levelAge = static_cast<float>(levelAge_);
   time_.frameCount = frameCount_;
   scheduler_.setNow(frameCount_, gameNow_, realNow_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
 
   // 2. Start hooks.
   runStarts();

@@ -28,6 +28,7 @@ class World;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  virtual void beginFrame() {}            // frame step 1, after the clocks (input latches here)
   virtual void deliverTriggerEvents() {}  // frame step 3
   virtual void afterLateUpdate() {}       // frame step 6, after the late frame steps
 };
@@ -50,7 +51,8 @@ class FrameRenderer {
 //
 // One frame, in order (runFrame):
 //   1. Clocks: real clock, then game step = real step (at most kMaxGameStepSeconds) x time
-//      scale, game clock, smoothed step, level age, frame count.
+//      scale, game clock, smoothed step, level age, frame count; then the systems' beginFrame
+//      (input latches what was fed since the last frame).
 //   2. Start hooks of components that are live and not started yet (once each; components added
 //      during this step start next frame).
 //   3. Trigger enter and exit events (systems) from the previous frame's movement.

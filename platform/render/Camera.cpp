@@ -1,0 +1,87 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/os/Screen.h"
+
+namespace engine {
+
+namespace {
+// Half-extents of the view at one metre in front: (tan(fov/2) x aspect, tan(fov/2)).
+Vec2 halfExtentsAtOneMetre(const Camera& camera) {
+  float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return {tanHalf * camera.aspect(), tanHalf};
+}
+}  // namespace
+
+Camera* Camera::main(const World& world) {
+  Camera* found = nullptr;
+  world.forEachObject([&found](GameObject& object) {
+    if (found || object.isDestroyPending() || !object.activeInHierarchy()) return;
+    if (!object.compareTag(kMainCameraTag)) return;
+    for (const auto& component : object.components()) {
+      auto* camera = dynamic_cast<Camera*>(component.get());
+      if (camera && camera->enabled()) {
+        found = camera;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+int Camera::pixelWidth() const { return Screen::instance().width(); }
+int Camera::pixelHeight() const { return Screen::instance().height(); }
+
+float Camera::aspect() const {
+  int w = pixelWidth();
+  int h = pixelHeight();
+  return w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 worldPoint) const {
+  const Transform& t = transform();
+  Vec3 local = math::rotate(math::inverse(t.rotation()), worldPoint - t.position());
+  float depth = local.z;
+  // A point in the camera's own plane has no projection; keep the numbers finite.
+  float divisor = std::fabs(depth) < math::kEpsilon ? (depth < 0.0f ? -math::kEpsilon : math::kEpsilon) : depth;
+  Vec2 half = halfExtentsAtOneMetre(*this);
+  float ndcX = local.x / (divisor * half.x);
+  float ndcY = local.y / (divisor * half.y);
+  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
+          (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), depth};
+}
+
+Ray Camera::screenPointToRay(Vec3 screenPoint) const {
+  int w = pixelWidth();
+  int h = pixelHeight();
+  float ndcX = w > 0 ? screenPoint.x / static_cast<float>(w) * 2.0f - 1.0f : 0.0f;
+  float ndcY = h > 0 ? screenPoint.y / static_cast<float>(h) * 2.0f - 1.0f : 0.0f;
+  Vec2 half = halfExtentsAtOneMetre(*this);
+  Vec3 local{ndcX * half.x, ndcY * half.y, 1.0f};  // at one metre in front
+  const Transform& t = transform();
+  Quat rotation = t.rotation();
+  Ray ray;
+  ray.origin = t.position() + math::rotate(rotation, local * nearClipPlane);
+  ray.direction = math::normalized(math::rotate(rotation, local));
+  return ray;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  Quat inverseRotation = math::inverse(t.rotation());
+  Mat4 rotation = glm::mat4_cast(inverseRotation);
+  Mat4 translation = glm::translate(Mat4(1.0f), -t.position());
+  return rotation * translation;
+}
+
+Mat4 Camera::projectionMatrix() const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "tests/core/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Records, per frame, what a component's frame step saw of one button.
+class ButtonWatcher : public Component {
+ public:
+  explicit ButtonWatcher(std::vector<std::string>& seen) : seen_(seen) {}
+
+ protected:
+  void onUpdate() override {
+    Input& in = world().service<Input>();
+    std::string s;
+    s += in.getButton("Jump") ? 'H' : '-';
+    s += in.getButtonDown("Jump") ? 'D' : '-';
+    s += in.getButtonUp("Jump") ? 'U' : '-';
+    seen_.push_back(s);
+  }
+
+ private:
+  std::vector<std::string>& seen_;
+};
+
+struct InputRig {
+  test::TestWorld t;
+  Input& input = t.world->service<Input>();
+  std::vector<std::string> seen;
+  InputRig() { t.world->createObject("watcher").addComponent<ButtonWatcher>(seen); }
+};
+
+TEST(InputTest, EdgesLastExactlyOneFrameAndEveryFeedIsSeen) {
+  // Each feed runs before the frame at its index; the component reads held/down/up in that frame.
+  const struct {
+    const char* what;
+    std::vector<std::vector<int>> feeds;  // per frame: 1 down, 0 up (button), 11/10 (its key)
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"hold and release", {{1}, {}, {}, {0}, {}}, {"HD-", "H--", "H--", "--U", "---"}},
+      {"tap between two frames", {{1, 0}, {}, {}}, {"HD-", "--U", "---"}},
+      {"key bound to the button", {{11}, {}, {10}, {}}, {"HD-", "H--", "--U", "---"}},
+      {"button and key overlap", {{1}, {11}, {0}, {10}}, {"HD-", "H--", "H--", "--U"}},
+      {"up without down", {{0}, {}}, {"---", "---"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputRig rig;
+    for (const auto& frame : c.feeds) {
+      for (int f : frame) {
+        if (f >= 10) rig.input.setKey("space", f == 11);
+        else rig.input.setButton("Jump", f == 1);
+      }
+      rig.t.frames(1);
+    }
+    EXPECT_EQ(rig.seen, c.expected);
+  }
+}
+
+TEST(InputTest, AxesHoldTheirValueDeltasLastOneFrameKeysClamp) {
+  InputRig rig;
+  Input& in = rig.input;
+  EXPECT_TRUE(in.setAxis("Horizontal", 0.5f));
+  EXPECT_TRUE(in.addAxisDelta(Input::kScrollWheel, 0.25f));
+  EXPECT_TRUE(in.addAxisDelta(Input::kScrollWheel, 0.5f));
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(in.getAxis(Input::kScrollWheel), 0.75f);
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);  // held until changed
+  EXPECT_FLOAT_EQ(in.getAxis(Input::kScrollWheel), 0.0f);
+
+  in.setKey("d", true);  // +1 on top of the held 0.5, clamped
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 1.0f);
+  in.setKey("a", true);  // both keys cancel
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);
+  in.setAxis("Horizontal", 0.0f);
+  in.setKey("d", false);
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1.0f);
+}
+
+TEST(InputTest, FeedsBetweenFramesWaitForTheNextFrame) {
+  InputRig rig;
+  rig.t.frames(1);
+  rig.input.setButton("Jump", true);
+  rig.input.setAxis("Vertical", 1.0f);
+  EXPECT_FALSE(rig.input.getButton("Jump"));
+  EXPECT_FLOAT_EQ(rig.input.getAxis("Vertical"), 0.0f);
+  rig.t.frames(1);
+  EXPECT_TRUE(rig.input.getButtonDown("Jump"));
+  EXPECT_FLOAT_EQ(rig.input.getAxis("Vertical"), 1.0f);
+}
+
+TEST(InputTest, KeysHaveEdgesAndUnknownNamesAreRefused) {
+  InputRig rig;
+  Input& in = rig.input;
+  in.setKey("k", true);
+  in.setKey("k", false);
+  rig.t.frames(1);
+  EXPECT_TRUE(in.getKey("k"));
+  EXPECT_TRUE(in.getKeyDown("k"));
+  rig.t.frames(1);
+  EXPECT_TRUE(in.getKeyUp("k"));
+  EXPECT_FALSE(in.getKey("k"));
+
+  EXPECT_FALSE(in.setAxis("No Such Axis", 1.0f));
+  EXPECT_FALSE(in.addAxisDelta("No Such Axis", 1.0f));
+  EXPECT_FALSE(in.setButton("NoSuchButton", true));
+  EXPECT_FLOAT_EQ(in.getAxis("No Such Axis"), 0.0f);
+  EXPECT_FALSE(in.getButton("NoSuchButton"));
+  EXPECT_FALSE(in.getKeyDown("never fed"));
+}
+
+TEST(InputTest, ReleaseAllLetsEverythingGo) {
+  InputRig rig;
+  rig.input.setButton("Jump", true);
+  rig.input.setKey("w", true);
+  rig.input.setAxis("Horizontal", -0.5f);
+  rig.t.frames(1);
+  EXPECT_FLOAT_EQ(rig.input.getAxis("Vertical"), 1.0f);
+  rig.input.releaseAll();
+  rig.t.frames(1);
+  EXPECT_TRUE(rig.input.getButtonUp("Jump"));
+  EXPECT_FLOAT_EQ(rig.input.getAxis("Vertical"), 0.0f);
+  EXPECT_FLOAT_EQ(rig.input.getAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
