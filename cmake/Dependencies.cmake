@@ -25,6 +25,8 @@ target_include_directories(tweeny SYSTEM INTERFACE "${TWEENY_INCLUDE_DIR}")
 target_compile_options(tweeny INTERFACE "SHELL:-include cstdint")
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Debian's static ImGui; only its core is linked (the backends stay unused until the window).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 if(HUNT_TESTS)
   find_package(GTest CONFIG REQUIRED)

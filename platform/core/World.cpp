@@ -87,7 +87,11 @@ void World::runFrame() {
   if (DebugDraw* draw = debugDraw_) {
     forEachWith(kLiveFlag | Component::kDebugDrawHook, [draw](Component& c) { c.onDebugDraw(*draw); });
   }
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginGuiPass();
+  inGuiPass_ = true;
   forEachWith(kLiveFlag | kStartedFlag | Component::kGuiHook, [](Component& c) { c.onGui(); });
+  inGuiPass_ = false;
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endGuiPass();
 
   // 8. End of frame.
   scheduler_.resumeEndOfFrameWaits();

@@ -31,6 +31,10 @@ class WorldSystem {
   virtual void beginFrame() {}            // frame step 1, after the clocks (input latches here)
   virtual void deliverTriggerEvents() {}  // frame step 3
   virtual void afterLateUpdate() {}       // frame step 6, after the late frame steps
+  // Frame step 7, around the components' immediate-mode GUI hooks. A system registered during
+  // the pass gets endGuiPass without a beginGuiPass.
+  virtual void beginGuiPass() {}
+  virtual void endGuiPass() {}
 };
 
 // A per-world service (physics, navigation, ...), created on first use by World::service<S>() with
@@ -61,7 +65,8 @@ class FrameRenderer {
 //      time that has passed. Nothing registered during a frame resumes in that same step.
 //   6. Late frame steps; then the systems (navigation agents move, physics takes the new
 //      transforms).
-//   7. Render, debug drawing (when a drawer is set), then the immediate-mode GUI pass.
+//   7. Render, debug drawing (when a drawer is set), then the immediate-mode GUI pass: the
+//      systems' beginGuiPass, the components' GUI hooks, the systems' endGuiPass.
 //   8. Routines waiting for the end of the frame.
 //   9. Deferred destruction (due timed destroys included), then a pending scene load.
 class World {
@@ -136,6 +141,8 @@ class World {
   void removeSystem(WorldSystem& system);
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   void setDebugDraw(DebugDraw* draw) { debugDraw_ = draw; }
+  // True while the components' GUI hooks run (frame step 7).
+  bool inGuiPass() const { return inGuiPass_; }
 
  private:
   friend class GameObject;
@@ -170,6 +177,7 @@ class World {
   float timeScale_ = 1.0f;
   std::uint64_t frameCount_ = 0;
   bool inFrame_ = false;
+  bool inGuiPass_ = false;
 
   Scheduler scheduler_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed

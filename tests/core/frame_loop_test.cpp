@@ -44,6 +44,8 @@ struct ProbeSystem : WorldSystem {
   explicit ProbeSystem(TestWorld& t) : t(t) {}
   void deliverTriggerEvents() override { t.note("triggers"); }
   void afterLateUpdate() override { t.note("systems"); }
+  void beginGuiPass() override { t.note("guiBegin"); }
+  void endGuiPass() override { t.note("guiEnd"); }
   TestWorld& t;
 };
 
@@ -87,12 +89,13 @@ TEST(FrameLoop, StepsRunInTheDocumentedOrder) {
   t.world->createObject("destroyer").addComponent<Destroyer>(t);
 
   t.frames(1);
-  EXPECT_EQ(t.journal, (Journal{"start", "triggers", "update", "late", "systems", "render", "debugDraw", "gui",
-                                "endOfFrame", "destroy requested", "destroyed"}));
+  EXPECT_EQ(t.journal,
+            (Journal{"start", "triggers", "update", "late", "systems", "render", "debugDraw", "guiBegin",
+                     "gui", "guiEnd", "endOfFrame", "destroy requested", "destroyed"}));
   t.journal.clear();
   t.frames(1);
   EXPECT_EQ(t.journal, (Journal{"triggers", "update", "delayed", "routine", "late", "systems", "render",
-                                "debugDraw", "gui", "endOfFrame2"}));
+                                "debugDraw", "guiBegin", "gui", "guiEnd", "endOfFrame2"}));
 }
 
 TEST(FrameLoop, StartRunsOnceBeforeTheFirstFrameStep) {
