@@ -672,7 +672,6 @@ void Physics::deliverTriggerEvents() {
       if (!other || other == &trigger || !other->inWorld) continue;
       if (other->trigger && other->sequence < trigger.sequence) continue;  // found from its side
       if (other->object == trigger.object) continue;
-      if (isIgnoringCollision(*trigger.collider, *other->collider)) continue;
       if (!m.touching(trigger, *other)) continue;
       PhysicsBody* a = trigger.sequence < other->sequence ? &trigger : other;
       PhysicsBody* b = a == &trigger ? other : &trigger;

@@ -27,7 +27,8 @@ class CharacterMover;
 // component of both objects: onTriggerEnter(other collider) / onTriggerExit(other collider);
 // for a trigger and a solid, the trigger's object is told first, for two triggers the one
 // registered first. Ends come before begins, each in registration order of the pair. Pairs on the
-// same object and ignored pairs never touch; ignoring a touching pair ends it at the next step.
+// same object never touch. Ignored pairs do touch: ignoring switches off solid collision only, so
+// a creature whose body is let through the player's capsule still bites through its triggers.
 // A collider that leaves the world while touching (disabled, deactivated, destroyed) ends its
 // contacts at once, inside its disable hook, while it still exists: the objects not being
 // destroyed get onTriggerExit then, so no event ever names a destroyed collider.
@@ -70,8 +71,8 @@ class Physics final : public WorldService, public WorldSystem {
                   RaycastHit& hit, bool includeTriggers = false);
 
   // ---- Pairs ----
-  // The character mover passes through an ignored collider and the pair's trigger contacts are
-  // not reported. Ray and sphere queries are not affected. Kept until either collider is
+  // The character mover passes through an ignored collider. Trigger contacts of the pair are
+  // still reported, and ray and sphere queries are not affected. Kept until either collider is
   // destroyed (also across disable and enable).
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool isIgnoringCollision(const Collider& a, const Collider& b) const;

@@ -135,22 +135,50 @@ TEST(TriggerTest, ExitWhenTheTriggerIsDestroyedOrTheOtherDisabled) {
   EXPECT_EQ(rig.t.journal, (Journal{"S.exit:zone@3"}));
 }
 
-TEST(TriggerTest, IgnoredPairsAndSameObjectPairsAreNotReported) {
+TEST(TriggerTest, SameObjectPairsAreNotReported) {
+  TriggerRig rig;
+  rig.zone.gameObject().addComponent<SphereCollider>().setRadius(3.0f);  // on the trigger's own object
+  rig.zone.gameObject().addComponent<SphereCollider>().setTrigger(true);
+  rig.t.frames(3);
+  EXPECT_TRUE(rig.t.journal.empty());
+}
+
+// Ignoring a pair switches off solid collision only: a body let through the player's capsule
+// must still reach it with its triggers.
+TEST(TriggerTest, IgnoredPairsStillTouch) {
   TriggerRig rig;
   SphereCollider& s = rig.visitor("S", {10, 0, 0});
   rig.physics.ignoreCollision(rig.zone, s);
   EXPECT_TRUE(rig.physics.isIgnoringCollision(s, rig.zone));
-  rig.zone.gameObject().addComponent<SphereCollider>().setRadius(3.0f);  // on the trigger's own object
   s.transform().setPosition({0, 0, 0});
-  rig.t.frames(3);
-  EXPECT_TRUE(rig.t.journal.empty());
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:S@1", "S.enter:zone@1"}));
+  rig.t.journal.clear();
   rig.physics.ignoreCollision(rig.zone, s, false);
   rig.t.frames(1);
-  EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:S@4", "S.enter:zone@4"}));
-  rig.t.journal.clear();
-  rig.physics.ignoreCollision(s, rig.zone);  // ignoring a touching pair ends it
+  rig.physics.ignoreCollision(s, rig.zone);
   rig.t.frames(1);
-  EXPECT_EQ(rig.t.journal, (Journal{"Z.exit:S@5", "S.exit:zone@5"}));
+  EXPECT_TRUE(rig.t.journal.empty()) << "switching the pair on and off neither ends nor restarts the touch";
+  s.transform().setPosition({10, 0, 0});
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.exit:S@4", "S.exit:zone@4"}));
+}
+
+// The character mover's sweeps pass through an ignored collider while the trigger contact of the
+// same pair is told.
+TEST(TriggerTest, AMoverThroughAnIgnoredTriggeredBodyIsStillTold) {
+  TriggerRig rig;
+  GameObject& walker = rig.object("walker", {-6, 0, 0});
+  auto& mover = walker.addComponent<CharacterMover>();
+  walker.addComponent<ContactRecorder>(rig.t, "W");
+  BoxCollider& body = rig.box("body", {-3, 0, 0}, {1, 4, 4});
+  rig.physics.ignoreCollision(mover, body);
+  rig.physics.ignoreCollision(mover, rig.zone);
+  rig.t.frames(1);
+  mover.move({6, 0, 0});
+  EXPECT_NEAR(walker.transform().position().x, 0.0f, 1e-3f) << "the ignored body did not block";
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:walker@2", "W.enter:zone@2"}));
 }
 
 TEST(TriggerTest, TwoTriggersAreReportedOncePerPair) {
