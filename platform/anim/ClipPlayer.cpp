@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,8 @@ void ClipPlayer::addClip(std::string name, float lengthSeconds, WrapMode wrap) {
   clips_.push_back({std::move(name), lengthSeconds, wrap});
   queue_.reserve(clips_.size());
 }
+
+void ClipPlayer::addClip(const AnimationClip& clip) { addClip(clip.name, clip.lengthSeconds, clip.wrap); }
 
 int ClipPlayer::findClip(std::string_view name) {
   for (std::size_t i = 0; i < clips_.size(); ++i) {

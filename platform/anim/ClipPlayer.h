@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct AnimationClip;
+
 enum class WrapMode { Once, Loop };
 
 // Plays one named clip at a time on the game clock, with a queue of clips to follow it. A
@@ -17,6 +19,7 @@ class ClipPlayer : public Component {
  public:
   // Adding a name again replaces that clip's settings.
   void addClip(std::string name, float lengthSeconds, WrapMode wrap = WrapMode::Once);
+  void addClip(const AnimationClip& clip);
 
   // Stops everything, the queue included, and plays the clip from its start. A missing clip
   // returns false and warns (once per name).

@@ -1,0 +1,30 @@
+#include "creatures/Dinohit.h"
+
+#include "creatures/EnemyPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/physics/Collider.h"
+
+namespace hunt {
+
+void Dinohit::onStart() {
+  fpsplayer = gameObject().getComponent<engine::PlayerCore>();
+  if (!fpsplayer) {
+    engine::logWarning("Dinohit on '%s' finds no PlayerCore there; bites hurt nobody", gameObject().name().c_str());
+  }
+}
+
+bool Dinohit::biterIsDead(const engine::GameObject& bite) {
+  if (const auto* health = bite.getComponentInParent<engine::HealthUnit>(); health && health->dead()) return true;
+  if (const auto* walker = bite.getComponentInParent<EnemyPlayer>(); walker && walker->dead) return true;
+  return false;
+}
+
+void Dinohit::onTriggerEnter(engine::Collider& other) {
+  const engine::GameObject& bite = other.gameObject();
+  if (!bite.compareTag(kBiteTag) || biterIsDead(bite)) return;
+  if (engine::PlayerCore* player = fpsplayer.get()) player->applyDamage(kBiteDamage, nullptr, true);
+}
+
+}  // namespace hunt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Collider;
+class PlayerCore;
+}  // namespace engine
+
+namespace hunt {
+
+// Sits on the player: each time a creature's bite collider (an object tagged "Dinohit") starts to
+// touch one of the player's colliders, the player takes a melee blow. A collider that stays inside
+// bites once; it bites again only after leaving and coming back. A dead creature does not bite.
+class Dinohit : public engine::Component {
+ public:
+  engine::Handle<engine::PlayerCore> fpsplayer;  // taken on start from this object
+
+  static constexpr const char* kBiteTag = "Dinohit";
+  static constexpr float kBiteDamage = 10.0f;
+
+  // Whether the creature a bite collider belongs to has died (its HealthUnit or its EnemyPlayer).
+  static bool biterIsDead(const engine::GameObject& bite);
+
+ protected:
+  void onStart() override;
+  void onTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace hunt
