@@ -19,6 +19,7 @@ WeaponUnit* PlayerArsenal::weapon(int slot) const {
 
 bool PlayerArsenal::select(int slot) {
   if (!carries(slot)) return false;
+  if (slot != selected_) lastSwitchTime = world().time().now;
   selected_ = slot;
   for (int s = 1; s <= kSlots; ++s) {
     if (WeaponUnit* w = weapons_[s].get()) w->gameObject().setActive(s == selected_);

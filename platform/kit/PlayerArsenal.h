@@ -11,7 +11,8 @@ class WeaponUnit;
 
 // The player's weapon set: eight slots. Slot 1 holds the free starting weapon; slot k + 2 holds
 // gun k of the shop (0 to 6), carried when the saved key "gun<k>" is 1. Guns 4 to 6 are the
-// sniper rifles, the only weapons carried from level 21 on.
+// sniper rifles, the only weapons carried from level 21 on. Sits on the weapon object, with its
+// weapons below it.
 class PlayerArsenal : public Component {
  public:
   static constexpr int kSlots = 8;
@@ -25,6 +26,11 @@ class PlayerArsenal : public Component {
   // Selects a carried slot; false for one not carried.
   bool select(int slot);
   WeaponUnit* weapon(int slot) const;
+  // The selected weapon, or none.
+  WeaponUnit* currentWeapon() const { return weapon(selected_); }
+
+  float lastSwitchTime = 0.0f;    // game clock of the last weapon switch
+  bool offhandThrowActive = false; // an off-hand throw (grenade) is under way
 
  protected:
   void onStart() override;

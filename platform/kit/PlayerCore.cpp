@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kit/KitInput.h"
 
 namespace engine {
 
@@ -28,6 +30,7 @@ void PlayerCore::togglePause() {
 }
 
 void PlayerCore::onUpdate() {
+  if (const KitInput* in = gameObject().getComponent<KitInput>(); in && in->zoomPress && !dead()) zoomed_ = !zoomed_;
   if (zoomBlockRequest && *zoomBlockRequest) {
     zoomed_ = false;
     *zoomBlockRequest = false;

@@ -16,6 +16,10 @@ class PlayerCore : public Component {
   // A flag the game raises to ask the player to leave the zoomed aim view; the player acts on it
   // in its next frame step and clears it. Wired by the scene's content; may be null.
   bool* zoomBlockRequest = nullptr;
+  // The weapon object: carries the PlayerArsenal, its weapons and their sway.
+  Handle<GameObject> weaponObj;
+  // The player object was taken out of its template's root object (and so has no parent).
+  bool rootDetached = true;
 
   // Takes damage from an attacker (null for none) by a melee blow or a shot. Damage that is not a
   // positive number, and damage to a dead player, change nothing.
@@ -29,6 +33,7 @@ class PlayerCore : public Component {
   void togglePause();
   bool paused() const { return paused_; }
 
+  // Aiming down the sights: the aim control (KitInput) toggles it, zoomBlockRequest ends it.
   void setZoomed(bool zoomed) { zoomed_ = zoomed; }
   bool zoomed() const { return zoomed_; }
 

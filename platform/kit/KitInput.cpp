@@ -1,0 +1,28 @@
+#include "platform/kit/KitInput.h"
+
+#include "platform/input/Input.h"
+
+namespace engine {
+
+void KitInput::onUpdate() {
+  const Input& in = world().service<Input>();
+  moveX = in.getAxis("Horizontal");
+  moveY = in.getAxis("Vertical");
+  lookX = in.getAxis("Mouse X");
+  lookY = in.getAxis("Mouse Y");
+  leanAxis = in.getAxis("Lean");
+  toggleCameraPress = in.getButtonDown("CameraToggle");
+  toggleCameraHold = in.getButton("CameraToggle");
+  fireHold = in.getButton("Fire");
+  grenadeHold = in.getButton("Grenade");
+  meleePress = in.getButtonDown("Melee");
+  zoomHold = in.getButton("Aim");
+  zoomPress = in.getButtonDown("Aim");
+  sprintHold = in.getButton("Sprint");
+  crouchPress = in.getButtonDown("Crouch");
+  pronePress = in.getButtonDown("Prone");
+  jumpPress = in.getButtonDown("Jump");
+  usePress = in.getButtonDown("Use");
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/kit/LookInput.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kit/KitInput.h"
+
+namespace engine {
+
+void LookInput::addRecoil(float pitchDegrees, float yawDegrees) {
+  recoilPitch += pitchDegrees;
+  recoilYaw += yawDegrees;
+}
+
+void LookInput::onStart() {
+  input_ = gameObject().getComponentInParent<KitInput>();
+  // Start from where the level placed the body.
+  if (Transform* body = transform().parent()) inputYaw = body->eulerAngles().y;
+}
+
+void LookInput::onUpdate() {
+  float dt = world().time().deltaSeconds;
+  const KitInput* in = input_.get();
+  float dx = in ? in->lookX * sensitivity : 0.0f;
+  float dy = in ? in->lookY * sensitivity : 0.0f;
+  if (dt <= 0.0f) dx = dy = 0.0f;  // paused: the view stands
+  yawDelta = dx;
+  inputYaw += dx;
+  inputPitch = math::clamp(inputPitch + dy, pitchMin, pitchMax);
+  if (dx != 0.0f || dy != 0.0f) lastMovedTime = world().time().now;
+  float keep = 1.0f - math::clamp01(recoilReturnSpeed * dt);
+  recoilPitch *= keep;
+  recoilYaw *= keep;
+
+  yawRotation = math::angleAxis(inputYaw + recoilYaw, math::kUp);
+  pitchRotation = math::angleAxis(-(inputPitch + recoilPitch), math::kRight);
+  Transform* body = transform().parent();
+  if (body && !idleOrbit) body->setRotation(baseRotation * yawRotation);
+  if (!thirdPerson) transform().setLocalRotation(pitchRotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "platform/kit/PlayerFigure.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kit/CameraControlBase.h"
+#include "platform/kit/PlayerCore.h"
+
+namespace engine {
+
+void PlayerFigure::onStart() {
+  camera_ = CameraControlBase::onMainCamera(world());
+  if (CameraControlBase* camera = camera_.get()) camera->playerFigure = this;
+  core_ = gameObject().getComponentInParent<PlayerCore>();
+}
+
+void PlayerFigure::onUpdate() {
+  CameraControlBase* camera = camera_.get();
+  if (!camera) return;
+  const PlayerCore* core = core_.get();
+  camera->constantLooking = alwaysFaceAim || (core && core->zoomed());
+  if (GameObject* body = model.get(); body && body->activeSelf() != camera->thirdPersonActive) {
+    body->setActive(camera->thirdPersonActive);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "tests/kit/PlayerRig.h"
+
+using namespace engine;
+using engine::test::PlayerRig;
+
+namespace {
+
+TEST(PlayerWalkerTest, SpeedAndFlagsFollowTheStanceAndTheControls) {
+  const struct {
+    const char* what;
+    Stance stance;
+    float moveX, moveY;
+    bool sprint, aim;
+    float expectedSpeed;  // metres per second, horizontal
+    bool sprinting;
+    Stance endStance;
+  } cases[] = {
+      {"walk forward", Stance::Standing, 0.0f, 1.0f, false, false, 4.0f, false, Stance::Standing},
+      {"strafe", Stance::Standing, 1.0f, 0.0f, false, false, 4.0f, false, Stance::Standing},
+      {"diagonal is not faster", Stance::Standing, 1.0f, 1.0f, false, false, 4.0f, false, Stance::Standing},
+      {"sprint", Stance::Standing, 0.0f, 1.0f, true, false, 7.0f, true, Stance::Standing},
+      {"sprint sideways walks", Stance::Standing, 1.0f, 0.0f, true, false, 4.0f, false, Stance::Standing},
+      {"sprint while aiming walks", Stance::Standing, 0.0f, 1.0f, true, true, 4.0f, false, Stance::Standing},
+      {"crouched", Stance::Crouching, 0.0f, 1.0f, false, false, 2.0f, false, Stance::Crouching},
+      {"prone", Stance::Prone, 0.0f, -1.0f, false, false, 0.8f, false, Stance::Prone},
+      {"sprint stands up", Stance::Crouching, 0.0f, 1.0f, true, false, 7.0f, true, Stance::Standing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerRig rig;
+    rig.frames(2);  // settle on the ground
+    rig.walker.setStance(c.stance);
+    rig.core.setZoomed(c.aim);
+    rig.input.moveX = c.moveX;
+    rig.input.moveY = c.moveY;
+    rig.input.sprintHold = c.sprint;
+    rig.frames(10);  // sprinting needs a grounded frame first
+    Vec3 start = rig.position();
+    rig.seconds(1.0f);
+    Vec3 moved = rig.position() - start;
+    moved.y = 0.0f;
+    EXPECT_NEAR(math::magnitude(moved), c.expectedSpeed, 0.05f);
+    EXPECT_TRUE(rig.walker.moving);
+    EXPECT_EQ(rig.walker.sprintActive, c.sprinting);
+    EXPECT_EQ(rig.walker.stance(), c.endStance);
+    EXPECT_TRUE(rig.walker.grounded);
+    EXPECT_FLOAT_EQ(rig.walker.inputX, c.moveX);
+
+    rig.input.moveX = rig.input.moveY = 0.0f;
+    rig.frames(2);
+    EXPECT_FALSE(rig.walker.moving);
+    EXPECT_FALSE(rig.walker.sprintActive);
+  }
+}
+
+TEST(PlayerWalkerTest, AJumpRisesAndLandsWithoutCountingAsAFall) {
+  PlayerRig rig;
+  rig.frames(5);
+  rig.input.jumpPress = true;
+  rig.frames(1);
+  rig.input.jumpPress = false;
+  EXPECT_TRUE(rig.walker.jumping);
+  float top = 0.0f;
+  float largestFall = 0.0f;
+  int airFrames = 0;
+  while (rig.walker.jumping && airFrames < 120) {
+    rig.frames(1);
+    top = std::max(top, rig.position().y);
+    largestFall = std::max(largestFall, rig.walker.fallingDistance);
+    ++airFrames;
+  }
+  EXPECT_FALSE(rig.walker.jumping);
+  EXPECT_TRUE(rig.walker.grounded);
+  EXPECT_NEAR(top, 5.0f * 5.0f / (2.0f * 20.0f), 0.1f);  // v^2 / 2g
+  EXPECT_NEAR(airFrames, 30, 3);                          // 2v / g = 0.5 s
+  EXPECT_NEAR(largestFall, top, 0.1f);
+  EXPECT_FLOAT_EQ(rig.walker.fallingDistance, 0.0f);
+}
+
+TEST(PlayerWalkerTest, FallingDistanceIsTheHeightLostSinceTheGroundAndClearsOnLanding) {
+  PlayerRig rig({0.0f, 3.0f, 0.0f});
+  rig.frames(1);
+  EXPECT_FALSE(rig.walker.grounded);
+  float before = rig.walker.fallingDistance;
+  rig.frames(20);
+  EXPECT_GT(rig.walker.fallingDistance, before);
+  EXPECT_NEAR(rig.walker.fallingDistance, 3.0f - rig.position().y, 1e-4f);
+  rig.seconds(1.0f);
+  EXPECT_TRUE(rig.walker.grounded);
+  EXPECT_NEAR(rig.position().y, 0.0f, 0.05f);
+  EXPECT_FLOAT_EQ(rig.walker.fallingDistance, 0.0f);
+  EXPECT_FALSE(rig.walker.jumping);  // a fall is not a jump
+}
+
+TEST(PlayerWalkerTest, StancesSetEyeAndCapsuleHeightsAndNeedHeadRoomToRise) {
+  PlayerRig rig;
+  rig.frames(2);
+  const struct {
+    bool crouch, prone;
+    Stance stance;
+    float eye, capsule;
+  } steps[] = {
+      {true, false, Stance::Crouching, 1.0f, 1.2f},
+      {false, true, Stance::Prone, 0.4f, 0.8f},
+      {false, true, Stance::Standing, 1.6f, 1.8f},  // the same press again stands up
+      {false, true, Stance::Prone, 0.4f, 0.8f},
+      {true, false, Stance::Crouching, 1.0f, 1.2f},
+      {true, false, Stance::Standing, 1.6f, 1.8f},
+  };
+  for (const auto& s : steps) {
+    rig.input.crouchPress = s.crouch;
+    rig.input.pronePress = s.prone;
+    rig.frames(1);
+    rig.input.crouchPress = rig.input.pronePress = false;
+    rig.frames(1);
+    EXPECT_EQ(rig.walker.stance(), s.stance);
+    EXPECT_EQ(rig.walker.crouched, s.stance == Stance::Crouching);
+    EXPECT_EQ(rig.walker.prone, s.stance == Stance::Prone);
+    EXPECT_FLOAT_EQ(rig.walker.eyeHeight(), s.eye);
+    EXPECT_FLOAT_EQ(rig.mover.height(), s.capsule);
+  }
+  // Under a ceiling 1.4 m up, a crouched player stays crouched.
+  rig.walker.setStance(Stance::Crouching);
+  rig.wall({0.0f, 1.6f, 0.0f}, {4.0f, 0.4f, 4.0f});
+  rig.walker.setStance(Stance::Standing);
+  EXPECT_EQ(rig.walker.stance(), Stance::Crouching);
+}
+
+TEST(PlayerWalkerTest, LeanEasesOutSidewaysAndStopsShortOfAWall) {
+  PlayerRig rig;
+  rig.frames(2);
+  rig.input.leanAxis = 1.0f;
+  rig.frames(6);  // 0.1 s at 4 per second
+  EXPECT_NEAR(rig.walker.leanAmt, 0.4f, 1e-4f);
+  rig.seconds(0.5f);
+  EXPECT_FLOAT_EQ(rig.walker.leanAmt, 1.0f);
+  EXPECT_FLOAT_EQ(rig.walker.leanPos, 0.45f);
+  Vec3 leanPoint = rig.lean.transform().position();
+  EXPECT_NEAR(leanPoint.x, rig.position().x + 0.45f, 1e-4f);
+  EXPECT_NEAR(leanPoint.y, rig.position().y + 1.6f, 1e-4f);
+
+  rig.input.leanAxis = -1.0f;
+  rig.seconds(1.0f);
+  EXPECT_FLOAT_EQ(rig.walker.leanPos, -0.45f);
+  // A wall 0.5 m to the left: the lean point keeps its radius (0.2) clear of the wall's face.
+  rig.wall({-0.5f - 0.5f, 1.5f, 0.0f}, {1.0f, 3.0f, 3.0f});
+  rig.frames(1);
+  EXPECT_NEAR(rig.walker.leanPos, -0.3f, 0.02f);
+  EXPECT_LT(rig.walker.leanAmt, -0.99f);  // the amount stays: the head is out as far as it goes
+
+  rig.input.sprintHold = true;  // no leaning while sprinting
+  rig.input.moveY = 1.0f;
+  rig.seconds(1.0f);
+  EXPECT_FLOAT_EQ(rig.walker.leanAmt, 0.0f);
+}
+
+TEST(PlayerWalkerTest, StandsStillWhilePausedAndAScriptedMoveStopsAFall) {
+  PlayerRig rig({0.0f, 5.0f, 0.0f});
+  rig.frames(10);
+  rig.world.setTimeScale(0.0f);
+  Vec3 held = rig.position();
+  float fall = rig.walker.fallingDistance;
+  rig.input.moveY = 1.0f;
+  rig.frames(30);
+  EXPECT_EQ(rig.position(), held);
+  EXPECT_FLOAT_EQ(rig.walker.fallingDistance, fall);
+  rig.world.setTimeScale(1.0f);
+  rig.input.moveY = 0.0f;
+  rig.scripted.moveTo({10.0f, 0.5f, 10.0f});
+  EXPECT_FLOAT_EQ(rig.walker.fallingDistance, 0.0f);
+  EXPECT_FLOAT_EQ(rig.walker.velocity.y, 0.0f);
+  rig.seconds(0.5f);
+  EXPECT_NEAR(rig.position().x, 10.0f, 1e-4f);
+  EXPECT_TRUE(rig.walker.grounded);
+}
+
+}  // namespace
