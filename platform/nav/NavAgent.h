@@ -23,8 +23,11 @@ class NavAgent : public Component {
   void setSpeed(float metresPerSecond);  // [Limit: >= 0]
   float acceleration() const { return acceleration_; }
   void setAcceleration(float metresPerSecondSquared);  // [Limit: >= 0]
+  // While it moves (not stopped), the agent turns its object toward its horizontal velocity by at
+  // most this many degrees per second, keeping it upright; stopped, it leaves the facing alone so
+  // that other code may turn it. 0 never turns. [Limit: >= 0]
   float angularSpeed() const { return angularSpeed_; }
-  void setAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond; }  // for turning code
+  void setAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond; }
   float radius() const { return radius_; }
   // Spacing between agents; walls keep the mesh's own agent radius. [Limit: > 0, at most the crowd's
   // maxAgentRadius]

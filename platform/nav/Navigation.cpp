@@ -210,6 +210,17 @@ bool Navigation::partialPathOf(const NavAgent& agent) const {
 
 void Navigation::afterLateUpdate() { step(world_.time().deltaSeconds); }
 
+void Navigation::turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSeconds) {
+  // Below a walking crawl the velocity's direction is mostly avoidance noise.
+  constexpr float kMinTurnSpeed = 0.05f;  // metres per second
+  Vec3 flat{velocity.x, 0.0f, velocity.z};
+  if (math::sqrMagnitude(flat) < kMinTurnSpeed * kMinTurnSpeed || agent.angularSpeed_ <= 0.0f) return;
+  Transform& transform = agent.transform();
+  Quat goal = math::lookRotation(math::normalized(flat), math::kUp);
+  Quat turned = math::rotateTowards(transform.rotation(), goal, agent.angularSpeed_ * deltaSeconds);
+  transform.setRotation(math::fromEuler(0.0f, math::toEuler(turned).y, 0.0f));
+}
+
 void Navigation::step(float deltaSeconds) {
   if (!crowd_ || active_.empty() || deltaSeconds <= 0.0f) return;
   crowd_->update(deltaSeconds);
@@ -218,7 +229,9 @@ void Navigation::step(float deltaSeconds) {
     Transform& transform = agent->transform();
     Vec3 position = crowd_->position(index);
     if (transform.position() != position) transform.setPosition(position);
-    if (!agent->hasPath_ || agent->stopped_) continue;
+    if (agent->stopped_) continue;
+    turnAlongVelocity(*agent, crowd_->velocity(index), deltaSeconds);
+    if (!agent->hasPath_) continue;
     switch (crowd_->target(index)) {
       case NavCrowd::Target::None:
       case NavCrowd::Target::Failed:

@@ -311,3 +311,32 @@ TEST(NavAgentDeathTest, LimitsOutOfRangeAreBugs) {
   EXPECT_DEATH(agent.setAcceleration(NAN), "acceleration is >= 0");
   EXPECT_DEATH(agent.setRadius(0.0f), "radius is > 0");
 }
+
+TEST_F(NavAgentTest, TurnsTowardItsVelocityWhileMovingAndLeavesAStoppedAgentAlone) {
+  NavAgent& agent = spawn({-12.0f, 0.0f, 10.0f});
+  agent.setAngularSpeed(90.0f);
+  Transform& body = agent.transform();
+  ASSERT_TRUE(agent.setDestination({12.0f, 0.0f, 10.0f}));  // due east, nothing in the way
+
+  float previousYaw = body.eulerAngles().y;
+  for (int frame = 0; frame < 12; ++frame) {
+    t.frames(1);
+    float yaw = body.eulerAngles().y;
+    EXPECT_LE(std::abs(math::deltaAngle(previousYaw, yaw)), 90.0f * kDt + 0.01f) << "frame " << frame;
+    previousYaw = yaw;
+    EXPECT_NEAR(body.eulerAngles().x, 0.0f, 0.01f);
+    EXPECT_NEAR(std::fmod(body.eulerAngles().z, 360.0f), 0.0f, 0.01f);
+  }
+  t.frames(120);
+  EXPECT_NEAR(body.eulerAngles().y, 90.0f, 1.0f) << "faces east once turned";
+
+  agent.stop();
+  body.setEulerAngles({0.0f, 200.0f, 0.0f});  // someone else turns a stopped creature
+  t.frames(30);
+  EXPECT_NEAR(body.eulerAngles().y, 200.0f, 0.01f);
+
+  agent.resume();
+  agent.setAngularSpeed(0.0f);
+  t.frames(30);
+  EXPECT_NEAR(body.eulerAngles().y, 200.0f, 0.01f) << "an angular speed of 0 never turns";
+}
