@@ -3,13 +3,31 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/anim/AnimationController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kit/NpcAttackUnit.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/kit/NpcRoster.h"
+#include "platform/kit/NpcSpawnPoint.h"
 #include "platform/kit/RigidBodyPart.h"
+#include "platform/nav/NavAgent.h"
 
 namespace engine {
 
-bool HealthUnit::applyDamage(float damage, GameObject* attacker) {
+namespace {
+const AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
+}
+
+bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
+  NpcBrain* brain = gameObject().getComponent<NpcBrain>();
   if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
+  if (brain) {
+    brain->huntPlayer = true;
+    brain->attackedTime = world().time().now;
+    if (melee && brain->playerIsBehind && damage < hitPoints) damage *= kBehindMeleeFactor;
+  }
   if (onHit) onHit(attacker);
   hitPoints -= damage;
   if (hitPoints > 0.0f) return false;
@@ -27,9 +45,33 @@ bool HealthUnit::diesAnimated() const { return !useRagdoll && rigidBodyPartCount
 
 void HealthUnit::die() {
   dead_ = true;
-  if (!diesAnimated()) return;
-  if (killCounter) *killCounter += 1;
-  if (scoreCounter) *scoreCounter += scorePerKill;
+  const bool animated = diesAnimated();
+  NpcBrain* brain = gameObject().getComponent<NpcBrain>();
+  if (brain) {
+    if (NpcRoster* roster = brain->NpcRosterComponent.get()) roster->remove(*brain);
+    if (NpcSpawnPoint* spawn = brain->NpcSpawnPointComponent.get()) spawn->remove(*brain);
+    brain->stopAllRoutines();
+    // A dead creature is neither a target nor a companion any more.
+    brain->setEnabled(false);
+  }
+  NavAgent* agent = gameObject().getComponent<NavAgent>();
+  if (animated) {
+    if (brain) {
+      if (SoundSource* voice = brain->vocalFx.get()) voice->stop();
+      if (AnimationController* anim = brain->AnimatorComponent.get()) anim->setInteger(kAnimState, 5);
+    }
+    if (NpcAttackUnit* attack = gameObject().getComponent<NpcAttackUnit>()) attack->setEnabled(false);
+    if (agent) agent->setEnabled(false);
+    if (killCounter) *killCounter += 1;
+    if (scoreCounter) *scoreCounter += scorePerKill;
+    return;
+  }
+  if (agent) agent->stop();
+  if (!deadModel.empty()) {
+    Transform& t = transform();
+    world().templates().instantiate(world(), deadModel, t.position(), t.rotation(), t.parent());
+  }
+  world().destroy(gameObject());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -8,21 +9,26 @@ namespace engine {
 
 class GameObject;
 
-// A creature's hit points and death. A kill is counted once, at death, and only for the animated
-// death: a body of more than one rigid-body part that is not switched to ragdoll.
+// A creature's hit points and death. Every hit tells the creature's brain (it hunts the player from
+// then on); a kill is counted once, at death, and only for the animated death: a body of more than
+// one rigid-body part that is not switched to ragdoll. The animated death leaves the body in place
+// playing its death state; any other death removes the creature, a dead model taking its place.
 class HealthUnit : public Component {
  public:
+  static constexpr float kBehindMeleeFactor = 32.0f;  // a blow from behind that would not kill
+
   float hitPoints = 100.0f;
   bool useRagdoll = false;  // die as a ragdoll instead of by the death animation
   int scorePerKill = 200;
+  std::string deadModel;  // template placed where a removed creature stood; empty for none
   // Counters the kit adds a counted kill to; wired by the scene's content, each may be null.
   int* killCounter = nullptr;
   int* scoreCounter = nullptr;
-  // Told of every hit that lands on a living creature (the creature's brain listens).
+  // Told of every hit that lands on a living creature.
   std::function<void(GameObject* attacker)> onHit;
 
-  // Hits for `damage`. Returns true when this hit killed the creature.
-  bool applyDamage(float damage, GameObject* attacker);
+  // Hits for `damage` (a melee blow when `melee`). Returns true when this hit killed the creature.
+  bool applyDamage(float damage, GameObject* attacker, bool melee = false);
   bool dead() const { return dead_; }
   // Whether a death now would be the animated, counted one.
   bool diesAnimated() const;

@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 
@@ -15,6 +17,21 @@ void PlayerCore::applyDamage(float damage, GameObject* attacker, bool melee) {
   hitPoints = std::max(0.0f, hitPoints - damage);
   lastAttacker_ = attacker;
   ++hitsTaken_;
+}
+
+bool PlayerCore::UseOn(NpcBrain& brain) {
+  if (!brain.isActiveAndEnabled() || brain.factionNum != 1 || !brain.followOnUse) return false;
+  brain.CommandNPC();
+  return true;
+}
+
+bool PlayerCore::Use(Vec3 origin, Vec3 direction) {
+  RaycastHit hit;
+  if (!world().physics().raycast(origin, direction, useRange, hit)) return false;
+  GameObject* struck = hit.gameObject();
+  if (!struck || struck->getComponentInParent<PlayerCore>() == this) return false;
+  NpcBrain* brain = struck->getComponentInParent<NpcBrain>();
+  return brain && UseOn(*brain);
 }
 
 void PlayerCore::togglePause() {

@@ -2,10 +2,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 
 class GameObject;
+class NpcBrain;
 
 // The player's body in the first-person kit: hit points, the damage entry, the pause toggle and
 // the zoomed aim view.
@@ -20,6 +22,13 @@ class PlayerCore : public Component {
   Handle<GameObject> weaponObj;
   // The player object was taken out of its template's root object (and so has no parent).
   bool rootDetached = true;
+  float useRange = 4.0f;  // metres of the use ray
+
+  // The use input: a ray from the view along its direction; a creature hit by it is commanded.
+  // True when a creature took the command.
+  bool Use(Vec3 origin, Vec3 direction);
+  // Commands brain when it is enabled, on the player's side and follows on use.
+  static bool UseOn(NpcBrain& brain);
 
   // Takes damage from an attacker (null for none) by a melee blow or a shot. Damage that is not a
   // positive number, and damage to a dead player, change nothing.
