@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "creatures/AI.h"
+#include "game/GameManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/NpcAttackUnit.h"
+#include "platform/kit/NpcRoster.h"
+#include "platform/kit/RigidBodyPart.h"
+#include "platform/kit/WaypointSet.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/core/TestWorld.h"
+
+namespace hunt::test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr int kCreatureLayer = 9;  // outside the brains' search mask
+
+// 80 m x 80 m of open ground on a navigation mesh, the roster on "NPC Manager", and a player with a
+// body capsule, standing far away in a corner.
+struct CreatureRig {
+  engine::test::TestWorld t;
+  engine::Navigation& nav = t.world->service<engine::Navigation>();
+  engine::GameObject& manager = t.world->createObject("NPC Manager");
+  engine::NpcRoster& roster = manager.addComponent<engine::NpcRoster>();
+  engine::GameObject& player = t.world->createObject("Player");
+  engine::CapsuleCollider& playerBody = player.addComponent<engine::CapsuleCollider>();
+  int kills = 0;
+  int score = 0;
+
+  CreatureRig() {
+    engine::NavGeometry ground;
+    ground.addGroundPlane({0.0f, 0.0f, 0.0f}, 80.0f, 80.0f);
+    engine::NavSettings settings;
+    settings.buildThreads = 1;
+    nav.setMesh(*engine::NavMesh::build(ground, settings));
+    player.setTag("Player");
+    player.transform().setPosition({38.0f, 1.0f, 38.0f});
+    GameManager::levelFailed = false;
+    engine::AudioSystem::instance().reset();
+  }
+  ~CreatureRig() { GameManager::levelFailed = false; }
+
+  // A creature with an agent, a body of two parts, hit points, an attack unit and an animation
+  // controller; configure runs before it is first enabled.
+  AI& creature(const std::string& name, engine::Vec3 at, const std::function<void(AI&)>& configure = {}) {
+    engine::GameObject& o = t.world->createObject(name);
+    o.setActive(false);
+    o.setLayer(kCreatureLayer);
+    o.transform().setPosition(at);
+    o.addComponent<engine::NavAgent>();
+    auto& health = o.addComponent<engine::HealthUnit>();
+    health.killCounter = &kills;
+    health.scoreCounter = &score;
+    o.addComponent<engine::NpcAttackUnit>();
+    auto& anim = o.addComponent<engine::AnimationController>();
+    anim.addState("idle", 1.0f, true);
+    anim.addInteger("AnimState");
+    anim.addTrigger("Attack");
+    for (const char* part : {"Body", "Head"}) {
+      engine::GameObject& p = t.world->createObject(part, &o.transform());
+      p.setLayer(kCreatureLayer);
+      p.addComponent<engine::SphereCollider>();
+      p.addComponent<engine::RigidBodyPart>();
+    }
+    AI& brain = o.addComponent<AI>();
+    if (configure) configure(brain);
+    o.setActive(true);
+    return brain;
+  }
+
+  // A waypoint set of points along the ground.
+  engine::WaypointSet& waypoints(std::initializer_list<engine::Vec3> points) {
+    engine::GameObject& o = t.world->createObject("Waypoints");
+    auto& set = o.addComponent<engine::WaypointSet>();
+    int i = 0;
+    for (engine::Vec3 p : points) {
+      engine::GameObject& w = t.world->createObject("Waypoint" + std::to_string(i++), &o.transform());
+      w.transform().setPosition(p);
+      set.wayPoints.emplace_back(w);
+    }
+    return set;
+  }
+
+  void frames(int n) { t.frames(n); }
+  void seconds(float s) { t.frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  float now() const { return t.world->time().now; }
+  int animState(const AI& brain) const {
+    return brain.AnimatorComponent ? brain.AnimatorComponent->getInteger("AnimState") : -1;
+  }
+};
+
+inline std::shared_ptr<const engine::SoundClip> clip(std::string name, float seconds = 1.0f) {
+  return std::make_shared<const engine::SoundClip>(engine::SoundClip{std::move(name), seconds});
+}
+
+// How many times a clip was heard since the audio record was last cleared.
+inline int timesPlayed(const std::string& clipName) {
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  int n = 0;
+  for (std::size_t i = 0; i < audio.eventCount(); ++i) {
+    if (audio.event(i).clip == clipName && audio.event(i).kind != engine::AudioEventKind::Stop) ++n;
+  }
+  return n;
+}
+
+}  // namespace hunt::test
