@@ -67,6 +67,8 @@ void HealthUnit::die() {
     return;
   }
   if (agent) agent->stop();
+  // Only a creature with a brain leaves the scene; a bare target stays where it fell.
+  if (!brain) return;
   if (!deadModel.empty()) {
     Transform& t = transform();
     world().templates().instantiate(world(), deadModel, t.position(), t.rotation(), t.parent());

@@ -12,7 +12,8 @@ class GameObject;
 // A creature's hit points and death. Every hit tells the creature's brain (it hunts the player from
 // then on); a kill is counted once, at death, and only for the animated death: a body of more than
 // one rigid-body part that is not switched to ragdoll. The animated death leaves the body in place
-// playing its death state; any other death removes the creature, a dead model taking its place.
+// playing its death state; any other death removes a creature that has a brain, a dead model
+// taking its place.
 class HealthUnit : public Component {
  public:
   static constexpr float kBehindMeleeFactor = 32.0f;  // a blow from behind that would not kill
