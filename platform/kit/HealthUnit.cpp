@@ -11,6 +11,7 @@
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/NpcSpawnPoint.h"
+#include "platform/kit/PopUpSpawner.h"
 #include "platform/kit/RigidBodyPart.h"
 #include "platform/nav/NavAgent.h"
 
@@ -20,7 +21,13 @@ namespace {
 const AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
 }
 
+void HealthUnit::onEnable() { popUps_ = world().findObjectOfType<PopUpSpawner>(); }
+
 bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
+  return applyDamage(damage, attacker, transform().position(), melee);
+}
+
+bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPosition, bool melee) {
   NpcBrain* brain = gameObject().getComponent<NpcBrain>();
   if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
   if (brain) {
@@ -31,6 +38,7 @@ bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
   if (onHit) onHit(attacker);
   hitPoints -= damage;
   if (hitPoints > 0.0f) return false;
+  if (PopUpSpawner* popUps = popUps_.get()) popUps->instantiatPopUp(hitPosition);
   die();
   return true;
 }

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 
 class GameObject;
+class PopUpSpawner;
 
 // A creature's hit points and death. Every hit tells the creature's brain (it hunts the player from
 // then on); a kill is counted once, at death, and only for the animated death: a body of more than
@@ -29,15 +32,22 @@ class HealthUnit : public Component {
   std::function<void(GameObject* attacker)> onHit;
 
   // Hits for `damage` (a melee blow when `melee`). Returns true when this hit killed the creature.
+  // The killing hit asks the scene's pop-up texts (found when this component is enabled) for one
+  // at hitPosition, or at the creature's own position when none is given.
   bool applyDamage(float damage, GameObject* attacker, bool melee = false);
+  bool applyDamage(float damage, GameObject* attacker, Vec3 hitPosition, bool melee = false);
   bool dead() const { return dead_; }
   // Whether a death now would be the animated, counted one.
   bool diesAnimated() const;
   int rigidBodyPartCount() const;
 
+ protected:
+  void onEnable() override;
+
  private:
   void die();
   bool dead_ = false;
+  Handle<PopUpSpawner> popUps_;
 };
 
 }  // namespace engine

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/kit/ReachedEvent.h"
 
 namespace engine {
+
+class GameObject;
+class HomingShot;
 
 // One weapon of the player's set, in a slot from 1 to 8.
 class WeaponUnit : public Component {
@@ -25,10 +33,28 @@ class WeaponUnit : public Component {
   bool usesBodyShotPath() const { return level_ >= 21 && !headShotRule_; }
   static bool headShotRuleFor(int level);
 
+  // ---- Homing shots ----
+  std::string homingTemplate;        // template of the homing object; empty: the weapon has none
+  float homingLingerSeconds = 0.5f;  // an arrived homing object goes after this much game time
+  static constexpr std::size_t kMaxHomingInFlight = 8;  // the oldest is forgotten beyond this
+
+  // Creates a homing object at the weapon, points it at target and switches it on; null when the
+  // weapon has no homing template or it does not hold a homing object.
+  HomingShot* launchHoming(GameObject& target);
+  // Arrivals of this weapon's homing objects seen by its kill handler while it was enabled.
+  int homingArrivals() const { return homingArrivals_; }
+
  protected:
   void onStart() override;
+  void onEnable() override;
+  void onDisable() override;
 
  private:
+  void onHomingReached();  // the kill handler, subscribed while the weapon is enabled
+
+  ReachedEvent::Token reachedToken_ = 0;
+  std::vector<Handle<HomingShot>> inFlight_;
+  int homingArrivals_ = 0;
   bool headShotRule_ = true;
   int level_ = 0;
 };

@@ -1,3 +1,5 @@
+#include "platform/ui/Canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/CanvasGroup.h"
@@ -71,4 +73,32 @@ TEST(CanvasRect, PlacesTheRectInItsParent) {
   placement.size = {50, 50};
   UiRect r = placement.rectIn(UiRect{{100, 100}, {200, 200}});
   EXPECT_EQ(Vec4(r.min, r.size), Vec4(250, 250, 50, 50));
+}
+
+TEST(Canvas, TheFirstCanvasIsTheFirstEnabledOneOnAnActiveObject) {
+  TestWorld t;
+  EXPECT_EQ(Canvas::first(*t.world), nullptr);
+  GameObject& hidden = t.world->createObject("Hidden");
+  hidden.addComponent<Canvas>();
+  hidden.setActive(false);
+  t.world->createObject("Off").addComponent<Canvas>().setEnabled(false);
+  GameObject& parent = t.world->createObject("Parent");
+  GameObject& nested = t.world->createObject("Nested", &parent.transform());
+  Canvas& first = nested.addComponent<Canvas>();
+  Canvas& second = t.world->createObject("Second").addComponent<Canvas>();
+  EXPECT_EQ(Canvas::first(*t.world), &first);
+  parent.setActive(false);  // inactive through its parent
+  EXPECT_EQ(Canvas::first(*t.world), &second);
+}
+
+TEST(Canvas, ReparentingKeepsTheLocalPlacement) {
+  TestWorld t;
+  GameObject& canvas = t.world->createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  canvas.transform().setPosition({960.0f, 540.0f, 0.0f});
+  GameObject& popUp = t.world->createObject("popUp");
+  popUp.transform().setLocalPosition({5.0f, 6.0f, 0.0f});
+  popUp.transform().setParent(&canvas.transform(), false);
+  EXPECT_EQ(popUp.transform().localPosition(), Vec3(5.0f, 6.0f, 0.0f));
+  EXPECT_EQ(popUp.transform().position(), Vec3(965.0f, 546.0f, 0.0f));
 }
