@@ -1,0 +1,23 @@
+#include "feedback/FloatingTxt.h"
+
+#include "platform/anim/AnimationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace hunt {
+
+void FloatingTxt::onCreate() {
+  engine::AnimationController* animation = anim.get();
+  if (!animation) {
+    if (!warnedMissingAnim_)
+      engine::logWarning("FloatingTxt on '%s' has no animation; the pop-up is removed",
+                         gameObject().name().c_str());
+    warnedMissingAnim_ = true;
+    world().destroy(gameObject());
+    return;
+  }
+  world().destroy(gameObject(), animation->currentStateLength());
+}
+
+}  // namespace hunt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class AnimationController;
+}
+
+namespace hunt {
+
+// Sits on the pop-up template: removes its object once its animation's current state has played
+// for its length, on the game clock (a paused game keeps its pop-ups). Without an animation the
+// object goes at once, with one warning per run.
+class FloatingTxt : public engine::Component {
+ public:
+  explicit FloatingTxt(engine::Handle<engine::AnimationController> animation = {}) : anim(animation) {}
+
+  engine::Handle<engine::AnimationController> anim;  // the template's, set before creation
+
+  // Back to a run that has not warned yet; for tests.
+  static void ResetForTesting() { warnedMissingAnim_ = false; }
+
+ protected:
+  void onCreate() override;
+
+ private:
+  static inline bool warnedMissingAnim_ = false;
+};
+
+}  // namespace hunt
