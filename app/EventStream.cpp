@@ -27,8 +27,7 @@ bool EventStream::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void EventStream::write(nlohmann::ordered_json line) {
-  if (!out_) return;
+void EventStream::write(nlohmann::ordered_json line, Hashing hashing) {
   double t = world_ ? world_->realSeconds() : 0.0;
   nlohmann::ordered_json out;
   out["t"] = std::round(t * 1e6) / 1e6;
@@ -37,9 +36,19 @@ void EventStream::write(nlohmann::ordered_json line) {
   // Replacement keeps a line valid JSON even when a text from the game is not valid UTF-8.
   std::string text = out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   text += '\n';
+  if (hashing == Hashing::Counted) {
+    for (unsigned char c : text) hash_ = (hash_ ^ c) * 1099511628211ull;
+  }
+  if (!out_) return;
   std::fwrite(text.data(), 1, text.size(), out_);
   std::fflush(out_);
   ++lines_;
+}
+
+std::string EventStream::hashText() const {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+  return text;
 }
 
 void EventStream::event(const char* name, nlohmann::ordered_json fields) {

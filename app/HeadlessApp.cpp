@@ -1,9 +1,12 @@
 #include "app/HeadlessApp.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
@@ -13,7 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ProcessMemory.h"
 #include "platform/os/UrlOpener.h"
+#include "platform/os/UtcClock.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -59,9 +64,58 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
   engine::AppPaths::instance().configure(folder.dir);
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
+
+// An autoplay run reads the UTC clock on the simulated clock, from a fixed instant, so dated game
+// state (the video bonus's cool-down) moves with the game and a seed replays the same game.
+void pinUtcClock(const engine::World& world) {
+  using namespace std::chrono;
+  static const engine::UtcClock::time_point start = sys_days{year{2026} / January / 1};
+  engine::UtcClock::setFixed(start + round<engine::UtcClock::time_point::duration>(
+                                         duration<double>(world.realSeconds())));
+}
+
+void reportAutoplay(const Autoplay& bot, engine::World& world, EventStream& events, const Options& options,
+                    double wallSeconds) {
+  const AutoplayTally& tally = bot.tally();
+  const HunterTally& hunter = bot.hunterTally();
+  double simulated = world.realSeconds();
+  double ratio = wallSeconds > 0.0 ? simulated / wallSeconds : 0.0;
+  int coins = world.prefs().getInt("coins", 50);
+  std::uint64_t peakKb = 0;
+  if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read()) peakKb = memory->peakResidentKb;
+  std::string hash = events.hashText();
+  events.write({{"event", "summary"},
+                {"levelsWon", tally.levelsWon},
+                {"levelsLost", tally.levelsLost},
+                {"levelsGivenUp", tally.levelsGivenUp},
+                {"highestLevelWon", tally.highestLevelWon},
+                {"coins", coins},
+                {"gunsBought", tally.gunsBought},
+                {"bonusVideos", tally.bonusVideos},
+                {"doubleCoinVideos", tally.doubleCoinVideos},
+                {"shots", hunter.shots},
+                {"hits", hunter.hits},
+                {"headShots", hunter.headShots},
+                {"simulatedSeconds", simulated},
+                {"realSeconds", wallSeconds},
+                {"speedRatio", ratio},
+                {"peakResidentKb", peakKb},
+                {"hash", hash}},
+               EventStream::Hashing::Skipped);
+  // The same line for a person, kept off the event stream's own output.
+  std::FILE* out = options.eventsFile == "-" ? stderr : stdout;
+  std::fprintf(out,
+               "autoplay: won %d, lost %d (gave up %d), highest level won %d, coins %d, shots %d, hits %d, "
+               "head shots %d, simulated %.1f s, real %.2f s, speed %.0fx, peak resident %llu kB, hash %s\n",
+               tally.levelsWon, tally.levelsLost, tally.levelsGivenUp, tally.highestLevelWon, coins, hunter.shots,
+               hunter.hits, hunter.headShots, simulated, wallSeconds, ratio, static_cast<unsigned long long>(peakKb),
+               hash.c_str());
+  std::fflush(out);
+}
 }  // namespace
 
 int runHeadless(const Options& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
   EventStream events;
   std::string problem;
   if (!events.open(options.eventsFile, problem)) {
@@ -93,20 +147,36 @@ int runHeadless(const Options& options) {
   engine::AdSdks::installSimulated(*world);
   content::registerScenes(*world);
 
-  HeadlessRunner runner(*world, events, options.maxSeconds);
+  std::optional<double> maxSeconds = options.maxSeconds;
+  if (options.autoplay && !maxSeconds) maxSeconds = kAutoplayDefaultMaxSeconds;
+  HeadlessRunner runner(*world, events, maxSeconds);
   Console console(*world, events, runner);
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay) {
+    bot = std::make_unique<Autoplay>(*world, events, AutoplaySettings{options.seed, options.untilLevel});
+    pinUtcClock(*world);
+    runner.setBeforeFrame([&world, &bot] {
+      pinUtcClock(*world);
+      bot->beforeFrame();
+    });
+  }
   world->loadScene(0);
   runner.step();
 
   if (script) {
     std::string line;
     while (!runner.finished() && std::getline(*script, line)) console.execute(line);
-    if (options.maxSeconds) runner.runToEnd();
+    if (maxSeconds) runner.runToEnd();
   } else {
     runner.runToEnd();
   }
   if (!runner.finished()) events.event("stopped", {{"reason", "end of commands"}});
   world->prefs().flush();
+  if (bot) {
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    reportAutoplay(*bot, *world, events, options, wallSeconds);
+    engine::UtcClock::clearFixed();
+  }
   world.reset();  // destruction hooks may still log into the stream
   return 0;
 }

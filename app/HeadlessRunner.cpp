@@ -15,6 +15,12 @@ HeadlessRunner::HeadlessRunner(engine::World& world, EventStream& events, std::o
 
 bool HeadlessRunner::step() {
   if (finished_) return false;
+  if (beforeFrame_) {
+    beforeFrame_();
+    // The player may have quit the game between frames.
+    noticeQuit();
+    if (finished_) return false;
+  }
   world_.runFrame();
   noticeQuit();
   if (finished_) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -31,11 +32,16 @@ class HeadlessRunner {
 
   bool finished() const { return finished_; }
 
+  // Runs before every frame, whoever asks for the frame (the console's waits included): the
+  // autoplay player looks at the screen and acts here. Empty for none.
+  void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+
  private:
   engine::World& world_;
   EventStream& events_;
   std::optional<double> maxSeconds_;
   bool finished_ = false;
+  std::function<void()> beforeFrame_;
 };
 
 }  // namespace app

@@ -17,6 +17,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
       ->capture_default_str();
   cli.add_option("--max-seconds", options.maxSeconds, "Stop after this much simulated real time")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--autoplay", options.autoplay,
+               "Let the autoplay player play the game from its first screen (6 simulated hours at most "
+               "unless --max-seconds says)");
+  cli.add_option("--until-level", options.untilLevel, "Autoplay: quit once this level is complete")
+      ->check(CLI::Range(1, 30))
+      ->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,12 @@ struct Options {
   std::optional<std::string> execFile;  // "-" for standard input
   std::string eventsFile = "-";         // "-" for standard output
   std::optional<double> maxSeconds;
+  bool autoplay = false;
+  int untilLevel = 30;  // autoplay: quit once this level is complete
 };
+
+// Simulated seconds an autoplay run may take when --max-seconds does not say.
+inline constexpr double kAutoplayDefaultMaxSeconds = 6.0 * 3600.0;
 
 // Parses the command line. Returns the exit code to stop with (0 after --help) when the program
 // should not run; messages for bad options go to standard error.

@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
-  if (!options.headless) {
+  // Until the window is built, the autoplay player plays headless.
+  if (!options.headless && !options.autoplay) {
     std::fprintf(stderr, "hunt: the windowed game is not built yet; run with --headless\n");
     return 2;
   }
