@@ -86,7 +86,7 @@ void Autoplay::enterScene(int scene) {
   // A person takes in a new screen before pressing anything.
   pauseFor(kPressPauseMin, kPressPauseMax);
   if (scene == kMenuScene) {
-    shopDone_ = false;
+    shopBlocked_ = false;
     buysThisVisit_ = 0;
     bonusTried_ = false;
   } else if (scene == kLevelScene) {
@@ -114,13 +114,12 @@ void Autoplay::actInMenu() {
     bonusFrom_ = -1;
   }
   if (shown("insufficientCoins")) {
-    shopDone_ = true;
+    shopBlocked_ = true;
     press("hideInCoins");
     return;
   }
   if (shown("popUpCantPlayMode2_3Panel")) {
     needSniperNotice_ = true;
-    shopDone_ = false;
     press("closeCantPlay");
     return;
   }
@@ -136,7 +135,7 @@ void Autoplay::actInMenu() {
     shop();
     return;
   }
-  if (goalReached_ || (wantShop() && !shopDone_)) {
+  if (goalReached_ || wantShop()) {
     if (walkBackToMain()) return;
     if (shown("mainpanel")) press(goalReached_ ? "exit" : "shop");
     return;
@@ -154,6 +153,10 @@ void Autoplay::actInMenu() {
     return;
   }
   if (shown("modepanel")) {
+    // What the player learns here: which modes are open to it.
+    for (int m = 0; m < 3; ++m) modeOpen_[static_cast<std::size_t>(m)] = pressable("mode" + std::to_string(m + 1));
+    modesSeen_ = true;
+    if (wantShop()) return;  // back to the main panel and the shop first
     int mode = target != 0 ? modeOf(target) : 0;
     if (mode == 0 || !pressable("mode" + std::to_string(mode))) {
       // Not known yet (or not open after all): the furthest mode that is open to this player.
@@ -211,11 +214,12 @@ bool Autoplay::shop() {
     owned_[static_cast<std::size_t>(k)] = shown(gun + "Owned");
     prices_[static_cast<std::size_t>(k)] = numberIn(gun + "Price", 0);
   }
-  int choice = buysThisVisit_ < kMaxBuysPerVisit ? chooseGun() : -1;
-  if (choice < 0) {
-    shopDone_ = true;
-    return press("closeShop");
+  int choice = chooseGun();
+  if (buysThisVisit_ >= kMaxBuysPerVisit) {
+    shopBlocked_ = true;
+    choice = -1;
   }
+  if (choice < 0) return press("closeShop");
   ++buysThisVisit_;
   if (!press("buyGun" + std::to_string(choice))) return false;
   ++tally_.gunsBought;
@@ -241,8 +245,7 @@ int Autoplay::chooseGun() const {
   if (!shopSeen_) return -1;
   auto price = [this](int k) { return prices_[static_cast<std::size_t>(k)]; };
   auto owned = [this](int k) { return owned_[static_cast<std::size_t>(k)]; };
-  bool sniper = hasSniper();
-  if (!sniper && (nextLevel_ >= kSaveForSniperFrom || needSniperNotice_)) {
+  if (!hasSniper() && (nextLevel_ >= kSaveForSniperFrom || modeOpen_[1] || needSniperNotice_)) {
     // Mode 2 asks for a rifle: buy the cheapest one as soon as the coins allow, and nothing else.
     int cheapest = -1;
     for (int k = kFirstSniper; k < kGuns; ++k) {
@@ -250,21 +253,21 @@ int Autoplay::chooseGun() const {
     }
     return cheapest >= 0 && coins_ >= price(cheapest) ? cheapest : -1;
   }
-  bool snipersOnly = targetLevel() >= 21;
+  bool snipersOnly = targetLevel() >= 21;  // mode 3 hands out nothing else
   int best = bestOwned(snipersOnly);
   for (int k = std::max(best + 1, snipersOnly ? kFirstSniper : 0); k < kGuns; ++k) {
     if (owned(k)) continue;
     // After a loss the next gun up as soon as it is affordable; otherwise only with coins to spare.
     int needed = lostLast_ ? price(k) : 2 * price(k);
-    if (!sniper && k < kFirstSniper) needed += price(kFirstSniper);  // keep the rifle's price aside
     return coins_ >= needed ? k : -1;
   }
   return -1;
 }
 
 bool Autoplay::wantShop() const {
-  if (shopDone_) return false;
-  if (!shopSeen_) return true;  // a first look at what the shop has
+  if (shopBlocked_) return false;
+  // A first look at what the shop has, once the mode panel has shown how far the player is.
+  if (!shopSeen_) return modesSeen_;
   return chooseGun() >= 0;
 }
 

@@ -104,12 +104,14 @@ class Autoplay {
   bool shopSeen_ = false;
   std::array<bool, 7> owned_{};
   std::array<int, 7> prices_{};
+  std::array<bool, 3> modeOpen_{};  // as the mode panel showed them
+  bool modesSeen_ = false;
   bool needSniperNotice_ = false;
   bool goalReached_ = false;
   bool quitPressed_ = false;
 
   // This visit of the menu or this level run.
-  bool shopDone_ = false;
+  bool shopBlocked_ = false;  // a refused purchase: no more shopping this visit
   int buysThisVisit_ = 0;
   bool bonusTried_ = false;
   int bonusFrom_ = -1;  // the balance before a video bonus was asked for; -1 for none

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/Autoplay.h"
+#include "app/EventStream.h"
+#include "app/GameCommands.h"
+#include "app/HeadlessRunner.h"
+#include "content/Scenes.h"
+#include "game/GuiManager.h"
+#include "platform/adsdk/AdSdks.h"
+#include "platform/adsdk/SimulatedAdmob.h"
+#include "platform/core/World.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/os/UtcClock.h"
+#include "platform/prefs/PrefsStore.h"
+
+using namespace engine;
+
+namespace {
+// The whole game in one world with an in-memory store, the autoplay player acting before every
+// frame, and the UTC clock on the simulated clock as the autoplay run has it.
+struct AutoplayRig {
+  std::unique_ptr<World> world = std::make_unique<World>(std::make_unique<ManualClock>(1.0 / 30.0));
+  app::EventStream events;  // discarded, still hashed
+  std::optional<app::HeadlessRunner> runner;
+  std::optional<app::Autoplay> bot;
+
+  explicit AutoplayRig(std::function<void(PrefsStore&)> savedProgress = {}, bool rewardsEarn = true,
+                       int untilLevel = 30) {
+    events.attach(*world);
+    world->setPrefs(std::make_unique<PrefsStore>());
+    if (savedProgress) savedProgress(world->prefs());
+    AdSdks& ads = AdSdks::installSimulated(*world);
+    if (!rewardsEarn) ads.simulatedAdmob()->setRewardOutcome(SimulatedAdmob::RewardOutcome::CloseEarly);
+    content::registerScenes(*world);
+    runner.emplace(*world, events, std::nullopt);
+    bot.emplace(*world, events, app::AutoplaySettings{7, untilLevel});
+    runner->setBeforeFrame([this] {
+      UtcClock::setFixed(UtcClock::time_point{} + std::chrono::hours(24 * 20000) +
+                         std::chrono::milliseconds(static_cast<long long>(world->realSeconds() * 1000.0)));
+      bot->beforeFrame();
+    });
+    world->loadScene(0);
+  }
+  ~AutoplayRig() { UtcClock::reset(); }
+
+  // Runs frames until `done` holds or `seconds` of simulated time have passed; true when it held.
+  bool runUntil(double seconds, const std::function<bool()>& done) {
+    double end = world->realSeconds() + seconds;
+    while (world->realSeconds() < end) {
+      if (!runner->step()) return done();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool inLevel(int level) const { return world->sceneIndex() == 2 && hunt::GuiManager::Level == level; }
+  int savedInt(const char* key, int fallback) const { return world->prefs().getInt(key, fallback); }
+};
+
+void unlockedUpTo(PrefsStore& prefs, int mode1, int mode2, int coins) {
+  prefs.setInt("1stInstall", 1);
+  prefs.setInt("mode1", mode1);
+  if (mode2 > 0) prefs.setInt("mode2", mode2);
+  prefs.setInt("coins", coins);
+}
+}  // namespace
+
+TEST(Autoplay, ANewInstallTakesTheVideoBonusAndStartsLevelOne) {
+  AutoplayRig rig;
+  ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
+  EXPECT_EQ(rig.savedInt("1stInstall", 0), 1);
+  EXPECT_EQ(rig.savedInt("coins", 50), 550) << "50 of a new install and the 500 of the video bonus";
+  EXPECT_EQ(rig.bot->tally().bonusVideos, 1);
+  EXPECT_EQ(rig.bot->tally().gunsBought, 0) << "nothing in the shop costs 550 twice over";
+}
+
+TEST(Autoplay, BuysASniperRifleBeforeItPlaysModeTwo) {
+  AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 11, 11, 5000); });
+  ASSERT_TRUE(rig.runUntil(120.0, [&] { return rig.world->sceneIndex() == 2; }));
+  EXPECT_EQ(hunt::GuiManager::Level, 11) << "mode 2's first level, once a rifle is owned";
+  EXPECT_EQ(rig.savedInt("gun4", 0), 1);
+}
+
+TEST(Autoplay, WithoutTheCoinsForARifleItEarnsThemInModeOne) {
+  AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 11, 11, 100); }, /*rewardsEarn=*/false);
+  ASSERT_TRUE(rig.runUntil(120.0, [&] { return rig.world->sceneIndex() == 2; }));
+  EXPECT_EQ(hunt::GuiManager::Level, 10);
+  EXPECT_EQ(rig.savedInt("coins", 50), 100);
+}
+
+TEST(Autoplay, AfterALossItReplaysOrGoesHomeForABetterGun) {
+  struct Case {
+    int coins;
+    bool buys;
+  };
+  for (Case c : {Case{550, true}, Case{50, false}}) {
+    SCOPED_TRACE(c.coins);
+    AutoplayRig rig([&](PrefsStore& prefs) { unlockedUpTo(prefs, 1, 0, c.coins); }, /*rewardsEarn=*/false);
+    ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
+    EXPECT_EQ(rig.savedInt("gun0", 0), 0) << "no purchase before the loss";
+    rig.runner->runFor(3.0);
+    // A creature's blow, as the kit delivers it.
+    rig.world->findObjectOfType<PlayerCore>()->applyDamage(1000.0f, nullptr, true);
+    bool sawMenu = false;
+    bool backInLevel = rig.runUntil(60.0, [&] {
+      sawMenu = sawMenu || rig.world->sceneIndex() == 1;
+      return rig.inLevel(1) && rig.world->find("failpanel") == nullptr && rig.world->time().levelAge > 0.5f;
+    });
+    ASSERT_TRUE(backInLevel);
+    EXPECT_EQ(rig.bot->tally().levelsLost, 1);
+    EXPECT_EQ(sawMenu, c.buys) << "home to the shop only for a purchase";
+    EXPECT_EQ(rig.savedInt("gun0", 0), c.buys ? 1 : 0);
+  }
+}
+
+TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
+  AutoplayRig rig({}, true, /*untilLevel=*/1);
+  ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
+  rig.runner->runFor(3.0);
+  // Both dinosaurs of level 1 fall to the kit's damage path, as shots would bring them down.
+  std::string problem;
+  ASSERT_EQ(app::killCreatures(*rig.world, 2, problem), 2) << problem;
+  rig.runUntil(120.0, [&] { return rig.world->quitRequested(); });
+  EXPECT_TRUE(rig.world->quitRequested());
+  EXPECT_TRUE(rig.bot->done());
+  EXPECT_EQ(rig.bot->tally().levelsWon, 1);
+  EXPECT_EQ(rig.bot->tally().highestLevelWon, 1);
+  EXPECT_EQ(rig.savedInt("mode1", 0), 2);
+  EXPECT_GE(rig.savedInt("coins", 50), 550 + 400) << "the bonus and the run's coins";
+}
