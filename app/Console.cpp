@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AdCommands.h"
+#include "app/CreatureCommands.h"
 #include "app/EventStream.h"
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
@@ -73,6 +74,7 @@ void Console::execute(std::string_view text) {
   if (name == "hurt") return hurt(line);
   if (name == "time") return time(line);
   if (name == "ads") return ads(line);
+  if (name == "roamers") return events_.answer("roamers", describeRoamers(world_));
   events_.error(std::string(name), "unknown command");
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/RoamingDinosaurs.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/anim/AnimationController.h"
@@ -85,6 +86,14 @@ void buildCreatureGroups(World& world, GameManager& manager) {
     manager.levels[static_cast<std::size_t>(level - 1)] = group;
   }
 }
+
+// Ambient dinosaurs on the open ground, and the bites: the player receives them, and every
+// dinosaur of the level groups and of the open ground can give them.
+void buildBitingLife(World& world, GameManager& manager) {
+  if (GameObject* player = manager.player.get()) addBiteReceiver(*player);
+  buildRoamingDinosaurs(world);
+  if (GameObject* levels = world.find("Levels")) addBitesToLevelGroups(world, *levels);
+}
 }  // namespace
 
 void buildLevelScene(World& world) {
@@ -94,6 +103,7 @@ void buildLevelScene(World& world) {
   manager.houses = world.createObject("Houses");
   buildPlayer(world, manager);
   buildCreatureGroups(world, manager);
+  buildBitingLife(world, manager);
 
   GameObject& canvas = world.createObject("Canvas");
   canvas.addComponent<engine::RectPlacement>();

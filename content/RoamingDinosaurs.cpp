@@ -1,0 +1,150 @@
+#include "content/RoamingDinosaurs.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/Dinohit.h"
+#include "creatures/Enemy.h"
+#include "creatures/EnemyPlayer.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+using engine::Vec3;
+using engine::World;
+
+// Where the head of a dinosaur of the standard build sits, in its own space, and how far its bite
+// reaches around that point: about 1.7 m ahead of its centre, at the height of the player's chest.
+constexpr Vec3 kJawOffset{0.0f, 1.1f, 1.2f};
+constexpr float kJawRadius = 0.5f;
+
+struct Wanderer {
+  const char* name;
+  Vec3 start;
+  float speed;  // metres per second
+};
+// Spread over the square's four quarters, away from the player's start.
+constexpr Wanderer kWanderers[] = {
+    {"Roamer1", {-120.0f, 0.0f, 80.0f}, 3.0f},
+    {"Roamer2", {60.0f, 0.0f, -140.0f}, 3.0f},
+    {"Roamer3", {150.0f, 0.0f, -30.0f}, 2.5f},
+    {"Roamer4", {-40.0f, 0.0f, -90.0f}, 3.5f},
+};
+
+struct Route {
+  const char* name;
+  std::vector<Vec3> points;
+  float pauseSeconds;
+};
+// The first route runs past where the level places the player in levels 1 to 10 (26.1, 27.5),
+// a little off its centre line so that a walker that meets the player slides by rather than
+// pushing against it head on.
+const Route& route(std::size_t index) {
+  static const Route routes[] = {
+      {"Walker1", {{0.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 70.0f}, {0.0f, 0.0f, 70.0f}}, 2.0f},
+      {"Walker2", {{-100.0f, 0.0f, -100.0f}, {-60.0f, 0.0f, -100.0f}, {-60.0f, 0.0f, -60.0f}}, 3.0f},
+      {"Walker3", {{90.0f, 0.0f, 120.0f}, {130.0f, 0.0f, 160.0f}}, 4.0f},
+  };
+  return routes[index];
+}
+constexpr std::size_t kRouteCount = 3;
+
+// Clips are shared by every dinosaur of the ground.
+struct Clips {
+  std::shared_ptr<const engine::AnimationClip> run, idle, walk, death;
+};
+const Clips& clips() {
+  static const Clips c{
+      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Run", 0.8f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Idle", 2.0f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Walk", 1.2f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Death", 1.5f, engine::WrapMode::Once}),
+  };
+  return c;
+}
+
+void buildWanderer(World& world, GameObject& root, const Wanderer& w) {
+  GameObject& dino = world.createObject(w.name, &root.transform());
+  dino.transform().setPosition(w.start);
+  // A body for shots and sight lines; it moves straight, through whatever stands in its way.
+  auto& body = dino.addComponent<engine::BoxCollider>();
+  body.setSize({1.2f, 1.6f, 3.2f});
+  body.setCentre({0.0f, 0.8f, 0.0f});
+  dino.addComponent<engine::ClipPlayer>().addClip(*clips().run);
+  dino.addComponent<hunt::Enemy>().Speed = w.speed;
+  addBiteCollider(world, dino);
+}
+
+void buildWalker(World& world, GameObject& root, const Route& r) {
+  GameObject& points = world.createObject(std::string(r.name) + "Route", &root.transform());
+  GameObject& dino = world.createObject(r.name, &root.transform());
+  dino.transform().setPosition(r.points.front() + Vec3(0.0f, 0.05f, 0.0f));
+  auto& mover = dino.addComponent<engine::CharacterMover>();
+  mover.setRadius(0.6f);
+  mover.setHeight(1.8f);
+  mover.setCentre({0.0f, 0.9f, 0.0f});
+  auto& player = dino.addComponent<engine::ClipPlayer>();
+  const Clips& c = clips();
+  for (const auto& clip : {c.idle, c.walk, c.death}) player.addClip(*clip);
+  auto& walker = dino.addComponent<hunt::EnemyPlayer>();
+  walker.idleAnim = c.idle;
+  walker.walkAnim = c.walk;
+  walker.deathAnim = c.death;
+  walker.pauseDuration = r.pauseSeconds;
+  for (std::size_t i = 0; i < r.points.size(); ++i) {
+    GameObject& point = world.createObject(std::string(r.name) + "Point" + std::to_string(i), &points.transform());
+    point.transform().setPosition(r.points[i]);
+    walker.waypoint.emplace_back(point);
+  }
+  addBiteCollider(world, dino);
+}
+}  // namespace
+
+engine::SphereCollider& addBiteCollider(World& world, GameObject& dino) {
+  GameObject& jaw = world.createObject("Jaw", &dino.transform());
+  jaw.setTag(hunt::Dinohit::kBiteTag);
+  jaw.transform().setLocalPosition(kJawOffset);
+  auto& bite = jaw.addComponent<engine::SphereCollider>();
+  bite.setRadius(kJawRadius);
+  bite.setTrigger(true);
+  return bite;
+}
+
+void addBiteReceiver(GameObject& player) {
+  if (!player.getComponent<engine::Collider>()) {
+    auto& capsule = player.addComponent<engine::CapsuleCollider>();
+    capsule.setRadius(0.4f);
+    capsule.setHeight(1.8f);
+    capsule.setCentre({0.0f, 0.9f, 0.0f});
+    capsule.setTrigger(true);
+  }
+  player.addComponent<hunt::Dinohit>();
+}
+
+void addBitesToLevelGroups(World& world, GameObject& levelsRoot) {
+  for (engine::Transform* group : levelsRoot.transform().children()) {
+    for (engine::Transform* child : group->children()) {
+      GameObject& dino = child->gameObject();
+      if (dino.getComponent<engine::HealthUnit>() && !dino.transform().find("Jaw")) addBiteCollider(world, dino);
+    }
+  }
+}
+
+GameObject& buildRoamingDinosaurs(World& world) {
+  GameObject& root = world.createObject("RoamingDinosaurs");
+  for (const Wanderer& w : kWanderers) buildWanderer(world, root, w);
+  for (std::size_t i = 0; i < kRouteCount; ++i) buildWalker(world, root, route(i));
+  return root;
+}
+
+}  // namespace content
