@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Probe.h"
 #include "platform/core/RoutinePool.h"
 
 namespace engine {
@@ -135,6 +136,8 @@ std::size_t Scheduler::runningCount(const Component& owner) const {
 }
 
 void Scheduler::resume(std::uint32_t index) {
+  ProbeScope probe(ProbeSection::RoutineResume);
+  probe.addItems(1);
   Record* r = &records_[index];
   r->wait = detail::WaitKind::None;
   r->running = true;

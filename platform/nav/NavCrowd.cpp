@@ -24,9 +24,9 @@ bool NavCrowd::init(const NavMesh& mesh, const NavCrowdSettings& settings) {
   return crowd_ && crowd_->init(settings.maxAgents, settings.maxAgentRadius, &mesh.detourMesh());
 }
 
-int NavCrowd::add(Vec3 position, const AgentParams& params) {
-  dtCrowdAgentParams p{};
-  p.radius = std::min(params.radius, maxAgentRadius_);
+void NavCrowd::toDetour(const AgentParams& params, float maxAgentRadius, dtCrowdAgentParams& p) {
+  p = dtCrowdAgentParams{};
+  p.radius = std::min(params.radius, maxAgentRadius);
   p.height = params.height;
   p.maxAcceleration = params.acceleration;
   p.maxSpeed = params.speed;
@@ -34,23 +34,30 @@ int NavCrowd::add(Vec3 position, const AgentParams& params) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = kUpdateFlags;
-  return crowd_->addAgent(dtPoint(position), &p);
 }
 
-void NavCrowd::remove(int index) { crowd_->removeAgent(index); }
+int NavCrowd::add(Vec3 position, const AgentParams& params) {
+  dtCrowdAgentParams p;
+  toDetour(params, maxAgentRadius_, p);
+  const int index = crowd_->addAgent(dtPoint(position), &p);
+  if (log_) record({Call::Kind::Add, index, position, {}, params, 0.0f});
+  return index;
+}
+
+void NavCrowd::remove(int index) {
+  if (log_) record({Call::Kind::Remove, index, {}, {}, {}, 0.0f});
+  crowd_->removeAgent(index);
+}
 
 void NavCrowd::setParams(int index, const AgentParams& params) {
-  dtCrowdAgentParams p = crowd_->getAgent(index)->params;
-  p.radius = std::min(params.radius, maxAgentRadius_);
-  p.height = params.height;
-  p.maxAcceleration = params.acceleration;
-  p.maxSpeed = params.speed;
-  p.collisionQueryRange = p.radius * 12.0f;
-  p.pathOptimizationRange = p.radius * 30.0f;
+  if (log_) record({Call::Kind::SetParams, index, {}, {}, params, 0.0f});
+  dtCrowdAgentParams p;
+  toDetour(params, maxAgentRadius_, p);
   crowd_->updateAgentParameters(index, &p);
 }
 
 bool NavCrowd::requestTarget(int index, Vec3 target, Vec3 extents, Vec3& snapped) {
+  if (log_) record({Call::Kind::RequestTarget, index, target, extents, {}, 0.0f});
   const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
   dtPolyRef ref = 0;
   float nearest[3];
@@ -60,9 +67,13 @@ bool NavCrowd::requestTarget(int index, Vec3 target, Vec3 extents, Vec3& snapped
   return crowd_->requestMoveTarget(index, ref, nearest);
 }
 
-void NavCrowd::clearTarget(int index) { crowd_->resetMoveTarget(index); }
+void NavCrowd::clearTarget(int index) {
+  if (log_) record({Call::Kind::ClearTarget, index, {}, {}, {}, 0.0f});
+  crowd_->resetMoveTarget(index);
+}
 
 void NavCrowd::halt(int index) {
+  if (log_) record({Call::Kind::Halt, index, {}, {}, {}, 0.0f});
   dtCrowdAgent* agent = crowd_->getEditableAgent(index);
   dtVset(agent->vel, 0, 0, 0);
   dtVset(agent->nvel, 0, 0, 0);
@@ -70,7 +81,23 @@ void NavCrowd::halt(int index) {
   agent->desiredSpeed = 0.0f;
 }
 
-void NavCrowd::update(float deltaSeconds) { crowd_->update(deltaSeconds, nullptr); }
+void NavCrowd::update(float deltaSeconds) {
+  if (log_) record({Call::Kind::Update, -1, {}, {}, {}, deltaSeconds});
+  crowd_->update(deltaSeconds, nullptr);
+}
+
+int NavCrowd::waitingForPath() const {
+  int waiting = 0;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    const dtCrowdAgent* agent = crowd_->getAgent(i);
+    if (agent->active && (agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                          agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                          agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)) {
+      ++waiting;
+    }
+  }
+  return waiting;
+}
 
 Vec3 NavCrowd::position(int index) const { return toVec3(crowd_->getAgent(index)->npos); }
 

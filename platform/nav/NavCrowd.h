@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Math.h"
 #include "platform/nav/NavCrowdSettings.h"
 
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
@@ -19,6 +22,17 @@ class NavCrowd {
     float acceleration = 8.0f;  // metres per second squared
   };
   enum class Target { None, Pending, Valid, Failed };
+
+  // One call that changed the crowd, as recorded by a call log (setLog).
+  struct Call {
+    enum class Kind : unsigned char { Add, Remove, SetParams, RequestTarget, ClearTarget, Halt, Update };
+    Kind kind = Kind::Update;
+    int index = -1;        // the agent's slot; for Add the slot it got (-1: refused)
+    Vec3 point{};          // Add: the position; RequestTarget: the target before snapping
+    Vec3 extents{};        // RequestTarget: the search half sizes
+    AgentParams params{};  // Add, SetParams
+    float seconds = 0.0f;  // Update: the step
+  };
 
   NavCrowd() = default;
   NavCrowd(const NavCrowd&) = delete;
@@ -41,6 +55,15 @@ class NavCrowd {
 
   void update(float deltaSeconds);
 
+  // Appends every call that changes the crowd to log (null: stop), so that the same work can be
+  // replayed into another crowd set up the same way. The log must outlive the recording; reserve
+  // it beforehand, as growing it allocates.
+  void setLog(std::vector<Call>* log) { log_ = log; }
+  // The Detour settings add() and setParams() give an agent with these parameters.
+  static void toDetour(const AgentParams& params, float maxAgentRadius, dtCrowdAgentParams& out);
+  // Agents whose path request waits in the crowd's path queue or for its search to end.
+  int waitingForPath() const;
+
   Vec3 position(int index) const;
   Vec3 velocity(int index) const;
   Target target(int index) const;
@@ -50,8 +73,13 @@ class NavCrowd {
   float remainingDistance(int index) const;
 
  private:
+  void record(const Call& call) {
+    if (log_) log_->push_back(call);
+  }
+
   dtCrowd* crowd_ = nullptr;
   float maxAgentRadius_ = 0.0f;
+  std::vector<Call>* log_ = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Probe.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
 
@@ -91,8 +92,14 @@ void Navigation::setCrowdSettings(const NavCrowdSettings& settings) {
   rejoinAll();
 }
 
+void Navigation::setCrowdLog(std::vector<NavCrowd::Call>* log) {
+  crowdLog_ = log;
+  if (crowd_) crowd_->setLog(log);
+}
+
 void Navigation::rejoinAll() {
   crowd_ = std::make_unique<NavCrowd>();
+  crowd_->setLog(crowdLog_);
   if (!crowd_->init(*mesh_, crowdSettings_)) {
     logWarning("navigation crowd of %d agents could not be allocated; agents stay put",
                crowdSettings_.maxAgents);
@@ -223,6 +230,7 @@ void Navigation::turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSe
 
 void Navigation::step(float deltaSeconds) {
   if (!crowd_ || active_.empty() || deltaSeconds <= 0.0f) return;
+  ProbeScope probe(ProbeSection::Navigation);
   crowd_->update(deltaSeconds);
   for (NavAgent* agent : active_) {
     const int index = agent->crowdIndex_;

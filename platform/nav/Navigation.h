@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavCrowdSettings.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
@@ -15,7 +16,6 @@
 namespace engine {
 
 class NavAgent;
-class NavCrowd;
 
 // A world's navigation: its mesh and the crowd that walks every NavAgent over it. Created on
 // first use by world.service<Navigation>(); it outlives scene loads, and a new level replaces the
@@ -48,6 +48,11 @@ class Navigation final : public WorldService, public WorldSystem {
 
   // Agents walking on the mesh now.
   int agentCount() const { return static_cast<int>(active_.size()); }
+  // Agents whose path search waits in the crowd's queue or is still running.
+  int agentsWaitingForPath() const { return crowd_ ? crowd_->waitingForPath() : 0; }
+  // Records every call made to the crowd into log (null: stop), this crowd's and every later
+  // one's; see NavCrowd::setLog.
+  void setCrowdLog(std::vector<NavCrowd::Call>* log);
   // How often buildOrLoad built, and how often it loaded a bake instead.
   int buildCount() const { return builds_; }
   int loadCount() const { return loads_; }
@@ -80,6 +85,7 @@ class Navigation final : public WorldService, public WorldSystem {
   World& world_;
   std::optional<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;  // null without a mesh
+  std::vector<NavCrowd::Call>* crowdLog_ = nullptr;
   NavCrowdSettings crowdSettings_;
   std::vector<NavAgent*> enrolled_;  // every enabled agent, on the mesh or not
   std::vector<NavAgent*> active_;    // agents in the crowd; reserved for the budget

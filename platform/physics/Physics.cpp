@@ -10,6 +10,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Probe.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -463,6 +464,7 @@ Physics::Physics(World& world) : world_(&world), impl_(std::make_unique<Impl>())
 Physics::~Physics() { world_->removeSystem(*this); }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit, bool includeTriggers) {
+  ProbeScope probe(ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
   impl_->sync();
   float t0, t1;
@@ -474,11 +476,13 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
   if (!callback.hasHit()) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
   hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.faceIndex, origin + direction * distance, distance);
+  probe.addItems(1);
   return true;
 }
 
 int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
                         bool includeTriggers) {
+  ProbeScope probe(ProbeSection::PhysicsQuery);
   hits.clear();
   if (!prepareRay(direction, maxDistance)) return 0;
   impl_->sync();
@@ -504,6 +508,7 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMas
     float distance = t0 + r.fraction * (t1 - t0);
     hits.push_back(impl_->toHit(r.object, r.normal, r.faceIndex, origin + direction * distance, distance));
   }
+  probe.addItems(hits.size());
   return static_cast<int>(hits.size());
 }
 
@@ -514,6 +519,7 @@ bool Physics::linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit, bool
 bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                          bool includeTriggers) {
   if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, mask, hit, includeTriggers);
+  ProbeScope probe(ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
   impl_->sync();
   float t0, t1;
@@ -527,6 +533,7 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDis
   if (!callback.hitObject) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
   hit = impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point), distance);
+  probe.addItems(1);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Probe.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;
@@ -298,4 +299,30 @@ TEST(SphereCastTest, DistanceToAWallIsDistanceMinusRadius) {
   ASSERT_TRUE(rig.physics.sphereCast({5.5f, 0, 0}, 1.0f, {0, 0, 1}, 100.0f, kAllLayers, hit));
   EXPECT_GT(hit.distance, 9.0f);
   EXPECT_LT(hit.distance, 10.0f);
+}
+
+// Probing counts every query once (a line cast is a ray, a sphere cast of radius 0 too) with its
+// hits, and a character mover's own sweeps are not queries.
+TEST(RaycastTest, ProbesCountQueriesAndTheirHits) {
+  PhysicsRig rig;
+  rig.box("a", {0, 0, 10}, {2, 2, 2});
+  rig.box("b", {0, 0, 20}, {2, 2, 2});
+  GameObject& walker = rig.object("walker", {0, 0, -5});
+  auto& mover = walker.addComponent<CharacterMover>();
+  Probes::reset();
+  Probes::setEnabled(true);
+  RaycastHit hit;
+  std::vector<RaycastHit> hits;
+  rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit);    // 1 hit
+  rig.physics.raycast({0, 0, 0}, {0, 1, 0}, 100.0f, hit);    // none
+  rig.physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, hits);  // 2 hits
+  rig.physics.linecast({0, 0, 0}, {0, 0, 30}, hit);          // 1 hit
+  rig.physics.sphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
+  rig.physics.sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
+  mover.move({0, 0, 1});
+  Probes::setEnabled(false);
+  const ProbeTotals& queries = Probes::totals(ProbeSection::PhysicsQuery);
+  EXPECT_EQ(queries.calls, 6u);
+  EXPECT_EQ(queries.items, 6u);
+  Probes::reset();
 }
