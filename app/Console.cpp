@@ -8,11 +8,13 @@
 #include "app/AdCommands.h"
 #include "app/CreatureCommands.h"
 #include "app/EventStream.h"
+#include "app/FeedbackCommands.h"
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/WidgetState.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace app {
@@ -75,6 +77,8 @@ void Console::execute(std::string_view text) {
   if (name == "time") return time(line);
   if (name == "ads") return ads(line);
   if (name == "roamers") return events_.answer("roamers", describeRoamers(world_));
+  if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
+  if (name == "key") return key(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -112,6 +116,7 @@ void Console::state(const Line& line) {
   answer.update(describeRun(world_));
   answer.update(describeMenu(world_));
   answer.update(describeAds(world_));
+  answer.update(describeFeedback(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -200,6 +205,29 @@ void Console::ads(const Line& line) {
   std::string problem;
   if (!applyAdsCommand(world_, words, problem)) return events_.error("ads", problem);
   events_.answer("ads", {{"set", std::string(line.restAfter(1))}});
+}
+
+void Console::feedback(const Line& line) {
+  const std::string name(line.words[0]);
+  std::vector<std::string_view> words(line.words.begin() + 1, line.words.end());
+  std::string problem;
+  Json answer = Json::object();
+  bool ok = name == "popup"    ? showPopUp(world_, words, answer, problem)
+            : name == "homing" ? launchHoming(world_, words, answer, problem)
+                               : setOverlay(words, problem);
+  if (!ok) return events_.error(name, problem);
+  events_.answer(name, std::move(answer));
+}
+
+// Down for one frame, as a tap of the key would be; the frame runs here.
+void Console::key(const Line& line) {
+  if (line.words.size() != 2) return events_.error("key", "usage: key NAME (pressed for one frame)");
+  engine::Input& input = world_.service<engine::Input>();
+  std::string key(line.words[1]);
+  input.setKey(key, true);
+  std::uint64_t ran = runner_.runFrames(1);
+  input.setKey(key, false);
+  events_.answer("key", {{"key", key}, {"frames", ran}});
 }
 
 void Console::time(const Line& line) {

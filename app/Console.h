@@ -43,6 +43,8 @@ class Console {
   void hurt(const Line& line);
   void time(const Line& line);
   void ads(const Line& line);
+  void feedback(const Line& line);
+  void key(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

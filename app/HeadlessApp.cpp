@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Console.h"
 #include "app/EventStream.h"
+#include "app/FeedbackCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
@@ -140,6 +141,7 @@ int runHeadless(const Options& options) {
   auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(options.frameSeconds));
   events.attach(*world);
   EventBridge bridge(events);
+  FeedbackEvents feedbackEvents(events);
   world->random().reseed(options.seed);
   world->setPrefs(openPrefs(options));
   world->setSceneLoadedListener([&events](int index) { events.event("scene", {{"index", index}}); });

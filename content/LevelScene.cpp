@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/FeedbackContent.h"
 #include "content/RoamingDinosaurs.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
@@ -61,6 +62,7 @@ void buildPlayer(World& world, GameManager& manager) {
     auto& weapon = world.createObject(name, &player.transform()).addComponent<engine::WeaponUnit>();
     weapon.slot = slot;
     weapon.levelNumber = &hunt::GuiManager::Level;
+    weapon.homingTemplate = kHomingBulletTemplate;
   }
   manager.player = player;
   manager.fpsplayer = core;
@@ -107,6 +109,7 @@ void buildLevelScene(World& world) {
 
   GameObject& canvas = world.createObject("Canvas");
   canvas.addComponent<engine::RectPlacement>();
+  buildLevelFeedback(world, canvas);
 
   GameObject& hod = widget(world, "hod", canvas);
   manager.hod = hod;

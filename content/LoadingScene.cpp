@@ -1,6 +1,7 @@
 #include "content/LoadingScene.h"
 
 #include "ads/ZarnelAdmob.h"
+#include "content/FeedbackContent.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/SceneUtilities.h"
 #include "platform/core/World.h"
@@ -38,6 +39,7 @@ void buildLoadingScene(engine::World& world) {
   // Created here so that both live from the first scene on; a later copy of either goes quietly.
   world.createObject("AdMediator").addComponent<hunt::ZarnelAdmob>();
   buildToasts(world);
+  buildSurvivingFeedback(world);
 
   engine::GameObject& canvas = world.createObject("LoadingCanvas");
   engine::GameObject& label = world.createObject("LoadingText", &canvas.transform());

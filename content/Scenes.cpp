@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/FeedbackContent.h"
 #include "content/LevelScene.h"
 #include "content/LoadingScene.h"
 #include "content/MenuScene.h"
@@ -11,6 +12,7 @@ void registerScenes(engine::World& world) {
   world.scenes().add(kLoadingScene, buildLoadingScene);
   world.scenes().add(kMenuScene, buildMenuScene);
   world.scenes().add(kLevelScene, buildLevelScene);
+  registerFeedbackTemplates(world);
 }
 
 }  // namespace content

@@ -7,12 +7,14 @@
 
 #include "app/Console.h"
 #include "app/EventStream.h"
+#include "app/FeedbackCommands.h"
 #include "app/HeadlessRunner.h"
 #include "ads/ZarnelAdmob.h"
 #include "content/Scenes.h"
 #include "game/GameManager.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "platform/adsdk/AdSdks.h"
+#include "platform/os/AppPaths.h"
 #include "platform/os/UtcClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,6 +24,14 @@ using namespace engine;
 using Json = nlohmann::json;
 
 namespace {
+// A folder of its own, removed with everything in it.
+struct TempDirForConsole {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("hunt-console-data-" + std::to_string(::getpid()));
+  TempDirForConsole() { std::filesystem::remove_all(path); }
+  ~TempDirForConsole() { std::filesystem::remove_all(path); }
+};
+
 // A console over a fresh world whose event stream goes to a file the test reads back.
 struct ConsoleRig {
   std::filesystem::path file =
@@ -299,4 +309,74 @@ TEST(GameEndToEnd, AdsCommandsRejectBadWords) {
   }
   EXPECT_EQ(rig.run("ads interstitial-seconds 2")["ok"], true);
   EXPECT_EQ(rig.state()["ads"]["admob"]["interstitialSeconds"], 2.0);
+}
+
+TEST(FeedbackConsole, BadWordsAreRefused) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  const char* bad[] = {"popup",         "popup 1 2",      "popup a b c",    "popup 1 2 3 4", "popup 1e9 0 0",
+                       "popup nan 0 0", "homing",         "homing a b c",   "homing Nobody", "homing Nobody -1",
+                       "homing x fast", "overlay",        "overlay maybe",  "key",           "key c d",
+                       "popup 0 0 10",  "homing Player"};  // the last two: no level, no manager or weapon
+  for (const char* line : bad) {
+    Json answer = rig.run(line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_TRUE(answer["error"].is_string()) << line;
+  }
+}
+
+TEST(FeedbackConsole, PopUpsAndHomingShotsInALevel) {
+  ConsoleRig rig;
+  app::FeedbackEvents feedback(rig.events);
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.console->execute("frames 2");
+  rig.take();
+  EXPECT_EQ(rig.run("popup 0 0 10")["ok"], true);
+  Json state = rig.run("state");
+  ASSERT_EQ(state["popUps"].size(), 1u);
+  EXPECT_EQ(state["popUps"][0]["name"], "popUpText");
+
+  Json launched = rig.run("homing Level1Dino1 60");
+  ASSERT_EQ(launched["ok"], true) << launched.dump();
+  EXPECT_EQ(launched["weapon"], "StartingWeapon");
+  state = rig.run("state");
+  ASSERT_EQ(state["homing"].size(), 1u);
+  EXPECT_EQ(state["homing"][0]["target"], "Level1Dino1");
+  EXPECT_EQ(state["homing"][0]["arrived"], false);
+  rig.console->execute("wait 1");
+  std::vector<Json> lines = rig.take();
+  int reached = 0;
+  for (const Json& line : lines) {
+    if (line.value("event", "") != "reached") continue;
+    ++reached;
+    EXPECT_EQ(line["target"], "Level1Dino1");
+  }
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(rig.run("state")["popUps"].empty());  // its second is over
+}
+
+TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
+  TempDirForConsole dir;
+  engine::AppPaths::instance().configure(dir.path);
+  {
+    GameRig rig;
+    app::FeedbackEvents feedback(rig.events);
+    rig.console->execute("key c");
+    std::vector<Json> lines = rig.take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "screenshot");
+    EXPECT_EQ(lines[0]["ok"], true) << lines[0].dump();
+    const std::filesystem::path saved = lines[0]["path"].get<std::string>();
+    EXPECT_EQ(saved.parent_path(), dir.path / "app" / "screenshots");
+    EXPECT_EQ(std::filesystem::file_size(saved), lines[0]["bytes"].get<std::size_t>());
+    EXPECT_EQ(lines[1]["command"], "key");
+
+    EXPECT_EQ(rig.run("overlay on")["ok"], true);
+    rig.run("frames 1");
+    Json overlay = rig.state()["overlay"];
+    EXPECT_EQ(overlay["open"], true);
+    EXPECT_TRUE(overlay["labels"].empty());  // nothing fills the list
+  }
+  engine::AppPaths::instance().reset();
 }

@@ -37,6 +37,14 @@ echo "$state" | grep -q '"totalCoins":"50"' || fail "a new install does not show
 echo "$state" | grep -q '{"mode":1,"locked":false,"open":\[1\]}' || fail "mode 1 is not open at level 1 only"
 echo "$state" | grep -q '{"mode":2,"locked":true,"open":\[\]}' || fail "mode 2 is not locked"
 
+# The C key saves the screen as a PNG of the screen's size beside the application data folder.
+printf 'wait 1\nkey c\nquit\n' > "$dir/shot"
+"$hunt" --headless --data-dir "$dir/shots" --exec "$dir/shot" --events "$dir/shot.jsonl" || fail "screenshot run"
+grep -q '"event":"screenshot".*"ok":true' "$dir/shot.jsonl" || fail "no working screenshot event"
+pictures=("$dir"/shots/app/screenshots/screencapture_*.png)
+[ ${#pictures[@]} -eq 1 ] && [ -f "${pictures[0]}" ] || fail "expected one picture, found ${pictures[*]}"
+file "${pictures[0]}" | grep -q 'PNG image data, 1920 x 1080, 8-bit/color RGB' || fail "not a 1920x1080 PNG"
+
 # Bad options: a clear message and a non-zero exit.
 if "$hunt" --headless --frame-time -1 2> "$dir/err"; then fail "accepted a negative frame time"; fi
 grep -qi "frame-time" "$dir/err" || fail "no message naming the bad option"

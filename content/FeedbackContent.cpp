@@ -1,0 +1,59 @@
+#include "content/FeedbackContent.h"
+
+#include "feedback/CSF_DebugLog.h"
+#include "feedback/CapScreen.h"
+#include "feedback/FloatingTxt.h"
+#include "feedback/bulletAction.h"
+#include "feedback/popTextManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+namespace {
+constexpr float kPopUpSeconds = 1.0f;
+
+engine::GameObject& popUpText(engine::World& world) {
+  engine::GameObject& o = world.createObject("popUpText");
+  o.addComponent<engine::RectPlacement>().size = {160.0f, 40.0f};
+  auto& text = o.addComponent<engine::Text>("+200");
+  text.colour = {1.0f, 0.85f, 0.2f, 1.0f};
+  auto& anim = o.addComponent<engine::AnimationController>();
+  anim.addState("popUp", kPopUpSeconds, false);
+  o.addComponent<hunt::FloatingTxt>(anim);
+  return o;
+}
+
+engine::GameObject& homingBullet(engine::World& world) {
+  engine::GameObject& o = world.createObject("homingBullet");
+  world.createObject("Tracer", &o.transform());
+  o.addComponent<engine::TrailRenderer>();
+  o.addComponent<hunt::bulletAction>().setEnabled(false);
+  return o;
+}
+}  // namespace
+
+void registerFeedbackTemplates(engine::World& world) {
+  world.templates().add(kPopUpTextTemplate, popUpText);
+  world.templates().add(kHomingBulletTemplate, homingBullet);
+}
+
+void buildSurvivingFeedback(engine::World& world) {
+  if (world.findObjectOfType<hunt::CapScreen>(true)) return;          // scene 0 again: the first ones stay
+  world.createObject("DebugLog").addComponent<hunt::CSF_DebugLog>();  // survives by itself
+  engine::GameObject& capture = world.createObject("CapScreen");
+  capture.addComponent<hunt::CapScreen>();
+  world.dontDestroyOnLoad(capture);
+}
+
+void buildLevelFeedback(engine::World& world, engine::GameObject& canvas) {
+  canvas.addComponent<engine::Canvas>();
+  world.createObject("popTextManager").addComponent<hunt::popTextManager>();
+}
+
+}  // namespace content
