@@ -99,7 +99,7 @@ void Autoplay::enterScene(int scene) {
     killTarget_ = 0;
     levelStartedAt_ = world_.realSeconds();
     bool headShots = textOf("levelInfoTxt").find("Head") != std::string::npos;
-    hunter_.begin(playing_, headShots);
+    hunter_.begin(playing_, headShots, hasSniper());
     events_.event("autoplay", {{"level", playing_}, {"start", true}, {"headShots", headShots}});
   }
 }

@@ -1,21 +1,342 @@
 #include "app/AutoplayHunter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 
 namespace app {
 
-AutoplayHunter::AutoplayHunter(engine::World& world, std::uint32_t seed) : world_(world), random_(seed) {}
+namespace {
+using engine::Vec3;
+constexpr float kRadToDeg = 57.29578f;
+// The level's creatures: enough room that no glance allocates. [Limit: grows if a level has more]
+constexpr std::size_t kCreatureRoom = 128;
+// A creature that moved less than this between two glances stands still.
+constexpr float kStillMetres = 0.15f;
+// Line casts that start inside the player's own colliders pass through them, at most this often.
+constexpr int kOwnColliderSkips = 3;
 
-void AutoplayHunter::begin(int level, bool headShots) {
+float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRadToDeg; }
+float pitchOf(Vec3 d) { return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg; }  // + up
+}  // namespace
+
+AutoplayHunter::AutoplayHunter(engine::World& world, std::uint32_t seed) : world_(world), random_(seed) {
+  creatures_.reserve(kCreatureRoom);
+  lastSeen_.reserve(kCreatureRoom);
+  seenNow_.reserve(kCreatureRoom);
+}
+
+void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
   level_ = level;
   headShots_ = headShots;
+  sniper_ = sniper;
   playing_ = true;
+  mode_ = Mode::Search;
+  haveTarget_ = false;
+  target_ = {};
+  sweptDegrees_ = 0.0f;
+  walkUntil_ = 0.0;
+  nextGlanceAt_ = nextPullAt_ = nextStanceAt_ = nextSightsAt_ = world_.realSeconds();
+  camera_ = {};
+  look_ = {};
+  player_ = {};
+  walker_ = {};
+  triggerDown_ = guardNear_ = crouchWanted_ = false;
+  sweepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+  shotAt_ = {};
+  lastSeen_.clear();
+}
+
+void AutoplayHunter::end() {
+  if (!playing_) return;
+  playing_ = false;
+  if (engine::Input* input = world_.findService<engine::Input>()) releaseControls(*input);
+}
+
+void AutoplayHunter::findRig() {
+  if (!camera_.get()) {
+    if (engine::Camera* camera = engine::Camera::main(world_)) camera_ = engine::Handle<engine::Camera>(*camera);
+  }
+  if (!look_.get()) {
+    if (auto* look = world_.findObjectOfType<engine::LookInput>()) look_ = engine::Handle<engine::LookInput>(*look);
+  }
+  if (!player_.get()) {
+    if (auto* player = world_.findObjectOfType<engine::PlayerCore>()) player_ = engine::Handle<engine::PlayerCore>(*player);
+  }
+  if (!walker_.get()) {
+    if (auto* walker = world_.findObjectOfType<engine::PlayerWalker>()) walker_ = engine::Handle<engine::PlayerWalker>(*walker);
+  }
 }
 
 void AutoplayHunter::step() {
   if (!playing_) return;
+  bool glanceNow = world_.realSeconds() >= nextGlanceAt_;
+  if (glanceNow) {
+    nextGlanceAt_ = world_.realSeconds() + glanceSeconds;
+    findRig();
+  }
+  engine::Camera* camera = camera_.get();
+  engine::Input* input = world_.findService<engine::Input>();
+  // Nothing to see through, or no hands: a level without the player's rig leaves the player idle.
+  if (!camera || !input) return;
+  // Paused (the time scale at 0): hands off.
+  if (world_.timeScale() <= 0.0f) return;
+  float dt = world_.time().realDeltaSeconds;
+  watchShot();
+  if (glanceNow) glance(*camera);
+  look(*input, *camera, dt);
+  act(*input, *camera, dt);
 }
 
-void AutoplayHunter::end() { playing_ = false; }
+// ---- Seeing ----
+
+void AutoplayHunter::glance(engine::Camera& camera) {
+  world_.findObjectsOfType<engine::HealthUnit>(creatures_);
+  Target best;
+  bool found = false;
+  bool guard = false;
+  seenNow_.clear();
+  for (engine::HealthUnit* creature : creatures_) {
+    if (creature->dead() || !creature->gameObject().activeInHierarchy()) continue;
+    Vec3 at = creature->transform().position();
+    if (seenNow_.size() < seenNow_.capacity()) seenNow_.emplace_back(engine::Handle<engine::HealthUnit>(*creature), at);
+    Target seen;
+    if (!seeTarget(camera, *creature, seen)) continue;
+    // A guard: seen standing where it stood at the last glance, close by.
+    if (seen.distance < guardMetres) {
+      for (const auto& [who, where] : lastSeen_) {
+        if (who.get() == creature && engine::math::distance(where, at) < kStillMetres) guard = true;
+      }
+    }
+    // The nearest creature in sight; the one aimed at already keeps the sights unless another is
+    // much nearer, so the view does not flick between two.
+    float score = seen.distance * (creature == target_.creature.get() ? 0.7f : 1.0f);
+    float bestScore = best.distance * (best.creature.get() == target_.creature.get() ? 0.7f : 1.0f);
+    if (!found || score < bestScore) {
+      best = seen;
+      found = true;
+    }
+  }
+  lastSeen_.swap(seenNow_);
+  guardNear_ = guard;
+  haveTarget_ = found;
+  if (found) {
+    target_ = best;
+    float range = sniper_ ? sniperEngageMetres : engageMetres;
+    mode_ = best.distance <= range ? Mode::Engage : Mode::CloseIn;
+    sweptDegrees_ = 0.0f;
+  } else {
+    mode_ = Mode::Search;
+  }
+}
+
+bool AutoplayHunter::seeTarget(engine::Camera& camera, engine::HealthUnit& creature, Target& out) const {
+  Vec3 eye = camera.transform().position();
+  // Head-shot objectives and close creatures: the head; otherwise the larger body.
+  Vec3 head;
+  Vec3 body;
+  float headRadius = 0.25f;
+  float bodyRadius = 0.5f;
+  bool hasHead = partPoint(creature, "Head", head, headRadius);
+  bool hasBody = partPoint(creature, "Body", body, bodyRadius);
+  if (!hasHead && !hasBody) return false;
+  if (!hasBody) body = head;
+  if (!hasHead) head = body;
+  float distance = engine::math::distance(eye, body);
+  bool wantHead = hasHead && (headShots_ || (level_ < 21 && distance < 25.0f));
+  // The body-shot objectives are met by body hits only.
+  if (level_ >= 21 && !headShots_) wantHead = false;
+  const Vec3 candidates[2] = {wantHead ? head : body, wantHead ? body : head};
+  for (int i = 0; i < 2; ++i) {
+    bool isHead = (i == 0) == wantHead;
+    // The objective's part only, in the objective levels.
+    if (level_ >= 21 && i == 1) break;
+    Vec3 point = candidates[i];
+    Vec3 screen = camera.worldToScreenPoint(point);
+    bool inView = screen.z > camera.nearClipPlane && screen.z < camera.farClipPlane && screen.x >= 0.0f &&
+                  screen.y >= 0.0f && screen.x <= static_cast<float>(camera.pixelWidth()) &&
+                  screen.y <= static_cast<float>(camera.pixelHeight());
+    if (!inView || !lineClear(eye, point, creature.gameObject())) continue;
+    out.creature = engine::Handle<engine::HealthUnit>(creature);
+    out.point = point;
+    out.radius = isHead ? headRadius : bodyRadius;
+    out.distance = engine::math::distance(eye, point);
+    out.head = isHead;
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayHunter::partPoint(engine::HealthUnit& creature, const char* name, Vec3& point, float& radius) const {
+  engine::Transform* part = creature.transform().find(name);
+  if (!part || !part->gameObject().activeInHierarchy()) return false;
+  if (auto* sphere = part->gameObject().getComponent<engine::SphereCollider>()) {
+    point = sphere->worldCentre();
+    radius = sphere->worldRadius();
+  } else if (auto* collider = part->gameObject().getComponent<engine::Collider>()) {
+    point = collider->worldCentre();
+  } else {
+    point = part->position();
+  }
+  return true;
+}
+
+bool AutoplayHunter::lineClear(Vec3 eye, Vec3 point, const engine::GameObject& creature) const {
+  engine::Physics& physics = world_.physics();
+  const engine::Transform& creatureRoot = creature.transform();
+  const engine::Transform* playerRoot = nullptr;
+  if (engine::Camera* camera = camera_.get()) playerRoot = &camera->transform().root();
+  Vec3 from = eye;
+  for (int skip = 0; skip <= kOwnColliderSkips; ++skip) {
+    engine::RaycastHit hit;
+    if (!physics.linecast(from, point, hit)) return true;
+    engine::GameObject* hitObject = hit.gameObject();
+    if (!hitObject) return true;
+    const engine::Transform& hitTransform = hitObject->transform();
+    if (&hitTransform == &creatureRoot || hitTransform.isChildOf(creatureRoot)) return true;
+    bool own = playerRoot && (&hitTransform == playerRoot || hitTransform.isChildOf(*playerRoot));
+    if (!own) return false;  // a house, the ground, another creature
+    Vec3 along = engine::math::normalized(point - eye);
+    from = hit.point + along * 0.05f;
+  }
+  return false;
+}
+
+// ---- Acting ----
+
+float AutoplayHunter::lookSensitivity() const {
+  // The player's hand knows how far a movement of the pointer turns the view.
+  const engine::LookInput* look = look_.get();
+  return look && look->sensitivity > 0.0f ? look->sensitivity : 1.0f;
+}
+
+void AutoplayHunter::look(engine::Input& input, engine::Camera& camera, float dt) {
+  if (dt <= 0.0f) return;
+  Vec3 forward = camera.transform().forward();
+  float yawError = 0.0f;
+  float pitchError = -pitchOf(forward);  // level the view while searching
+  if (haveTarget_) {
+    // The target moved on since the glance; follow the part itself.
+    if (engine::HealthUnit* creature = target_.creature.get()) {
+      Vec3 point;
+      float radius = target_.radius;
+      if (partPoint(*creature, target_.head ? "Head" : "Body", point, radius)) target_.point = point;
+    }
+    Vec3 to = target_.point - camera.transform().position();
+    yawError = engine::math::deltaAngle(yawOf(forward), yawOf(to));
+    pitchError = pitchOf(to) - pitchOf(forward);
+  } else {
+    yawError = sweepSign_ * sweepDegrees * dt;
+    sweptDegrees_ += std::fabs(yawError);
+  }
+  float maxStep = maxTurnDegrees * dt;
+  float share = haveTarget_ ? std::min(1.0f, settleRate * dt) : 1.0f;
+  float yawStep = engine::math::clamp(yawError * share, -maxStep, maxStep);
+  float pitchStep = engine::math::clamp(pitchError * std::min(1.0f, settleRate * dt), -maxStep, maxStep);
+  float sensitivity = lookSensitivity();
+  if (yawStep != 0.0f) input.addAxisDelta("Mouse X", yawStep / sensitivity);
+  if (pitchStep != 0.0f) input.addAxisDelta("Mouse Y", pitchStep / sensitivity);
+}
+
+void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt) {
+  (void)dt;
+  double now = world_.realSeconds();
+  // A pull is a press and a release on the next frame, as a finger taps.
+  if (triggerDown_) {
+    input.setButton("Fire", false);
+    triggerDown_ = false;
+  }
+  engine::PlayerCore* player = player_.get();
+  bool zoomed = player && player->zoomed();
+
+  float aimError = 180.0f;
+  if (haveTarget_) {
+    Vec3 to = target_.point - camera.transform().position();
+    aimError = engine::math::angle(camera.transform().forward(), to);
+  }
+  // Through the sights for a far target once roughly on it; out again without one.
+  bool wantSights = haveTarget_ && mode_ == Mode::Engage && target_.distance > aimDownSightsMetres && aimError < 10.0f;
+  if (wantSights != zoomed && now >= nextSightsAt_) {
+    input.setButton("Aim", true);
+    nextSightsAt_ = now + 0.3;
+  } else {
+    input.setButton("Aim", false);
+  }
+
+  float walk = 0.0f;
+  if (mode_ == Mode::CloseIn && aimError < 25.0f) walk = 1.0f;
+  if (mode_ == Mode::Search) {
+    if (sweptDegrees_ >= 360.0f) {
+      sweptDegrees_ = 0.0f;
+      walkUntil_ = now + searchWalkSeconds;
+      sweepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+    }
+    if (now < walkUntil_) walk = 1.0f;
+  }
+  input.setAxis("Vertical", walk);
+
+  setStance(input, guardNear_ && walk == 0.0f);
+
+  if (mode_ == Mode::Engage && now >= nextPullAt_) {
+    // On target: within a share of the part's apparent size, and never finer than a person holds.
+    float tolerance = std::max(0.4f, std::atan2(target_.radius * 0.6f, std::max(target_.distance, 0.1f)) * kRadToDeg);
+    if (aimError <= tolerance) {
+      input.setButton("Fire", true);
+      triggerDown_ = true;
+      ++tally_.shots;
+      nextPullAt_ = now + triggerPauseSeconds + random_.range(0.0f, 0.2f);
+      if (engine::HealthUnit* creature = target_.creature.get()) {
+        shotAt_ = engine::Handle<engine::HealthUnit>(*creature);
+        shotHitPoints_ = creature->hitPoints;
+        shotAtHead_ = target_.head;
+        shotWatchUntil_ = now + shotWatchSeconds;
+      }
+    }
+  }
+}
+
+void AutoplayHunter::watchShot() {
+  engine::HealthUnit* creature = shotAt_.get();
+  if (!creature) {
+    shotAt_ = {};
+    return;
+  }
+  if (creature->dead() || creature->hitPoints < shotHitPoints_) {
+    ++tally_.hits;
+    if (shotAtHead_) ++tally_.headShots;
+    shotAt_ = {};
+  } else if (world_.realSeconds() >= shotWatchUntil_) {
+    shotAt_ = {};
+  }
+}
+
+void AutoplayHunter::setStance(engine::Input& input, bool crouch) {
+  const engine::PlayerWalker* walker = walker_.get();
+  bool crouched = walker && walker->crouched;
+  bool press = walker && crouch != crouched && world_.realSeconds() >= nextStanceAt_;
+  input.setButton("Crouch", press);
+  if (press) nextStanceAt_ = world_.realSeconds() + 0.5;
+}
+
+void AutoplayHunter::releaseControls(engine::Input& input) {
+  input.setButton("Fire", false);
+  input.setButton("Aim", false);
+  input.setButton("Crouch", false);
+  input.setAxis("Vertical", 0.0f);
+  input.setAxis("Horizontal", 0.0f);
+  triggerDown_ = false;
+}
 
 }  // namespace app

@@ -1,43 +1,129 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/math/Math.h"
 
 namespace engine {
+class Camera;
+class GameObject;
+class HealthUnit;
+class Input;
+class LookInput;
+class PlayerCore;
+class PlayerWalker;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
 struct HunterTally {
-  int shots = 0;
-  int hits = 0;
+  int shots = 0;  // trigger pulls
+  int hits = 0;   // pulls that hurt the creature aimed at
   int headShots = 0;
 };
 
-// The autoplay player inside a level: it acts only through the input layer, as a person's hands
-// would, and picks its targets from what the camera could see.
+// The autoplay player inside a level. It acts only through the input layer, as a person's hands
+// would: look (pointer deltas at a rate a person turns), walk, crouch, aim down the sights and pull
+// the trigger. It sees what the main camera could see: a creature is a target while its head or
+// body is in the view and no line cast from the eye to it meets anything else (a house, the
+// ground). It never touches a creature; it only watches whether its shots hurt one.
+//
+// Named states, chosen at each glance (a few times a second):
+//   engage: a target in sight and in range: turn onto it and fire once the sights are on it;
+//   close in: a target in sight but far: turn onto it and walk;
+//   search: nothing in sight: sweep the view round; after a full turn walk on a while.
+// Near a creature that stands still (a guard) it crouches; it stands again once none is near.
 class AutoplayHunter {
  public:
   AutoplayHunter(engine::World& world, std::uint32_t seed);
 
-  // A run of `level` begins; `headShots` when its objective asks for them.
-  void begin(int level, bool headShots);
+  // A run of `level` begins; `headShots` when its objective asks for them, `sniper` when the
+  // player carries a sniper rifle.
+  void begin(int level, bool headShots, bool sniper);
   // One frame of play, before the frame runs.
   void step();
-  // The run has ended (a panel is up): hands off every control.
+  // The run has ended (a panel is up): lets go of every control.
   void end();
 
   const HunterTally& tally() const { return tally_; }
 
+  // ---- Settings: a person's hands and eyes ----
+  float glanceSeconds = 0.2f;       // between two choices of what to do
+  float maxTurnDegrees = 150.0f;    // per second, a quick turn of the head
+  float settleRate = 9.0f;          // per second: the share of the aim error closed
+  float sweepDegrees = 70.0f;       // per second, looking round for a target
+  float triggerPauseSeconds = 0.45f;  // between two pulls of the trigger
+  float engageMetres = 45.0f;       // open fire within this distance
+  float sniperEngageMetres = 110.0f;
+  float aimDownSightsMetres = 15.0f;  // look through the sights beyond this distance
+  float guardMetres = 22.0f;        // crouch with a standing creature this close
+  float searchWalkSeconds = 4.0f;   // walking on after a full sweep without a target
+  float shotWatchSeconds = 1.5f;    // how long it watches a target for the shot's effect
+
  private:
+  struct Target {
+    engine::Handle<engine::HealthUnit> creature;
+    engine::Vec3 point{0.0f, 0.0f, 0.0f};  // the part aimed at
+    float radius = 0.3f;
+    float distance = 0.0f;
+    bool head = false;
+  };
+  enum class Mode { Search, CloseIn, Engage };
+
+  void glance(engine::Camera& camera);
+  bool seeTarget(engine::Camera& camera, engine::HealthUnit& creature, Target& out) const;
+  bool partPoint(engine::HealthUnit& creature, const char* name, engine::Vec3& point, float& radius) const;
+  bool lineClear(engine::Vec3 eye, engine::Vec3 point, const engine::GameObject& creature) const;
+  void look(engine::Input& input, engine::Camera& camera, float dt);
+  void act(engine::Input& input, engine::Camera& camera, float dt);
+  void watchShot();
+  void setStance(engine::Input& input, bool crouch);
+  void releaseControls(engine::Input& input);
+  void findRig();
+  float lookSensitivity() const;
+
   engine::World& world_;
   engine::Random random_;
   HunterTally tally_;
   int level_ = 0;
   bool headShots_ = false;
+  bool sniper_ = false;
   bool playing_ = false;
+
+  // The player's rig, as found at the last glance.
+  engine::Handle<engine::Camera> camera_;
+  engine::Handle<engine::LookInput> look_;
+  engine::Handle<engine::PlayerCore> player_;
+  engine::Handle<engine::PlayerWalker> walker_;
+
+  Mode mode_ = Mode::Search;
+  Target target_;
+  bool haveTarget_ = false;
+  double nextGlanceAt_ = 0.0;
+  float sweptDegrees_ = 0.0f;
+  double walkUntil_ = 0.0;
+  double nextPullAt_ = 0.0;
+  bool triggerDown_ = false;
+  bool guardNear_ = false;
+  bool crouchWanted_ = false;
+  double nextStanceAt_ = 0.0;
+  double nextSightsAt_ = 0.0;
+  float sweepSign_ = 1.0f;
+
+  // The shot being watched: whom it was aimed at, its hit points then, and until when.
+  engine::Handle<engine::HealthUnit> shotAt_;
+  float shotHitPoints_ = 0.0f;
+  bool shotAtHead_ = false;
+  double shotWatchUntil_ = 0.0;
+
+  // Where each creature stood at the last glance, to tell a guard from a walker.
+  std::vector<engine::HealthUnit*> creatures_;
+  std::vector<std::pair<engine::Handle<engine::HealthUnit>, engine::Vec3>> lastSeen_;
+  std::vector<std::pair<engine::Handle<engine::HealthUnit>, engine::Vec3>> seenNow_;
 };
 
 }  // namespace app

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AutoplayHunter.h"
+#include "platform/input/Input.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/os/Screen.h"
+#include "tests/kit/PlayerRig.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kCreatureLayer = 14;
+constexpr float kRadToDeg = 57.29578f;
+
+// The player's rig with its controls live (KitInput reads the world's Input), the hunter playing
+// before every frame, and dinosaur-shaped targets: a body and a head sphere on a creature layer.
+struct HuntRig {
+  HuntRig() {
+    Screen::instance().setSize(800, 450);
+    rig.input.setEnabled(true);
+    rig.world.service<Input>();
+  }
+  ~HuntRig() { Screen::instance().reset(); }
+
+  HealthUnit& creature(const char* name, Vec3 at) {
+    GameObject& root = rig.world.createObject(name);
+    root.setLayer(kCreatureLayer);
+    root.transform().setPosition(at);
+    auto& health = root.addComponent<HealthUnit>();
+    for (auto [part, centre, radius] : {std::tuple{"Body", Vec3{0.0f, 1.0f, 0.0f}, 0.6f},
+                                        std::tuple{"Head", Vec3{0.0f, 2.0f, 0.8f}, 0.3f}}) {
+      GameObject& o = rig.world.createObject(part, &root.transform());
+      o.setLayer(kCreatureLayer);
+      auto& sphere = o.addComponent<SphereCollider>();
+      sphere.setRadius(radius);
+      sphere.setCentre(centre);
+    }
+    return health;
+  }
+  void play(float seconds) {
+    int n = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int i = 0; i < n; ++i) {
+      hunter.step();
+      rig.world.runFrame();
+    }
+  }
+  // Degrees between the view and the centre of a creature's part.
+  float aimError(HealthUnit& creature, const char* part) {
+    auto* sphere = creature.transform().find(part)->gameObject().getComponent<SphereCollider>();
+    Vec3 to = sphere->worldCentre() - rig.camera.transform().position();
+    return math::angle(rig.camera.transform().forward(), to);
+  }
+  float viewYaw() const {
+    Vec3 f = rig.camera.transform().forward();
+    return std::atan2(f.x, f.z) * kRadToDeg;
+  }
+
+  test::PlayerRig rig;
+  app::AutoplayHunter hunter{rig.world, 3};
+};
+}  // namespace
+
+TEST(AutoplayHunter, TurnsOntoWhatTheObjectiveAsksAtAPersonsRateAndFires) {
+  struct Case {
+    int level;
+    bool headShots;
+    const char* part;
+  };
+  for (Case c : {Case{23, true, "Head"}, Case{21, false, "Body"}, Case{4, false, "Head"}}) {
+    SCOPED_TRACE(c.level);
+    HuntRig h;
+    // Off to the right, 12 m away: in view at the edge of a 60 degree view, well within range.
+    HealthUnit& dino = h.creature("Dino", {9.0f, 0.0f, 8.0f});
+    h.hunter.begin(c.level, c.headShots, true);
+    h.play(0.05f);
+    float startYaw = h.viewYaw();
+    h.play(0.2f);
+    EXPECT_LE(std::fabs(math::deltaAngle(startYaw, h.viewYaw())), h.hunter.maxTurnDegrees * 0.2f + 1.0f)
+        << "no faster than a quick turn of the head";
+    h.play(2.5f);
+    EXPECT_LT(h.aimError(dino, c.part), 1.5f);
+    EXPECT_GE(h.hunter.tally().shots, 1);
+  }
+}
+
+TEST(AutoplayHunter, NeverAimsAtACreatureHiddenBehindAHouse) {
+  HuntRig h;
+  // The near one stands behind a house; the far one in the open.
+  HealthUnit& hidden = h.creature("Hidden", {-3.0f, 0.0f, 14.0f});
+  h.rig.wall({-2.5f, 2.5f, 8.0f}, {4.0f, 5.0f, 1.0f});
+  HealthUnit& open = h.creature("Open", {6.0f, 0.0f, 25.0f});
+  h.hunter.begin(4, false, false);
+  h.play(3.0f);
+  EXPECT_LT(h.aimError(open, "Body"), 1.5f);
+  EXPECT_GT(h.aimError(hidden, "Body"), 5.0f);
+
+  // With only the hidden one left, the sights never settle on it and the trigger stays still.
+  HuntRig alone;
+  alone.creature("Hidden", {-3.0f, 0.0f, 14.0f});
+  alone.rig.wall({-2.5f, 2.5f, 8.0f}, {4.0f, 5.0f, 1.0f});
+  alone.hunter.begin(4, false, false);
+  alone.play(6.0f);
+  EXPECT_EQ(alone.hunter.tally().shots, 0);
+}
+
+TEST(AutoplayHunter, WithNothingInSightItLooksRoundAndWalksOn) {
+  HuntRig h;
+  h.hunter.begin(4, false, false);
+  Vec3 start = h.rig.position();
+  float lastYaw = h.viewYaw();
+  float turned = 0.0f;
+  for (int i = 0; i < 8 * 10; ++i) {
+    h.play(0.1f);
+    turned += std::fabs(math::deltaAngle(lastYaw, h.viewYaw()));
+    lastYaw = h.viewYaw();
+  }
+  EXPECT_GE(turned, 360.0f) << "a full sweep of the view";
+  EXPECT_GT(math::distance(start, h.rig.position()), 2.0f) << "then a walk";
+  EXPECT_EQ(h.hunter.tally().shots, 0);
+}
+
+TEST(AutoplayHunter, CrouchesNearAStandingCreatureAndLetsGoWhenTheRunEnds) {
+  HuntRig h;
+  h.creature("Guard", {1.0f, 0.0f, 12.0f});
+  h.hunter.begin(4, false, false);
+  h.play(1.5f);
+  EXPECT_TRUE(h.rig.walker.crouched);
+  h.hunter.end();
+  h.play(0.1f);
+  const Input& input = h.rig.world.service<Input>();
+  EXPECT_FALSE(input.getButton("Fire"));
+  EXPECT_FALSE(input.getButton("Aim"));
+  EXPECT_EQ(input.getAxis("Vertical"), 0.0f);
+}
