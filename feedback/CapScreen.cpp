@@ -63,13 +63,19 @@ void CapScreen::onStart() {
   lastPressTime = world().time().realNow;
 }
 
+// Deactivating the object stops the capture routine before it can clear the flag.
+void CapScreen::onEnable() {
+  if (isCapturing && !isRoutineRunning(capture_)) isCapturing = false;
+}
+
 void CapScreen::onUpdate() {
   if (isCapturing || !world().service<engine::Input>().getKeyDown(kKey)) return;
   const float now = world().time().realNow;
   if (now - lastPressTime <= kMinPressIntervalSeconds) return;
   lastPressTime = now;
   isCapturing = true;
-  if (startRoutine(capture()).empty()) isCapturing = false;  // refused: stay ready
+  capture_ = startRoutine(capture());
+  if (capture_.empty()) isCapturing = false;  // refused: stay ready
 }
 
 engine::Routine CapScreen::capture() {

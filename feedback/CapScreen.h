@@ -18,7 +18,8 @@ namespace hunt {
 //
 // Every failure (a folder outside the game's data folder or that cannot be made, a frame that
 // cannot be read, a failed encoding or write) is one warning with the path and the reason; the
-// image is freed and capturing may start again.
+// image is freed and capturing may start again. So may a capture whose routine was stopped
+// (its object deactivated before the frame ended), once the object is active again.
 class CapScreen : public engine::Component {
  public:
   static constexpr float kMinPressIntervalSeconds = 0.2f;  // real time
@@ -44,10 +45,12 @@ class CapScreen : public engine::Component {
 
  protected:
   void onStart() override;
+  void onEnable() override;
   void onUpdate() override;
 
  private:
   engine::Routine capture();
+  engine::RoutineHandle capture_;
   void finish(Report report);
 };
 

@@ -44,7 +44,7 @@ FileWriteResult writeNewFile(const fs::path& folder, std::string_view name,
   FileWriteResult result;
   result.path = folder / fs::path(name);
   const fs::path temporary = folder / ("." + std::string(name) + ".part");
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     result.error = "cannot create " + temporary.string() + ": " + reason(errno);
     return result;

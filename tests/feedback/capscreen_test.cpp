@@ -229,3 +229,33 @@ TEST(CapScreen, RefusesAFolderOutsideTheDataFolderOrOneThatCannotBeMade) {
     EXPECT_FALSE(rig.cap.isCapturing);
   }
 }
+
+namespace {
+// Deactivates an object in its late frame step once asked, stopping that object's routines.
+class Deactivator : public Component {
+ public:
+  GameObject* victim = nullptr;
+
+ protected:
+  void onLateUpdate() override {
+    if (victim) victim->setActive(false);
+    victim = nullptr;
+  }
+};
+}  // namespace
+
+TEST(CapScreen, ACaptureStoppedBeforeTheFrameEndedDoesNotBlockTheNext) {
+  CaptureRig rig;
+  auto& stopper = rig.t.world->createObject("Stopper").addComponent<Deactivator>();
+  rig.runUntil(0.5);
+  stopper.victim = &rig.cap.gameObject();
+  rig.pressC();
+  EXPECT_TRUE(rig.reports.empty());
+  EXPECT_TRUE(rig.cap.isCapturing);
+  rig.cap.gameObject().setActive(true);
+  rig.runUntil(1.0);
+  rig.pressC();
+  ASSERT_EQ(rig.reports.size(), 1u);
+  EXPECT_TRUE(rig.reports[0].ok) << rig.reports[0].error;
+  EXPECT_FALSE(rig.cap.isCapturing);
+}
