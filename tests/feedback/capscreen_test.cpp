@@ -218,6 +218,18 @@ TEST(CapScreen, RefusesAFolderOutsideTheDataFolderOrOneThatCannotBeMade) {
     EXPECT_FALSE(rig.cap.isCapturing);
   }
   {
+    TempDir outside;
+    CaptureRig rig;
+    fs::create_directories(rig.folder().parent_path());
+    fs::create_directory_symlink(outside.path(), rig.folder());  // a link out of the data folder
+    rig.runUntil(0.5);
+    rig.pressC();
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_FALSE(rig.reports[0].ok);
+    EXPECT_NE(rig.reports[0].error.find("outside the data folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+  }
+  {
     CaptureRig rig;
     fs::create_directories(rig.folder().parent_path());
     { std::ofstream(rig.folder()) << "a file where the folder goes"; }

@@ -1,3 +1,4 @@
+#include "platform/os/Screen.h"
 #include "platform/ui/Gui.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,17 @@ TEST(Gui, ASteadyPassAllocatesNothing) {
   std::size_t before = engine::test::allocationCount();
   t.frames(20);
   EXPECT_EQ(engine::test::allocationCount(), before);
+}
+
+TEST(Gui, AScreenWithoutPixelsStillRunsItsPasses) {
+  TestWorld t;
+  Screen::instance().setSize(0, 0);  // a minimised window
+  t.world->createObject("Overlay").addComponent<GuiDrawer>([](Gui& gui) { gui.label("hidden"); });
+  t.frames(3);
+  Screen::instance().reset();
+  t.frames(1);
+  ASSERT_EQ(t.world->service<Gui>().drawn().size(), 1u);
+  EXPECT_EQ(t.world->service<Gui>().drawingPasses(), 4u);
 }
 
 TEST(GuiDeath, DrawingOutsideTheGuiPassIsRefused) {
