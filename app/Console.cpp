@@ -10,6 +10,7 @@
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
 #include "app/GameCommands.h"
+#include "app/PlayerCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/WidgetState.h"
 #include "platform/core/Log.h"
@@ -79,6 +80,7 @@ void Console::execute(std::string_view text) {
   if (name == "roamers") return events_.answer("roamers", describeRoamers(world_));
   if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
   if (name == "key") return key(line);
+  if (name == "input" || name == "camera" || name == "player") return playerSide(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -117,6 +119,7 @@ void Console::state(const Line& line) {
   answer.update(describeMenu(world_));
   answer.update(describeAds(world_));
   answer.update(describeFeedback(world_));
+  answer.update(describePlayerSide(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -231,11 +234,17 @@ void Console::key(const Line& line) {
 }
 
 void Console::time(const Line& line) {
+  if (line.words.size() == 3 && line.words[1] == "scale") {
+    std::optional<double> scale = parseNumber(line.words[2]);
+    if (!scale || *scale < 0.0 || *scale > 100.0) return events_.error("time", "usage: time scale S (0 to 100)");
+    world_.setTimeScale(static_cast<float>(*scale));
+    return events_.answer("time", {{"timeScale", *scale}});
+  }
   std::optional<double> seconds =
       line.words.size() == 3 && line.words[1] == "utc-offset" ? parseNumber(line.words[2]) : std::nullopt;
   // A century either way is more than any device clock change.
   if (!seconds || std::fabs(*seconds) > 100.0 * 366 * 86400) {
-    return events_.error("time", "usage: time utc-offset SECONDS");
+    return events_.error("time", "usage: time utc-offset SECONDS | time scale S");
   }
   setUtcOffset(*seconds);
   events_.answer("time", {{"utcOffset", *seconds}});
@@ -247,6 +256,14 @@ void Console::hurt(const Line& line) {
   std::string problem;
   if (!hurtPlayer(world_, static_cast<float>(*amount), problem)) return events_.error("hurt", problem);
   events_.answer("hurt", {{"amount", *amount}});
+}
+
+void Console::playerSide(const Line& line) {
+  std::string name(line.words[0]);
+  Json answer;
+  std::string problem;
+  if (!applyPlayerCommand(world_, line.words, answer, problem)) return events_.error(name, problem);
+  events_.answer(name, std::move(answer));
 }
 
 }  // namespace app

@@ -45,6 +45,7 @@ class Console {
   void ads(const Line& line);
   void feedback(const Line& line);
   void key(const Line& line);
+  void playerSide(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

@@ -1,5 +1,6 @@
 // A steady frame of the game's own scenes: the menu and a level in play, with the ad mediator and
-// the toast layer of scene 0 alive. Counts heap allocations per frame.
+// the toast layer of scene 0 alive, and a level with the player walking. Counts heap allocations
+// per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "game/GuiManager.h"
 #include "platform/adsdk/AdSdks.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ void BM_SceneFrame(benchmark::State& state) {
   bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A level frame with the player walking in a circle over the ground, the view following with
+// bob and roll: the walker's capsule sweeps, the lean cast and the camera's frame step.
+void BM_LevelWalking(benchmark::State& state) {
+  auto world = startGame(2);
+  engine::Input& input = world->service<engine::Input>();
+  input.setAxis("Vertical", 1.0f);
+  input.setAxis("Mouse X", 1.0f);
+  for (int i = 0; i < 120; ++i) world->runFrame();
+  bench::measureFrames(state, *world);
+}
+BENCHMARK(BM_LevelWalking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,15 +4,14 @@
 
 #include "content/FeedbackContent.h"
 #include "content/RoamingDinosaurs.h"
+#include "content/LevelGround.h"
+#include "content/PlayerRig.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
 #include "platform/kit/RigidBodyPart.h"
-#include "platform/kit/WeaponUnit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/Text.h"
@@ -23,9 +22,6 @@ namespace {
 using engine::GameObject;
 using engine::World;
 using hunt::GameManager;
-
-// Where the player stands before the level flow places it.
-constexpr engine::Vec3 kPlayerStart{150.0f, 0.0f, 150.0f};
 
 GameObject& widget(World& world, const char* name, GameObject& parent, bool active = true) {
   GameObject& o = world.createObject(name, &parent.transform());
@@ -49,24 +45,6 @@ void commandButton(World& world, const char* name, GameObject& parent, GameManag
 }
 
 GameObject& panel(World& world, const char* name, GameObject& canvas) { return widget(world, name, canvas, false); }
-
-void buildPlayer(World& world, GameManager& manager) {
-  GameObject& player = world.createObject("Player");
-  player.setTag("Player");
-  player.transform().setPosition(kPlayerStart);
-  auto& core = player.addComponent<engine::PlayerCore>();
-  core.zoomBlockRequest = &GameManager::zoomblock;
-  player.addComponent<engine::PlayerArsenal>().levelNumber = &hunt::GuiManager::Level;
-  for (int slot = 1; slot <= engine::PlayerArsenal::kSlots; ++slot) {
-    std::string name = slot == 1 ? "StartingWeapon" : "Gun" + std::to_string(slot - 2);
-    auto& weapon = world.createObject(name, &player.transform()).addComponent<engine::WeaponUnit>();
-    weapon.slot = slot;
-    weapon.levelNumber = &hunt::GuiManager::Level;
-    weapon.homingTemplate = kHomingBulletTemplate;
-  }
-  manager.player = player;
-  manager.fpsplayer = core;
-}
 
 // Placeholder creatures: each dies by its animated death (a body of two parts) and so is counted.
 void buildCreatureGroups(World& world, GameManager& manager) {
@@ -102,8 +80,11 @@ void buildLevelScene(World& world) {
   GameObject& managerObject = world.createObject("GameManager");
   auto& manager = managerObject.addComponent<GameManager>();
 
-  manager.houses = world.createObject("Houses");
-  buildPlayer(world, manager);
+  buildGround(world);
+  GameObject& houses = world.createObject("Houses");
+  buildHouses(world, houses);
+  manager.houses = houses;
+  buildPlayerRig(world, manager);
   buildCreatureGroups(world, manager);
   buildBitingLife(world, manager);
 

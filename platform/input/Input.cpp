@@ -18,7 +18,7 @@ Input::Input(World& world) : world_(&world) {
     const char* name;
     const char* key;
   } buttons[] = {
-      {"Fire", "mouse 0"}, {"Aim", "mouse 1"},      {"Sprint", "left shift"}, {"Crouch", "c"},
+      {"Fire", "mouse0"},  {"Aim", "mouse1"},       {"Sprint", "shift"}, {"Crouch", "c"},
       {"Prone", "z"},      {"Jump", "space"},       {"Use", "f"},             {"Grenade", "g"},
       {"Melee", "b"},      {"CameraToggle", "v"},   {"Reload", "r"},          {"Pause", "escape"},
   };

@@ -49,7 +49,7 @@ class Input final : public WorldService, public WorldSystem {
   bool setAxis(std::string_view name, float value);
   bool addAxisDelta(std::string_view name, float delta);
   bool setButton(std::string_view name, bool down);
-  // Keys are open-ended names ("space", "w", "left shift", "mouse 0").
+  // Keys are open-ended names, one word each ("space", "w", "shift", "mouse0").
   void setKey(std::string_view key, bool down);
   // Everything up, every axis 0 (focus lost, scene reset by tests).
   void releaseAll();

@@ -42,6 +42,7 @@ CharacterMover* PlayerWalker::capsule() const { return mover_.get(); }
 void PlayerWalker::resetMotion() {
   velocity = math::kZero;
   fallingDistance = 0.0f;
+  grounded = false;  // until the next move finds out
   highestAirY_ = transform().position().y;
 }
 

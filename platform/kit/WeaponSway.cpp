@@ -31,7 +31,7 @@ void WeaponSway::onLateUpdate() {
   }
   const AimSights* sights = aimSights.get();
   Vec3 offset = restOffset + Vec3(localSide, localRaise, 0.0f);
-  if (sights) offset += Vec3(sights->sideOffset, sights->raiseOffset - sights->gunDown, 0.0f);
+  if (sights) offset += Vec3(sights->sideOffset, sights->raiseOffset + sights->gunDown, 0.0f);
   const Transform& view = camera->transform();
   Quat rotation = view.rotation();
   transform().setPositionAndRotation(view.position() + math::rotate(rotation, offset), rotation);

@@ -13,7 +13,7 @@ class Transform;
 
 // Holds the weapon object in front of the main camera, after the camera has moved (late frame
 // step): at restOffset in the camera's axes, plus its own sway against the walk (localSide,
-// localRaise), plus AimSights' sideways and raise offsets and less its landing dip. The camera
+// localRaise), plus AimSights' sideways and raise offsets and its landing dip. The camera
 // disables it in third person, where the weapon only takes the camera's rotation.
 class WeaponSway : public Component {
  public:

@@ -18,6 +18,7 @@
 #include "platform/os/UtcClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 
 using namespace engine;
@@ -379,4 +380,68 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
     EXPECT_TRUE(overlay["labels"].empty());  // nothing fills the list
   }
   engine::AppPaths::instance().reset();
+}
+
+TEST(ConsolePlayer, InputCommandsFeedTheNextFramesAndRejectBadWords) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.run("frames 2");
+  for (const char* line : {"input", "input axis Vertical", "input axis Nothing 1", "input axis Vertical x",
+                           "input button Jump", "input button Jump sideways", "input button Nothing tap",
+                           "input scroll", "input scroll much", "camera now", "player jump",
+                           "player place 1 2", "player place 1 2 x", "player stance sitting", "player aim maybe",
+                           "player underwater", "time scale -1", "time scale fast"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
+  EXPECT_EQ(rig.run("input axis Mouse X 0.5")["axis"], "Mouse X");  // names may hold spaces
+  EXPECT_EQ(rig.run("input button Jump tap")["ok"], true);
+  EXPECT_EQ(rig.run("input scroll 0.25")["ok"], true);
+  rig.run("frames 1");
+  Input& input = rig.world->service<Input>();
+  EXPECT_TRUE(input.getButtonDown("Jump"));
+  EXPECT_FLOAT_EQ(input.getAxis(Input::kScrollWheel), 0.25f);
+  rig.run("frames 1");
+  EXPECT_TRUE(input.getButtonUp("Jump"));
+  EXPECT_FLOAT_EQ(input.getAxis(Input::kScrollWheel), 0.0f);
+  EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 0.5f);  // held until changed
+}
+
+TEST(ConsolePlayer, PlayerAndCameraShowAndSetThePlayersState) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  EXPECT_EQ(rig.run("camera")["ok"], false);  // no camera outside a level
+  EXPECT_EQ(rig.run("player")["ok"], false);
+  rig.run("play 1");
+  rig.run("wait 2");
+  Json player = rig.run("player")["player"];
+  EXPECT_EQ(player["stance"], "standing");
+  EXPECT_EQ(player["grounded"], true);
+  Json camera = rig.run("camera")["camera"];
+  EXPECT_EQ(camera["ready"], true);
+  EXPECT_EQ(camera["mode"], "first");
+  EXPECT_TRUE(camera["kit"].contains("gunDown"));
+
+  EXPECT_EQ(rig.run("player stance crouching")["stance"], "crouching");
+  EXPECT_EQ(rig.run("player aim on")["aiming"], true);
+  EXPECT_EQ(rig.run("player underwater on")["underwater"], true);
+  rig.run("wait 1");
+  Json state = rig.run("state");
+  EXPECT_EQ(state["player"]["stance"], "crouching");
+  EXPECT_EQ(state["player"]["aiming"], true);
+  EXPECT_EQ(state["camera"]["viewUnderwater"], true);
+  EXPECT_NEAR(state["camera"]["dampOrg"].get<double>(), 1.0, 0.01);
+
+  // A teleport moves the view at once; a plain placement lets it trail.
+  rig.run("player teleport 30 5 30");
+  rig.run("frames 1");
+  camera = rig.run("camera")["camera"];
+  EXPECT_NEAR(camera["tempLerpPos"][0].get<double>(), 30.0, 1e-3);
+  rig.run("wait 1");
+  rig.run("player place 40 5 30");
+  rig.run("frames 1");
+  camera = rig.run("camera")["camera"];
+  EXPECT_LT(camera["tempLerpPos"][0].get<double>(), 39.0);
+  EXPECT_EQ(rig.run("time scale 0.5")["timeScale"], 0.5);
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.5f);
 }

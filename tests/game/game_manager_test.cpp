@@ -108,15 +108,16 @@ TEST(GameManagerSetUp, FollowsTheLevelTable) {
     }
     EXPECT_EQ(m.anim->speed() > 0.0f, c.animRuns);
 
+    // The placement moves and turns the body; from its first frame the walker keeps it upright
+    // and lets it fall towards the ground, so only the first frame's drop is allowed in y.
     bool placementA = c.level <= 10;
     engine::Transform& body = m.player->transform();
-    if (placementA) {
-      expectNear(body.position(), {150.0f - 123.9f, 0.0f, 150.0f - 122.5f});
-      expectNear(body.eulerAngles(), {1.216f, 70.26f, 5.541f});
-    } else {
-      expectNear(body.position(), {150.0f - 54.59f, 7.6f, 150.0f + 77.436f});
-      expectNear(body.eulerAngles(), {360.0f - 6.016f, 282.47f, 5.541f});
-    }
+    engine::Vec3 placed = placementA ? engine::Vec3{150.0f - 123.9f, 0.0f, 150.0f - 122.5f}
+                                     : engine::Vec3{150.0f - 54.59f, 7.6f, 150.0f + 77.436f};
+    expectNear({body.position().x, placed.y, body.position().z}, placed);
+    EXPECT_LE(body.position().y, placed.y);
+    EXPECT_GT(body.position().y, placed.y - 0.5f);
+    expectNear(body.eulerAngles(), {0.0f, placementA ? 70.26f : 282.47f, 0.0f});
     EXPECT_EQ(rig.visible("joystick"), placementA);
     EXPECT_EQ(rig.visible("houses") || rig.visible("Houses"), placementA);
     EXPECT_EQ(rig.visible("runbtn"), placementA);

@@ -1,0 +1,487 @@
+#include "camera/CameraControl.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/anim/AnimationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/kit/AimSights.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerFigure.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ViewAnims.h"
+#include "platform/kit/WeaponSway.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/kit/WorldShifter.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace hunt {
+
+using engine::GameObject;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+namespace math = engine::math;
+
+namespace {
+constexpr float kScriptedMoveWindow = 0.75f;  // seconds the follow snaps after a scripted move
+constexpr float kGroundedFall = 1.25f;        // metres of fall still counted as standing
+constexpr float kMinPlacementDistance = 0.01f;  // metres; below it the orbit keeps its last direction
+}  // namespace
+
+float CameraControl::ClampAngle(float angle, float min, float max) {
+  return math::clamp(std::fmod(angle, 360.0f), min, max);
+}
+
+// ---- Set-up -----------------------------------------------------------------------------------
+
+void CameraControl::onCreate() {
+  if (playerObj) setUp();
+}
+
+void CameraControl::onStart() {
+  if (!setUpDone_) setUp();
+}
+
+Transform* CameraControl::playerObjTransform() const {
+  GameObject* player = playerObj.get();
+  return player ? &player->transform() : nullptr;
+}
+
+Transform* CameraControl::mainCameraTransform() const {
+  GameObject* camera = mainCamera_.get();
+  return camera ? &camera->transform() : nullptr;
+}
+
+Transform* CameraControl::pivot() const { return myTransform().parent(); }
+
+void CameraControl::setUp() {
+  setUpDone_ = true;
+  // 1. Transforms.
+  engine::Camera* main = engine::Camera::main(world());
+  mainCamera_ = main ? &main->gameObject() : nullptr;
+  GameObject* player = playerObj.get();
+  // 2. The core and its weapon object.
+  core_ = player ? player->getComponent<engine::PlayerCore>() : nullptr;
+  if (engine::PlayerCore* core = core_.get(); core && core->weaponObj) weaponObj = core->weaponObj;
+  GameObject* weapons = weaponObj.get();
+  // 3. The kit units.
+  Transform* parent = pivot();
+  GameObject* pivotObject = parent ? &parent->gameObject() : nullptr;
+  look_ = pivotObject ? pivotObject->getComponent<engine::LookInput>() : nullptr;
+  sway_ = weapons ? weapons->getComponent<engine::WeaponSway>() : nullptr;
+  walker_ = player ? player->getComponent<engine::PlayerWalker>() : nullptr;
+  sights_ = player ? player->getComponent<engine::AimSights>() : nullptr;
+  anims_ = pivotObject ? pivotObject->getComponent<engine::ViewAnims>() : nullptr;
+  arsenal_ = weapons ? weapons->getComponentInChildren<engine::PlayerArsenal>(true) : nullptr;
+  input_ = player ? player->getComponent<engine::KitInput>() : nullptr;
+  // 4. Optional.
+  shifter_ = player ? player->getComponent<engine::WorldShifter>() : nullptr;
+  // 5. The camera object's own animation.
+  animator_ = gameObject().getComponent<engine::AnimationController>();
+  // 6.
+  offsetAmt = offset;
+  currentDistance = 0.0f;
+  zoomDistance = 0.0f;
+
+  // A scene that lacks one of these would fail every frame: say which, once, and stay idle.
+  std::string missing;
+  auto need = [&missing](bool present, const char* what) {
+    if (present) return;
+    if (!missing.empty()) missing += ", ";
+    missing += what;
+  };
+  need(player != nullptr, "playerObj");
+  need(mainCamera_.get() != nullptr, "main camera");
+  need(core_.get() != nullptr, "PlayerCore");
+  need(weapons != nullptr, "weapon object");
+  need(look_.get() != nullptr, "LookInput on the parent");
+  need(anims_.get() != nullptr, "ViewAnims on the parent");
+  need(sway_.get() != nullptr, "WeaponSway");
+  need(walker_.get() != nullptr, "PlayerWalker");
+  need(sights_.get() != nullptr, "AimSights");
+  need(arsenal_.get() != nullptr, "PlayerArsenal");
+  need(input_.get() != nullptr, "KitInput");
+  need(animator_.get() != nullptr, "AnimationController");
+  ready_ = missing.empty();
+  if (!ready_) {
+    engine::logWarning("CameraControl on '%s': missing %s; the camera stays idle", gameObject().name().c_str(),
+                       missing.c_str());
+  }
+  if (allowThirdPerson && tpModeSwitchZoomDist - 0.35f <= 0.0f) {
+    engine::logWarning("CameraControl on '%s': tpModeSwitchZoomDist %.2f is too small; entering third person "
+                       "starts the camera at or in front of the shoulder",
+                       gameObject().name().c_str(), static_cast<double>(tpModeSwitchZoomDist));
+  }
+}
+
+// ---- One frame -----------------------------------------------------------------------------------
+
+void CameraControl::onUpdate() {
+  if (!ready_) return;
+  const engine::FrameTime& time = world().time();
+  // 1. Guard: a paused view does not move, but the landing bookkeeping still runs.
+  if (time.timeScale > 0.0f && time.deltaSeconds > 0.0f && time.smoothDeltaSeconds > 0.0f && time.now > 0.0f) {
+    // 2.
+    weapon_ = arsenal_->currentWeapon();
+    // 3, 4.
+    if (allowThirdPerson) toggleInput();
+    scopedWeaponRule();
+    // 5. Angle-animation reset.
+    if (engine::AnimationController* animator = animator_.get(); animator && animator->currentStateNormalizedTime() > 0.99f) {
+      CameraAnglesAnim = math::kZero;
+    }
+    // 6, 7, 8, 9, 10.
+    followPoint();
+    if (thirdPersonActive) {
+      orbitPlacement();  // 11
+    } else {
+      firstPerson();  // 12
+    }
+  }
+  landingDip();  // 13
+}
+
+void CameraControl::followPoint() {
+  const engine::FrameTime& time = world().time();
+  Transform& player = *playerObjTransform();
+  engine::PlayerWalker& walker = *walker_;
+  // 6.
+  targetPos = thirdPersonActive ? player.position() : player.position() + player.right() * walker.leanPos;
+  // 7.
+  float smoothing;
+  engine::WorldShifter* shifter = shifter_.get();
+  if (shifter && time.now < shifter->lastShiftTime + 0.1f * time.timeScale) {
+    tempLerpPos = player.position();
+    smoothing = lerpSpeedAmt;
+  } else if (time.now < movingTime + kScriptedMoveWindow) {
+    lerpSpeedAmt = 0.0f;
+    smoothing = 0.0f;
+  } else {
+    GameObject* mainObj = walker.mainObj.get();
+    Transform* normalParent = mainObj ? &mainObj->transform() : nullptr;
+    bool inPlace = core_->rootDetached ? player.parent() == nullptr : player.parent() == normalParent;
+    float wanted = inPlace ? camSmoothSpeed : 0.01f;
+    lerpSpeedAmt = math::moveTowards(lerpSpeedAmt, wanted, time.deltaSeconds);
+    smoothing = lerpSpeedAmt;
+  }
+  tempLerpPos = math::smoothDamp(tempLerpPos, targetPos, dampVel, smoothing, math::kInfinity, time.smoothDeltaSeconds);
+  // 8.
+  dampOrg = math::smoothDamp(dampOrg, walker.eyeHeight(), dampVelocity, walker.eyeHeightSmoothTime, math::kInfinity,
+                             time.smoothDeltaSeconds);
+  // 9.
+  stancePos = walker.crouched && walker.moving ? 0.5f * offsetAmt.y : walker.prone ? -0.7f * offsetAmt.y : 0.0f;
+  stancePosAmt = math::lerp(stancePosAmt, stancePos, time.deltaSeconds * 4.0f);
+  // 10.
+  if (thirdPersonActive) {
+    camPos = tempLerpPos + player.up() * stancePosAmt;
+  } else {
+    const engine::ViewAnims& anims = *anims_;
+    const engine::AimSights& sights = *sights_;
+    camPos = tempLerpPos + player.right() * (anims.camPosAnim.x * sights.camPosBob.x) +
+             Vec3(0.0f, dampOrg + anims.camPosAnim.y * sights.camPosBob.y, 0.0f);
+  }
+}
+
+void CameraControl::firstPerson() {
+  const engine::FrameTime& time = world().time();
+  engine::PlayerWalker& walker = *walker_;
+  engine::AimSights& sights = *sights_;
+  // 12.1.
+  if (tpState) leaveThirdPerson();
+  // 12.2.
+  if (Transform* aim = pivot()) aim->setPosition(camPos);
+  myTransform().setPosition(camPos);
+  look_->thirdPerson = false;
+  // 12.3.
+  if (time.levelAge < 1.0f) {
+    returnSpeedAmt = 32.0f;
+  } else {
+    returnSpeedAmt = viewUnderwater ? sights.rollReturnSpeedSwim : sights.rollReturnSpeed;
+  }
+  // 12.4.
+  if (walker.sprintActive) {
+    rollAmt = sights.sprintStrafeRoll;
+    lookRollAmt = (1.0f - time.timeScale) * -1000.0f * sights.slowMotionLookRoll;
+  } else {
+    rollAmt = sights.walkStrafeRoll;
+    if (viewUnderwater) {
+      lookRollAmt = -100.0f * sights.swimLookRoll;
+    } else if (time.timeScale < 1.0f) {
+      lookRollAmt = (1.0f - time.timeScale) * -500.0f * sights.slowMotionLookRoll;
+    } else {
+      lookRollAmt = -100.0f * sights.lookRoll;
+    }
+  }
+  // 12.5.
+  float dt = time.deltaSeconds;
+  myTransform().setLocalRotation(math::slerp(myTransform().localRotation(), math::identity(), dt * returnSpeedAmt));
+  // 12.6.
+  deltaAmt = math::clamp01(dt) * 75.0f;
+  // 12.7. Pitch takes the y channels and yaw the x channels of the animation and bob amounts.
+  Transform* cameraTransform = mainCameraTransform();
+  Vec3 angles = cameraTransform ? cameraTransform->localEulerAngles() : myTransform().localEulerAngles();
+  const Vec3 a = anims_->camAngleAnim;
+  const Vec3 b = sights.camAngleBob;
+  float rollStep = dt * returnSpeedAmt;
+  Vec3 next;
+  next.x = angles.x - a.y * b.y * deltaAmt + deltaAmt * CameraAnglesAnim.x;
+  next.y = angles.y - a.x * b.x * deltaAmt + deltaAmt * CameraAnglesAnim.y;
+  next.z = angles.z - a.z * b.z * deltaAmt + deltaAmt * CameraAnglesAnim.z - 3.0f * walker.leanAmt * rollStep -
+           walker.inputX * rollAmt * rollStep - sights.sideOffset * lookRollAmt * rollStep;
+  tempCamAngles = math::fromEuler(next);
+  myTransform().setLocalRotation(tempCamAngles);
+}
+
+void CameraControl::landingDip() {
+  const engine::FrameTime& time = world().time();
+  const engine::PlayerWalker& walker = *walker_;
+  float now = time.now;
+  // 13.1.
+  if (walker.fallingDistance < kGroundedFall && !walker.jumping) {
+    if (!landState) {
+      landStartTime = now;
+      landState = true;
+    }
+  } else if (landState && landStartTime + landTime < now) {
+    landState = false;
+  }
+  // 13.2.
+  if (now < landStartTime + landTime) {
+    float d = std::min(0.1f, time.deltaSeconds);
+    if (now > landStartTime + 0.5f * landTime) {
+      landValue += landAmt * d;
+    } else {
+      landValue -= landAmt * d;
+    }
+  } else {
+    landValue = 0.0f;
+  }
+  // 13.3, 13.4.
+  gunDown = landValue * (core_->zoomed() ? 0.1f : 0.3f);
+  sights_->gunDown = now > movingTime + kScriptedMoveWindow ? gunDown : 0.0f;
+}
+
+// ---- Third person ---------------------------------------------------------------------------------
+
+void CameraControl::toggleInput() {
+  const engine::FrameTime& time = world().time();
+  const engine::KitInput& in = *input_;
+  float now = time.now;
+  if (in.toggleCameraPress) {
+    tpPressTime = now;
+    tpPressState = false;
+    if (!thirdPersonActive) {
+      thirdPersonActive = true;
+      tpPressState = true;  // the press itself entered third person
+    }
+  }
+  if (!in.toggleCameraHold) {
+    if (now < tpPressTime + 30.0f * time.deltaSeconds && !tpPressState) {
+      if (!thirdPersonActive) {
+        thirdPersonActive = true;
+      } else if (!tpSwitching) {
+        tpSwitching = true;
+      }
+    }
+    rotating = false;
+    if (idleRotating) rotated = false;
+    tpPressState = true;
+  } else if (now > tpPressTime + 0.2f && !core_->zoomed()) {
+    rotating = true;
+  }
+}
+
+void CameraControl::scopedWeaponRule() {
+  engine::WeaponUnit* weapon = weapon_.get();
+  if (weapon && weapon->fpZoomInThirdPerson) {
+    bool aiming = core_->zoomed();
+    if (aiming && thirdPersonActive && arsenal_->lastSwitchTime + weapon->readyTime < world().time().now) {
+      tpScopeState = true;
+      thirdPersonActive = false;
+    }
+    if (tpScopeState && !core_->zoomed()) {
+      thirdPersonActive = true;
+      tpScopeState = false;
+    }
+  } else {
+    tpScopeState = false;
+  }
+}
+
+float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
+  if (clipMask == 0) return 0.0f;
+  // The cast covers the wanted distance and the one in use, whichever is longer; the correction is
+  // measured against the distance in use, so the camera never ends up in front of the shoulder
+  // point while it eases out.
+  float used = std::max(0.0f, smoothedDistance);
+  float reach = std::max(zoomDistance, used);
+  engine::RaycastHit hit;
+  if (!world().physics().sphereCast(target, sphereSizeTpCol, dir, reach, clipMask, hit)) return 0.0f;
+  return std::min(0.0f, hit.distance - used + rayTestPadding);
+}
+
+void CameraControl::orbitPlacement() {
+  const engine::FrameTime& time = world().time();
+  float now = time.now;
+  float smoothDt = time.smoothDeltaSeconds;
+  Transform& player = *playerObjTransform();
+  Transform* aim = pivot();
+  engine::LookInput& look = *look_;
+  engine::PlayerWalker& walker = *walker_;
+  engine::PlayerCore& core = *core_;
+  engine::WeaponSway& sway = *sway_;
+  // 1. Entering.
+  if (!tpState) {
+    look.lastMovedTime = now;
+    if (aim) {
+      look.inputYaw = aim->eulerAngles().y;
+      camRotation = aim->rotation();
+    }
+    currentDistance = 0.0f;
+    smoothedDistance = walker.sprintActive ? tpModeSwitchZoomDist - 0.35f : tpModeSwitchZoomDist - 0.2f;
+    zoomDistance = maxZoom * 0.65f;
+    sway.setEnabled(false);
+    tpState = true;
+  }
+  // 2.
+  if (GameObject* weapons = weaponObj.get()) weapons->transform().setRotation(myTransform().rotation());
+  look.thirdPerson = true;
+  // 3.
+  horizontal = look.inputYaw;
+  vertical = look.inputPitch + look.recoilPitch;
+  vertical = ClampAngle(vertical, verticalMin, verticalMax);
+  horizontal = ClampAngle(horizontal, -360.0f, 360.0f);
+  // 4, 5, 6.
+  smoothedDistance = math::lerp(smoothedDistance, zoomDistance, smoothDt * 9.0f);
+  targetPos2 = camPos + player.up() * offsetAmt.y * 1.25f;
+  camRotation = math::slerp(camRotation, math::fromEuler(-vertical, horizontal, 0.0f), smoothDt * 0.35f * 60.0f / time.timeScale);
+  // 7. Near zero the sideways term would blow up: keep the last direction.
+  if (std::fabs(smoothedDistance) >= kMinPlacementDistance) {
+    direction = math::rotate(camRotation, Vec3(-offsetAmt.x / smoothedDistance, 0.0f, -1.0f));
+    lastDirection_ = direction;
+  } else {
+    direction = lastDirection_;
+  }
+  // 8. Distance.
+  if (tpSwitching) {
+    offsetAmt.x = math::lerp(offsetAmt.x, 0.0f, smoothDt * 6.0f);
+    offsetAmt.y = math::lerp(offsetAmt.y, fpZoomHeadHeight, smoothDt * 6.0f);
+    zoomDistance = tpModeSwitchZoomDist;
+    currentDistance = math::smoothDamp(currentDistance, 0.0f, distanceVelocity, 0.075f, math::kInfinity, time.deltaSeconds);
+    if (smoothedDistance < tpModeSwitchZoomDist + 0.2f) {
+      smoothedDistance = targetDistance = currentDistance = zoomDistance = 0.0f;
+      if (engine::PlayerFigure* figure = playerFigure.get()) figure->lastFpSwitchTime = now;
+      thirdPersonActive = false;
+      tpSwitching = false;
+    }
+  } else {
+    targetDistance = AdjustLineOfSight(targetPos2, direction);
+    currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
+                                                                       0.15f, math::kInfinity, time.deltaSeconds));
+    offsetAmt = engine::Vec2(math::lerp(offsetAmt.x, offset.x, smoothDt * 6.0f), math::lerp(offsetAmt.y, offset.y, smoothDt * 6.0f));
+    engine::WeaponUnit* weapon = weapon_.get();
+    if (core.zoomed()) {
+      if (!zoomState) {
+        previousZoomDist = zoomDistance;
+        zoomState = true;
+      }
+      if (weapon && now > arsenal_->lastSwitchTime + weapon->readyTime && weapon->meleeSwingDelay == 0.0f) {
+        zoomDistance = minZoom;
+      }
+    } else {
+      if (zoomState) {
+        zoomDistance = previousZoomDist;
+        zoomState = false;
+      }
+      if (rotating) {
+        float wheel = world().service<engine::Input>().getAxis(engine::Input::kScrollWheel);
+        zoomDistance = math::clamp(zoomDistance + wheel * -5.0f, minZoom, maxZoom);
+      }
+    }
+  }
+  // 9. Orbit decision.
+  const engine::KitInput& in = *input_;
+  engine::WeaponUnit* weapon = weapon_.get();
+  bool idle = in.moveX == 0.0f && in.moveY == 0.0f && !in.fireHold && !in.grenadeHold && !in.meleePress &&
+              (!weapon || weapon->releaseTime + 0.1f <= now) && !arsenal_->offhandThrowActive && !constantLooking &&
+              !core.zoomed();
+  bool orbiting = rotating || idle;
+  Transform* placed;
+  if (orbiting) {
+    // 10.
+    if (angleState) {
+      if (aim) aim->setRotation(myTransform().rotation());
+      angleState = false;
+    }
+    if (!rotating || (in.moveX == 0.0f && in.moveY == 0.0f)) {
+      idleRotating = true;
+    } else {
+      idleRotating = false;
+      rotated = true;
+    }
+    look.idleOrbit = true;
+    myTransform().setRotation(camRotation);
+    placed = &myTransform();
+  } else {
+    // 11.
+    if (!angleState) {
+      if (rotated) {
+        if (aim) look.inputYaw = aim->eulerAngles().y;
+        rotated = false;
+      }
+      if (aim) myTransform().setPositionAndRotation(aim->position(), aim->rotation());
+      angleState = true;
+    }
+    idleRotating = false;
+    look.idleOrbit = false;
+    if (aim) aim->setRotation(camRotation);
+    placed = aim ? aim : &myTransform();
+  }
+  // 12. Never in front of the shoulder point.
+  float distance = std::max(0.0f, currentDistance + smoothedDistance);
+  placed->setPosition(camPos + direction * distance + player.up() * offsetAmt.y);
+  // 13.
+  if (!walker.moving) {
+    sights_->sideOffset = 0.0f;
+    sights_->raiseOffset = 0.0f;
+  }
+}
+
+void CameraControl::leaveThirdPerson() {
+  engine::LookInput& look = *look_;
+  Transform* aim = pivot();
+  // 1.
+  look.lastMovedTime = world().time().now;
+  look.setEnabled(false);
+  // 2.
+  Quat rotation = math::fromEuler(-vertical, horizontal, 0.0f);
+  if (aim) aim->setRotation(rotation);
+  myTransform().setRotation(aim ? aim->rotation() : rotation);
+  // 3.
+  look.setEnabled(true);
+  look.inputYaw = horizontal;
+  look.inputPitch = vertical;
+  look.yawDelta = 0.0f;
+  look.recoilPitch = 0.0f;
+  look.recoilYaw = 0.0f;
+  look.yawRotation = math::identity();
+  look.pitchRotation = math::identity();
+  look.baseRotation = math::identity();
+  // 4.
+  engine::WeaponSway& sway = *sway_;
+  sway.setEnabled(true);
+  sway.localRaise = 0.0f;
+  sway.localSide = 0.0f;
+  // 5.
+  tpState = false;
+}
+
+}  // namespace hunt

@@ -1,0 +1,97 @@
+#include "content/PlayerRig.h"
+
+#include <string>
+
+#include "camera/CameraControl.h"
+#include "content/FeedbackContent.h"
+#include "content/LevelGround.h"
+#include "game/GameManager.h"
+#include "game/GuiManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/core/World.h"
+#include "platform/kit/AimSights.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerFigure.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ScriptedMover.h"
+#include "platform/kit/ViewAnims.h"
+#include "platform/kit/WeaponSway.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/kit/WorldShifter.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+
+namespace content {
+
+namespace {
+// Where the player stands before the level flow places it.
+constexpr engine::Vec3 kPlayerStart{150.0f, 0.0f, 150.0f};
+}  // namespace
+
+engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& manager) {
+  using engine::GameObject;
+  GameObject& player = world.createObject("Player");
+  player.setTag("Player");
+  player.setLayer(kPlayerLayer);
+  player.transform().setPosition(kPlayerStart);
+  player.addComponent<engine::KitInput>();
+  auto& core = player.addComponent<engine::PlayerCore>();
+  core.zoomBlockRequest = &hunt::GameManager::zoomblock;
+  player.addComponent<engine::CharacterMover>();
+  auto& walker = player.addComponent<engine::PlayerWalker>();
+  player.addComponent<engine::AimSights>();
+  player.addComponent<engine::ScriptedMover>();
+  player.addComponent<engine::WorldShifter>();
+
+  GameObject& lean = world.createObject("LeanPoint", &player.transform());
+  lean.setLayer(kPlayerLayer);
+  auto& leanCollider = lean.addComponent<engine::SphereCollider>();
+  leanCollider.setRadius(walker.leanRadius);
+  walker.leanObj = lean;
+  walker.leanCol = leanCollider;
+
+  GameObject& figure = world.createObject("Figure", &player.transform());
+  auto& playerFigure = figure.addComponent<engine::PlayerFigure>();
+  GameObject& body = world.createObject("Body", &figure.transform());
+  body.setActive(false);
+  playerFigure.model = body;
+
+  GameObject& pivot = world.createObject("AimPivot", &player.transform());
+  pivot.transform().setLocalPosition({0.0f, walker.standEyeHeight, 0.0f});
+  pivot.addComponent<engine::LookInput>();
+  pivot.addComponent<engine::ViewAnims>();
+
+  GameObject& weapons = world.createObject("Weapons");
+  weapons.addComponent<engine::PlayerArsenal>().levelNumber = &hunt::GuiManager::Level;
+  weapons.addComponent<engine::WeaponSway>();
+  for (int slot = 1; slot <= engine::PlayerArsenal::kSlots; ++slot) {
+    std::string name = slot == 1 ? "StartingWeapon" : "Gun" + std::to_string(slot - 2);
+    auto& weapon = world.createObject(name, &weapons.transform()).addComponent<engine::WeaponUnit>();
+    weapon.slot = slot;
+    weapon.levelNumber = &hunt::GuiManager::Level;
+    weapon.fpZoomInThirdPerson = slot >= 6;  // the sniper rifles aim through their scopes
+    weapon.homingTemplate = kHomingBulletTemplate;
+  }
+  core.weaponObj = weapons;
+
+  // The camera comes last: it reads the kit's values of the same frame.
+  GameObject& cameraObject = world.createObject("MainCamera", &pivot.transform());
+  cameraObject.setTag("MainCamera");
+  cameraObject.addComponent<engine::Camera>();
+  cameraObject.addComponent<engine::AnimationController>().addState("CameraIdle", 1.0f, false);
+  auto& control = cameraObject.addComponent<hunt::CameraControl>();
+  control.playerObj = player;
+  control.offset = {0.45f, 1.4f};
+  control.clipMask = engine::layerBit(kTerrainLayer) | engine::layerBit(kHousesLayer);
+
+  manager.player = player;
+  manager.fpsplayer = core;
+  return player;
+}
+
+}  // namespace content

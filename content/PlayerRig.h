@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace hunt {
+class GameManager;
+}
+
+namespace content {
+
+inline constexpr int kPlayerLayer = 8;  // the player's body and lean point; the camera does not collide with it
+
+// The player, its view and its weapons, in this order of creation (each frame runs the steps in
+// creation order, so the kit's units have this frame's values before the camera reads them):
+//   Player [tag Player, layer 8]: KitInput, PlayerCore, CharacterMover, PlayerWalker, AimSights,
+//                                 ScriptedMover, WorldShifter
+//     LeanPoint [layer 8]: SphereCollider (the lean collider)
+//     Figure: PlayerFigure -> Body (shown in third person)
+//     AimPivot: LookInput, ViewAnims
+//       MainCamera [tag MainCamera]: Camera, AnimationController, CameraControl
+//   Weapons: PlayerArsenal, WeaponSway -> StartingWeapon, Gun0 .. Gun6 (WeaponUnit each)
+// Returns the player object.
+engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& manager);
+
+}  // namespace content
