@@ -103,6 +103,7 @@ void AutoplayHunter::step() {
 // ---- Seeing ----
 
 void AutoplayHunter::glance(engine::Camera& camera) {
+  creatures_.clear();  // findObjectsOfType appends; last glance's pointers may be gone
   world_.findObjectsOfType<engine::HealthUnit>(creatures_);
   Target best;
   bool found = false;
