@@ -9,10 +9,12 @@
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kit/CameraControlBase.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/NpcAttackUnit.h"
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WaypointSet.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/nav/NavAgent.h"
@@ -82,14 +84,28 @@ float AI::playerBodyHeight() const {
   return body ? body->worldHeight() : 0.0f;
 }
 
-bool AI::playerCrouching() const { return false; }
-bool AI::playerProne() const { return false; }
+bool AI::playerCrouching() const {
+  engine::PlayerWalker* walker = FPSWalker.get();
+  return walker && walker->crouched;
+}
+
+bool AI::playerProne() const {
+  engine::PlayerWalker* walker = FPSWalker.get();
+  return walker && walker->prone;
+}
 
 void AI::findPlayer() {
-  GameObject* player = world().findWithTag("Player");
+  // Through the camera's shared fields; a scene without them falls back to the object tagged
+  // "Player", carrying its own weapon set.
+  engine::CameraControlBase* camera = engine::CameraControlBase::onMainCamera(world());
+  GameObject* player = camera ? camera->playerObj.get() : nullptr;
+  if (!player) player = world().findWithTag("Player");
   playerObj = player;
   playerTransform = downNPC ? targetForDownNPCOnly : playerObj;
-  PlayerArsenalComponent = player ? player->getComponentInChildren<engine::PlayerArsenal>(true) : nullptr;
+  weaponObj = camera ? camera->weaponObj : ObjectRef();
+  GameObject* weapons = weaponObj ? weaponObj.get() : player;
+  PlayerArsenalComponent = weapons ? weapons->getComponentInChildren<engine::PlayerArsenal>(true) : nullptr;
+  FPSWalker = player ? player->getComponent<engine::PlayerWalker>() : nullptr;
   playerBody_ = player ? player->getComponent<engine::CapsuleCollider>() : nullptr;
 }
 
@@ -696,7 +712,10 @@ engine::Routine AI::PlayFootSteps() {
 // ---------------------------------------------------------------------------------------------
 // Senses
 
-GameObject* AI::leanPoint() const { return nullptr; }
+GameObject* AI::leanPoint() const {
+  engine::PlayerWalker* walker = FPSWalker.get();
+  return walker ? walker->leanObj.get() : nullptr;
+}
 
 void AI::CanSeeTarget() {}
 

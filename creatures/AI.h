@@ -16,6 +16,7 @@ class CapsuleCollider;
 class Collider;
 class HealthUnit;
 class PlayerArsenal;
+class PlayerWalker;
 class SoundSource;
 class WeaponUnit;
 struct SoundClip;
@@ -40,6 +41,7 @@ class AI : public engine::NpcBrain {
   ObjectRef targetForDownNPCOnly;
   // spawned, playerObj, playerTransform: NpcBrain
   ObjectRef NPCMgrObj;
+  engine::Handle<engine::PlayerWalker> FPSWalker;  // the player's walker
   // NpcAttackUnitComponent: NpcBrain
   engine::Handle<engine::PlayerArsenal> PlayerArsenalComponent;
   engine::Handle<engine::WeaponUnit> WeaponUnitComponent;  // cached when a shot is heard

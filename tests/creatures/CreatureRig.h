@@ -18,7 +18,8 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/core/TestWorld.h"
 
@@ -28,14 +29,17 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr int kCreatureLayer = 9;  // outside the brains' search mask
 
 // 80 m x 80 m of open ground on a navigation mesh, the roster on "NPC Manager", and a player with a
-// body capsule, standing far away in a corner.
+// body capsule, a walker and a lean point, standing far away in a corner.
 struct CreatureRig {
   engine::test::TestWorld t;
   engine::Navigation& nav = t.world->service<engine::Navigation>();
   engine::GameObject& manager = t.world->createObject("NPC Manager");
   engine::NpcRoster& roster = manager.addComponent<engine::NpcRoster>();
   engine::GameObject& player = t.world->createObject("Player");
-  engine::CapsuleCollider& playerBody = player.addComponent<engine::CapsuleCollider>();
+  engine::CharacterMover& playerBody = player.addComponent<engine::CharacterMover>();
+  // Held still: tests place the player by hand and set its stance flags.
+  engine::PlayerWalker& walker = player.addComponent<engine::PlayerWalker>();
+  engine::GameObject& lean = t.world->createObject("Lean", &player.transform());
   int kills = 0;
   int score = 0;
 
@@ -46,6 +50,10 @@ struct CreatureRig {
     settings.buildThreads = 1;
     nav.setMesh(*engine::NavMesh::build(ground, settings));
     player.setTag("Player");
+    walker.setEnabled(false);
+    lean.transform().setLocalPosition({0.0f, 1.5f, 0.0f});
+    walker.leanObj = lean;
+    walker.leanCol = lean.addComponent<engine::SphereCollider>();
     player.transform().setPosition({38.0f, 1.0f, 38.0f});
     GameManager::levelFailed = false;
     engine::AudioSystem::instance().reset();
