@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AdCommands.h"
+#include "app/BrainCommands.h"
 #include "app/CreatureCommands.h"
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
@@ -81,6 +82,7 @@ void Console::execute(std::string_view text) {
   if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
   if (name == "key") return key(line);
   if (name == "input" || name == "camera" || name == "player") return playerSide(line);
+  if (name == "spawn" || name == "creature" || name == "use" || name == "roster") return creatures(line);
   events_.error(std::string(name), "unknown command");
 }
 
@@ -120,6 +122,7 @@ void Console::state(const Line& line) {
   answer.update(describeAds(world_));
   answer.update(describeFeedback(world_));
   answer.update(describePlayerSide(world_));
+  answer.update(describeCreatures(world_));
   events_.answer("state", std::move(answer));
 }
 
@@ -231,6 +234,12 @@ void Console::key(const Line& line) {
   std::uint64_t ran = runner_.runFrames(1);
   input.setKey(key, false);
   events_.answer("key", {{"key", key}, {"frames", ran}});
+void Console::creatures(const Line& line) {
+  std::string problem;
+  Json answer = Json::object();
+  std::string command(line.words[0]);
+  if (!applyCreatureCommand(world_, line.words, problem, answer)) return events_.error(command, problem);
+  events_.answer(command, std::move(answer));
 }
 
 void Console::time(const Line& line) {

@@ -46,6 +46,7 @@ class Console {
   void feedback(const Line& line);
   void key(const Line& line);
   void playerSide(const Line& line);
+  void creatures(const Line& line);
 
   engine::World& world_;
   EventStream& events_;

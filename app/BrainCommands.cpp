@@ -1,0 +1,339 @@
+#include "app/BrainCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "creatures/AI.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/NpcRoster.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/WaypointSet.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Physics.h"
+
+namespace app {
+
+namespace {
+using Json = nlohmann::ordered_json;
+using hunt::AI;
+
+constexpr std::size_t kRecentSounds = 16;
+
+std::optional<double> number(std::string_view text) {
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<bool> flag(std::string_view text) {
+  if (text == "1" || text == "true" || text == "on") return true;
+  if (text == "0" || text == "false" || text == "off") return false;
+  return std::nullopt;
+}
+
+Json vec(engine::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+std::string nameOf(const engine::Handle<engine::GameObject>& object) { return object ? object->name() : ""; }
+
+AI* findCreature(engine::World& world, std::string_view name) {
+  std::vector<AI*> brains;
+  world.findObjectsOfType<AI>(brains);
+  for (AI* brain : brains) {
+    if (brain->gameObject().name() == name) return brain;
+  }
+  return nullptr;
+}
+
+// Where a creature placed at (x, z) stands: on whatever solid ground is below, else at height 0.
+engine::Vec3 groundPoint(engine::World& world, float x, float z) {
+  engine::RaycastHit hit;
+  constexpr float kFrom = 500.0f;
+  if (world.physics().raycast({x, kFrom, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kFrom, hit)) return hit.point;
+  return {x, 0.0f, z};
+}
+
+// One FIELD=VALUE (or FIELD VALUE) setting on a brain.
+bool setField(engine::World& world, AI& brain, std::string_view field, std::string_view value, std::string& problem) {
+  std::optional<double> n = number(value);
+  std::optional<bool> b = flag(value);
+  auto needNumber = [&]() {
+    if (!n) problem = std::string(field) + " takes a number";
+    return n.has_value();
+  };
+  auto needFlag = [&]() {
+    if (!b) problem = std::string(field) + " takes on or off";
+    return b.has_value();
+  };
+  struct FlagField {
+    const char* name;
+    bool AI::*member;
+  };
+  static const FlagField flags[] = {
+      {"standWatch", &AI::standWatch},       {"patrolOnce", &AI::patrolOnce},
+      {"walkOnPatrol", &AI::walkOnPatrol},   {"downNPC", &AI::downNPC},
+      {"followOnUse", &AI::followOnUse},     {"followPlayer", &AI::followPlayer},
+      {"playerAttacked", &AI::playerAttacked}, {"leadPlayer", &AI::leadPlayer},
+      {"hunt", &AI::huntPlayer},             {"huntPlayer", &AI::huntPlayer},
+      {"drawDebugGizmos", &AI::drawDebugGizmos},
+  };
+  for (const FlagField& f : flags) {
+    if (field == f.name) {
+      if (!needFlag()) return false;
+      brain.*(f.member) = *b;
+      return true;
+    }
+  }
+  struct NumberField {
+    const char* name;
+    float AI::*member;
+  };
+  static const NumberField numbers[] = {
+      {"randomSpawnChance", &AI::randomSpawnChance}, {"runSpeed", &AI::runSpeed},
+      {"walkSpeed", &AI::walkSpeed},                 {"shootRange", &AI::shootRange},
+      {"attackRange", &AI::attackRange},             {"listenRange", &AI::listenRange},
+      {"eyeHeight", &AI::eyeHeight},                 {"pickNextDestDist", &AI::pickNextDestDist},
+      {"shootAngle", &AI::shootAngle},               {"sneakRangeMod", &AI::sneakRangeMod},
+      {"tauntChance", &AI::tauntChance},
+  };
+  for (const NumberField& f : numbers) {
+    if (field == f.name) {
+      if (!needNumber()) return false;
+      brain.*(f.member) = static_cast<float>(*n);
+      return true;
+    }
+  }
+  if (field == "faction") {
+    if (!needNumber()) return false;
+    brain.factionNum = static_cast<int>(*n);
+    return true;
+  }
+  if (field == "firstWaypoint") {
+    if (!needNumber()) return false;
+    brain.firstWaypoint = static_cast<int>(*n);
+    return true;
+  }
+  if (field == "yaw") {
+    if (!needNumber()) return false;
+    brain.transform().setEulerAngles({0.0f, static_cast<float>(*n), 0.0f});
+    return true;
+  }
+  if (field == "hp") {
+    if (!needNumber()) return false;
+    if (engine::HealthUnit* health = brain.gameObject().getComponent<engine::HealthUnit>()) {
+      health->hitPoints = static_cast<float>(*n);
+    }
+    return true;
+  }
+  if (field == "waypoints") {
+    engine::GameObject* o = world.findIncludingInactive(value);
+    engine::WaypointSet* set = o ? o->getComponent<engine::WaypointSet>() : nullptr;
+    if (!set) {
+      problem = "no waypoint set named '" + std::string(value) + "'";
+      return false;
+    }
+    brain.waypointGroup = set;
+    return true;
+  }
+  problem = "unknown field '" + std::string(field) + "'";
+  return false;
+}
+
+bool spawn(engine::World& world, const std::vector<std::string_view>& words, std::string& problem, Json& answer) {
+  std::optional<double> x = words.size() >= 5 ? number(words[3]) : std::nullopt;
+  std::optional<double> z = words.size() >= 5 ? number(words[4]) : std::nullopt;
+  if (!x || !z) {
+    problem = "usage: spawn TEMPLATE NAME X Z [FIELD=VALUE ...]";
+    return false;
+  }
+  if (!world.templates().has(words[1])) {
+    problem = "no template named '" + std::string(words[1]) + "'";
+    return false;
+  }
+  engine::GameObject* object = world.templates().instantiate(world, words[1]);
+  AI* brain = object ? object->getComponent<AI>() : nullptr;
+  if (!brain) {
+    if (object) world.destroy(*object);
+    problem = "template '" + std::string(words[1]) + "' makes no creature";
+    return false;
+  }
+  object->setActive(false);
+  object->setName(std::string(words[2]));
+  object->transform().setPosition(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)));
+  for (std::size_t i = 5; i < words.size(); ++i) {
+    std::size_t eq = words[i].find('=');
+    if (eq == std::string_view::npos ||
+        !setField(world, *brain, words[i].substr(0, eq), words[i].substr(eq + 1), problem)) {
+      if (eq == std::string_view::npos) problem = "settings are FIELD=VALUE";
+      world.destroy(*object);
+      return false;
+    }
+  }
+  object->setActive(true);
+  engine::NavAgent* agent = brain->agent.get();
+  answer = {{"name", object->name()}, {"position", vec(object->transform().position())},
+            {"onMesh", agent && agent->isOnNavMesh()}};
+  return true;
+}
+
+bool creature(engine::World& world, const std::vector<std::string_view>& words, std::string& problem, Json& answer) {
+  static const char* kUsage =
+      "usage: creature NAME set FIELD VALUE | goto X Z run|walk | faction N | slow | normal | hit DAMAGE";
+  if (words.size() < 3) {
+    problem = kUsage;
+    return false;
+  }
+  AI* brain = findCreature(world, words[1]);
+  if (!brain) {
+    problem = "no creature named '" + std::string(words[1]) + "'";
+    return false;
+  }
+  std::string_view verb = words[2];
+  answer = {{"name", std::string(words[1])}, {"did", std::string(verb)}};
+  if (verb == "set" && words.size() == 5) return setField(world, *brain, words[3], words[4], problem);
+  if (verb == "goto" && words.size() == 6 && (words[5] == "run" || words[5] == "walk")) {
+    std::optional<double> x = number(words[3]);
+    std::optional<double> z = number(words[4]);
+    if (!x || !z) {
+      problem = kUsage;
+      return false;
+    }
+    brain->GoToPosition(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)), words[5] == "run");
+    return true;
+  }
+  if (verb == "faction" && words.size() == 4) {
+    std::optional<double> n = number(words[3]);
+    if (!n) {
+      problem = kUsage;
+      return false;
+    }
+    brain->ChangeFaction(static_cast<int>(*n));
+    return true;
+  }
+  if (verb == "slow" && words.size() == 3) {
+    brain->slowDown();
+    return true;
+  }
+  if (verb == "normal" && words.size() == 3) {
+    brain->setNormal();
+    return true;
+  }
+  if (verb == "hit" && words.size() == 4) {
+    std::optional<double> damage = number(words[3]);
+    engine::HealthUnit* health = brain->gameObject().getComponent<engine::HealthUnit>();
+    if (!damage || *damage <= 0.0 || *damage > 1e9 || !health) {
+      problem = health ? "usage: creature NAME hit DAMAGE (a number > 0)" : "the creature has no hit points";
+      return false;
+    }
+    answer["killed"] = health->applyDamage(static_cast<float>(*damage), brain->playerObj.get());
+    answer["hitPoints"] = health->hitPoints;
+    return true;
+  }
+  problem = kUsage;
+  return false;
+}
+}  // namespace
+
+bool applyCreatureCommand(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
+                          Json& answer) {
+  std::string_view command = words.empty() ? std::string_view() : words[0];
+  if (command == "spawn") return spawn(world, words, problem, answer);
+  if (command == "creature") return creature(world, words, problem, answer);
+  if (command == "use") {
+    if (words.size() != 2) {
+      problem = "usage: use NAME";
+      return false;
+    }
+    AI* brain = findCreature(world, words[1]);
+    if (!brain) {
+      problem = "no creature named '" + std::string(words[1]) + "'";
+      return false;
+    }
+    answer = {{"name", std::string(words[1])}, {"commanded", engine::PlayerCore::UseOn(*brain)},
+              {"followPlayer", brain->followPlayer}};
+    return true;
+  }
+  if (command == "roster") {
+    std::optional<double> x = words.size() == 4 && words[1] == "order" ? number(words[2]) : std::nullopt;
+    std::optional<double> z = words.size() == 4 ? number(words[3]) : std::nullopt;
+    engine::GameObject* manager = world.find("NPC Manager");
+    engine::NpcRoster* roster = manager ? manager->getComponent<engine::NpcRoster>() : nullptr;
+    if (!x || !z) {
+      problem = "usage: roster order X Z";
+      return false;
+    }
+    if (!roster) {
+      problem = "this scene has no \"NPC Manager\" roster";
+      return false;
+    }
+    roster->MoveOrder(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)));
+    answer = {{"ordered", vec(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)))}};
+    return true;
+  }
+  problem = "unknown creature command";
+  return false;
+}
+
+Json describeCreatures(engine::World& world) {
+  std::vector<AI*> brains;
+  world.findObjectsOfType<AI>(brains);
+  Json creatures = Json::array();
+  for (AI* brain : brains) {
+    const engine::Transform& t = brain->transform();
+    Json routines = Json::array();
+    for (int k = 0; k < AI::kRoutineKinds; ++k) {
+      auto kind = static_cast<AI::RoutineKind>(k);
+      if (brain->isRunning(kind)) routines.push_back(AI::routineName(kind));
+    }
+    Json c{{"name", brain->gameObject().name()},
+           {"position", vec(t.position())},
+           {"yaw", t.eulerAngles().y},
+           {"routines", std::move(routines)},
+           {"animState", brain->AnimatorComponent ? brain->AnimatorComponent->getInteger("AnimState") : -1}};
+    if (engine::NavAgent* agent = brain->agent.get()) {
+      c["agent"] = {{"onMesh", agent->isOnNavMesh()}, {"destination", vec(agent->destination())},
+                    {"hasPath", agent->hasPath()},    {"stopped", agent->isStopped()},
+                    {"speed", agent->speed()},        {"velocity", vec(agent->velocity())}};
+    }
+    engine::WaypointSet* set = brain->waypointGroup.get();
+    c["waypoint"] = set ? set->indexOf(brain->curWayPoint.get()) : -1;
+    if (engine::HealthUnit* health = brain->gameObject().getComponent<engine::HealthUnit>()) {
+      c["hitPoints"] = health->hitPoints;
+      c["dead"] = health->dead();
+    }
+    c["faction"] = brain->factionNum;
+    c["speedAmt"] = brain->speedAmt;
+    c["senses"] = {{"target", nameOf(brain->target)},
+                   {"targetVisible", brain->targetVisible},
+                   {"heardPlayer", brain->heardPlayer},
+                   {"heardTarget", brain->heardTarget},
+                   {"playerIsBehind", brain->playerIsBehind},
+                   {"sightBlocked", brain->sightBlocked},
+                   {"huntPlayer", brain->huntPlayer},
+                   {"followPlayer", brain->followPlayer},
+                   {"orderedMove", brain->orderedMove}};
+    creatures.push_back(std::move(c));
+  }
+  Json roster = Json::array();
+  engine::GameObject* manager = world.find("NPC Manager");
+  if (engine::NpcRoster* r = manager ? manager->getComponent<engine::NpcRoster>() : nullptr) {
+    for (const auto& brain : r->live()) roster.push_back(brain->gameObject().name());
+  }
+  Json sounds = Json::array();
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  std::size_t first = audio.eventCount() > kRecentSounds ? audio.eventCount() - kRecentSounds : 0;
+  for (std::size_t i = first; i < audio.eventCount(); ++i) {
+    const engine::AudioEvent& e = audio.event(i);
+    sounds.push_back({{"kind", engine::toString(e.kind)}, {"source", e.source}, {"clip", e.clip}, {"t", e.gameTime}});
+  }
+  return {{"creatures", std::move(creatures)}, {"roster", std::move(roster)}, {"sounds", std::move(sounds)}};
+}
+
+}  // namespace app
