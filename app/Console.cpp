@@ -234,6 +234,8 @@ void Console::key(const Line& line) {
   std::uint64_t ran = runner_.runFrames(1);
   input.setKey(key, false);
   events_.answer("key", {{"key", key}, {"frames", ran}});
+}
+
 void Console::creatures(const Line& line) {
   std::string problem;
   Json answer = Json::object();

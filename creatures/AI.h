@@ -218,6 +218,8 @@ class AI : public engine::NpcBrain {
   bool hasPlayerObject() const;
   // The player's lean point (the walker's part that moves sideways when leaning); none without one.
   engine::GameObject* leanPoint() const;
+  // The hit belongs to object: it is the object or one of its descendants.
+  static bool belongsTo(const engine::RaycastHit& hit, const engine::GameObject* object);
   void findPlayer();
   void rangeUpdate();
   void collisionSwitchOff();

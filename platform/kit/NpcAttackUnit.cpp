@@ -25,26 +25,31 @@ bool NpcAttackUnit::AttackOnce() {
   ++attacks_;
 
   Vec3 eye = brain->eyePoint();
-  Vec3 toAim = brain->lastVisibleTargetPosition - eye;
-  if (math::sqrMagnitude(toAim) < 1e-8f) toAim = transform().forward();
-  RaycastHit hit;
-  // The creature's own colliders sit in its search mask's blind layers, so the cast starts clear.
-  LayerMask mask = brain->searchMask ? brain->searchMask : kAllLayers;
-  if (!world().physics().sphereCast(eye, radius, toAim, range, mask, hit)) return false;
-  GameObject* struck = hit.gameObject();
-  if (!struck) return false;
-  if (PlayerCore* player = struck->getComponentInParent<PlayerCore>()) {
-    player->applyDamage(damage, &gameObject(), true);
-    ++hits_;
-    return true;
-  }
-  if (HealthUnit* health = struck->getComponentInParent<HealthUnit>()) {
-    if (&health->gameObject() == &gameObject()) return false;
+  // A creature fighting a creature reaches it within range of its aim point: creatures share a
+  // layer, which the cast below cannot tell from the attacker's own body.
+  if (NpcBrain* other = brain->TargetAIComponent.get()) {
+    HealthUnit* health = other->gameObject().getComponent<HealthUnit>();
+    if (!health || math::distance(eye, brain->lastVisibleTargetPosition) > range + radius) return false;
     health->applyDamage(damage, &gameObject(), true);
     ++hits_;
     return true;
   }
-  return false;
+
+  Vec3 toAim = brain->lastVisibleTargetPosition - eye;
+  if (math::sqrMagnitude(toAim) < 1e-8f) toAim = transform().forward();
+  // What blocks sight blocks a blow, and the player is reached on whatever layer it is. The
+  // attacker's own layer is left out so that the cast does not start inside its own body.
+  LayerMask mask = brain->searchMask ? brain->searchMask : kAllLayers;
+  if (GameObject* player = brain->playerObj.get()) mask |= layerBit(player->layer());
+  mask &= ~layerBit(gameObject().layer());
+  RaycastHit hit;
+  if (!world().physics().sphereCast(eye, radius, toAim, range, mask, hit)) return false;
+  GameObject* struck = hit.gameObject();
+  PlayerCore* player = struck ? struck->getComponentInParent<PlayerCore>() : nullptr;
+  if (!player) return false;
+  player->applyDamage(damage, &gameObject(), true);
+  ++hits_;
+  return true;
 }
 
 }  // namespace engine
