@@ -81,7 +81,9 @@ void Console::execute(std::string_view text) {
   if (name == "roamers") return events_.answer("roamers", describeRoamers(world_));
   if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
   if (name == "key") return key(line);
-  if (name == "input" || name == "camera" || name == "player") return playerSide(line);
+  if (name == "input" || name == "camera" || name == "player" || name == "collider" || name == "weapon") {
+    return playerSide(line);
+  }
   if (name == "spawn" || name == "creature" || name == "use" || name == "roster") return creatures(line);
   events_.error(std::string(name), "unknown command");
 }

@@ -5,14 +5,18 @@
 #include <optional>
 
 #include "camera/CameraControl.h"
+#include "content/LevelGround.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kit/AimSights.h"
 #include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ScriptedMover.h"
 #include "platform/kit/WeaponSway.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
 namespace app {
@@ -265,6 +269,56 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
   return problem = usage, false;
 }
 
+bool colliderCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer,
+                     std::string& problem) {
+  const char* usage = "usage: collider box NAME X Y Z SX SY SZ [LAYER]";
+  if ((words.size() != 9 && words.size() != 10) || words[1] != "box") return problem = usage, false;
+  float v[6];
+  for (int i = 0; i < 6; ++i) {
+    std::optional<float> n = number(words[3 + static_cast<std::size_t>(i)]);
+    if (!n || std::fabs(*n) > 1e5f || (i >= 3 && *n <= 0.0f)) return problem = usage, false;
+    v[i] = *n;
+  }
+  int layer = content::kHousesLayer;  // what the third-person camera collides with
+  if (words.size() == 10) {
+    std::optional<float> n = number(words[9]);
+    if (!n || *n < 0.0f || *n > 31.0f || std::floor(*n) != *n) return problem = "LAYER must be a whole number 0 to 31", false;
+    layer = static_cast<int>(*n);
+  }
+  engine::GameObject& wall = world.createObject(std::string(words[2]));
+  wall.setLayer(layer);
+  wall.transform().setPosition({v[0], v[1], v[2]});
+  wall.addComponent<engine::BoxCollider>().setSize({v[3], v[4], v[5]});
+  answer = {{"name", std::string(words[2])}, {"position", vec(engine::Vec3{v[0], v[1], v[2]})},
+            {"size", vec(engine::Vec3{v[3], v[4], v[5]})}, {"layer", layer}};
+  return true;
+}
+
+bool weaponCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer,
+                   std::string& problem) {
+  const char* usage = "usage: weapon select SLOT | weapon scoped on|off";
+  hunt::CameraControl* c = cameraControl(world);
+  engine::PlayerArsenal* arsenal = c ? c->arsenal() : nullptr;
+  if (!arsenal) return problem = "no weapons in this scene", false;
+  if (words.size() != 3) return problem = usage, false;
+  if (words[1] == "select") {
+    std::optional<float> slot = number(words[2]);
+    if (!slot || std::floor(*slot) != *slot || !arsenal->select(static_cast<int>(*slot))) {
+      return problem = "slot " + std::string(words[2]) + " holds no carried weapon", false;
+    }
+    answer = {{"slot", arsenal->selectedSlot()}, {"switchTime", arsenal->lastSwitchTime}};
+    return true;
+  }
+  if (words[1] == "scoped" && (words[2] == "on" || words[2] == "off")) {
+    engine::WeaponUnit* weapon = arsenal->currentWeapon();
+    if (!weapon) return problem = "no weapon is selected", false;
+    weapon->fpZoomInThirdPerson = words[2] == "on";
+    answer = {{"slot", arsenal->selectedSlot()}, {"scoped", weapon->fpZoomInThirdPerson}};
+    return true;
+  }
+  return problem = usage, false;
+}
+
 }  // namespace
 
 Json describePlayerSide(engine::World& world) {
@@ -286,6 +340,8 @@ bool applyPlayerCommand(engine::World& world, const std::vector<std::string_view
     return true;
   }
   if (name == "player") return playerCommand(world, words, answer, problem);
+  if (name == "collider") return colliderCommand(world, words, answer, problem);
+  if (name == "weapon") return weaponCommand(world, words, answer, problem);
   problem = "not a player command";
   return false;
 }

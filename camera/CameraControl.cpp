@@ -317,15 +317,17 @@ void CameraControl::scopedWeaponRule() {
 }
 
 float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
-  if (clipMask == 0) return 0.0f;
-  // The cast covers the wanted distance and the one in use, whichever is longer; the correction is
-  // measured against the distance in use, so the camera never ends up in front of the shoulder
-  // point while it eases out.
+  float length = math::magnitude(dir);
+  if (clipMask == 0 || length < math::kEpsilon) return 0.0f;
+  // The cast covers the wanted distance and the one in use, whichever is longer. The correction is
+  // measured against the distance in use (not the wanted one), so that while the camera eases out
+  // it never lands in front of the shoulder point; the placement moves `length` metres per unit of
+  // distance along dir, so the hit is measured in those units too. Settled, used == zoomDistance.
   float used = std::max(0.0f, smoothedDistance);
-  float reach = std::max(zoomDistance, used);
+  float reach = std::max(zoomDistance, used) * length;
   engine::RaycastHit hit;
   if (!world().physics().sphereCast(target, sphereSizeTpCol, dir, reach, clipMask, hit)) return 0.0f;
-  return std::min(0.0f, hit.distance - used + rayTestPadding);
+  return std::min(0.0f, hit.distance / length - used + rayTestPadding);
 }
 
 void CameraControl::orbitPlacement() {

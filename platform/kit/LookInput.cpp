@@ -36,7 +36,8 @@ void LookInput::onUpdate() {
   yawRotation = math::angleAxis(inputYaw + recoilYaw, math::kUp);
   pitchRotation = math::angleAxis(-(inputPitch + recoilPitch), math::kRight);
   Transform* body = transform().parent();
-  if (body && !idleOrbit) body->setRotation(baseRotation * yawRotation);
+  // The idle orbit only holds the body while the view is in third person.
+  if (body && !(thirdPerson && idleOrbit)) body->setRotation(baseRotation * yawRotation);
   if (!thirdPerson) transform().setLocalRotation(pitchRotation);
 }
 

@@ -445,3 +445,25 @@ TEST(ConsolePlayer, PlayerAndCameraShowAndSetThePlayersState) {
   EXPECT_EQ(rig.run("time scale 0.5")["timeScale"], 0.5);
   EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.5f);
 }
+
+TEST(ConsolePlayer, WallsAndWeaponsForTheThirdPersonView) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  EXPECT_EQ(rig.run("weapon select 1")["ok"], false);  // no level
+  rig.run("play 1");
+  rig.run("frames 2");
+  for (const char* line : {"collider", "collider box w 1 2 3 1 1", "collider sphere w 1 2 3 1 1 1",
+                           "collider box w 1 2 3 1 -1 1", "collider box w 1 2 3 1 1 1 32", "collider box w 1 2 3 1 1 1 x",
+                           "weapon", "weapon select", "weapon select 9", "weapon select two", "weapon scoped maybe"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
+  Json wall = rig.run("collider box Wall 26 1 25 4 3 0.5");
+  EXPECT_EQ(wall["layer"], 10);
+  EXPECT_NE(rig.world->find("Wall"), nullptr);
+  EXPECT_EQ(rig.run("collider box Low 0 0 0 1 1 1 3")["layer"], 3);
+  EXPECT_EQ(rig.run("weapon select 1")["slot"], 1);
+  EXPECT_EQ(rig.run("weapon scoped on")["scoped"], true);
+  rig.run("input button CameraToggle tap");
+  rig.run("frames 2");
+  EXPECT_EQ(rig.run("camera")["camera"]["mode"], "third");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "camera/CameraControl.h"
@@ -11,6 +12,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ScriptedMover.h"
+#include "platform/physics/BoxCollider.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -70,6 +73,43 @@ TEST(LevelCamera, ASteadyFrameWithThePlayerWalkingAllocatesNothing) {
   std::size_t before = engine::test::allocationCount();
   rig.seconds(2.0f);
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Inside the box of a house, shrunk by `margin` metres on every side.
+bool insideHouse(const GameObject& house, Vec3 point, float margin) {
+  auto* box = house.getComponent<BoxCollider>();
+  Vec3 half = box->size() * 0.5f - Vec3(margin);
+  Vec3 local = point - house.transform().position();
+  return std::fabs(local.x) < half.x && std::fabs(local.y) < half.y && std::fabs(local.z) < half.z;
+}
+
+TEST(LevelCamera, OrbitingBesideAHouseNeverTakesTheCameraIntoIt) {
+  LevelCamera rig(1);
+  rig.seconds(1.0f);
+  GameObject* house = rig.world->find("Houses/House1");
+  ASSERT_NE(house, nullptr);
+  Vec3 centre = house->transform().position();
+  // Two metres from the house's south wall, facing away from it: the orbit swings the camera
+  // round through the house's side.
+  auto* mover = rig.world->findObjectOfType<ScriptedMover>();
+  mover->moveTo({centre.x, content::groundHeight(centre.x, centre.z - 5.0f) + 0.1f, centre.z - 5.0f}, 180.0f);
+  rig.seconds(1.0f);
+  Input& input = rig.world->service<Input>();
+  input.setButton("CameraToggle", true);
+  input.setButton("CameraToggle", false);
+  rig.seconds(1.5f);
+  ASSERT_TRUE(rig.camera().thirdPersonActive);
+  input.setAxis("Mouse X", 1.0f);  // 2 degrees a frame: a full turn in 3 s
+  int inside = 0;
+  for (int i = 0; i < 360; ++i) {
+    rig.world->runFrame();
+    if (insideHouse(*house, rig.camera().transform().position(), 0.0f)) ++inside;
+  }
+  EXPECT_EQ(inside, 0);
 }
 
 }  // namespace
