@@ -23,4 +23,14 @@ void PlayerFigure::onUpdate() {
   }
 }
 
+void PlayerFigure::onLateUpdate() {
+  CameraControlBase* camera = camera_.get();
+  if (!camera || !camera->thirdPersonActive) return;
+  GameObject* weapons = camera->weaponObj.get();
+  GameObject* player = camera->playerObj.get();
+  if (!weapons || !player) return;
+  // The camera has turned the weapon with the view this frame; only its place is the figure's.
+  weapons->transform().setPosition(player->transform().transformPoint(handOffset));
+}
+
 }  // namespace engine

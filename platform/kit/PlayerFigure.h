@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 
@@ -12,15 +13,18 @@ class PlayerCore;
 // The player's visible body, seen only in third person. When it starts it registers itself with
 // the main camera; each frame it shows its model while the camera is in third person and asks
 // the camera not to orbit on its own (constantLooking) while the player aims or alwaysFaceAim.
+// In third person, where the weapon's sway is off, it holds the weapon object at its hands.
 class PlayerFigure : public Component {
  public:
   Handle<GameObject> model;      // shown in third person
   bool alwaysFaceAim = false;
   float lastFpSwitchTime = 0.0f; // game clock of the last switch back to first person (camera)
+  Vec3 handOffset{0.25f, 1.3f, 0.35f};  // metres from the feet, in the body's axes
 
  protected:
   void onStart() override;
   void onUpdate() override;
+  void onLateUpdate() override;
 
  private:
   Handle<CameraControlBase> camera_;

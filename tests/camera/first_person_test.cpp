@@ -98,6 +98,21 @@ TEST(FirstPersonCamera, LagsBehindAPlainMoveAndSnapsAfterAScriptedOne) {
   EXPECT_FLOAT_EQ(rig.control.lerpSpeedAmt, rig.control.camSmoothSpeed);
 }
 
+TEST(FirstPersonCamera, SnapsToThePlayerRightAfterAWorldShift) {
+  CameraRig rig;
+  auto& shifter = rig.player.addComponent<WorldShifter>();  // found at set-up, which runs at start
+  rig.seconds(1.0f);
+  shifter.shift({-30.0f, 0.0f, 0.0f});
+  for (int i = 0; i < 5; ++i) {  // within 0.1 s x time scale
+    rig.frames(1);
+    expectNear(rig.control.tempLerpPos, rig.position());
+  }
+  rig.seconds(0.1f);
+  rig.player.transform().setPosition(rig.position() + Vec3(2.0f, 0.0f, 0.0f));
+  rig.frames(1);
+  EXPECT_LT(rig.control.tempLerpPos.x, rig.position().x - 1.0f);  // lagging again
+}
+
 TEST(FirstPersonCamera, RidingAnythingButItsNormalPlaceShrinksTheLag) {
   CameraRig rig;
   rig.seconds(1.0f);

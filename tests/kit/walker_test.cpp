@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit/CameraControlBase.h"
+#include "platform/kit/WaterZone.h"
+#include "platform/kit/WorldShifter.h"
 #include "tests/kit/PlayerRig.h"
 
 using namespace engine;
@@ -174,6 +180,125 @@ TEST(PlayerWalkerTest, StandsStillWhilePausedAndAScriptedMoveStopsAFall) {
   rig.seconds(0.5f);
   EXPECT_NEAR(rig.position().x, 10.0f, 1e-4f);
   EXPECT_TRUE(rig.walker.grounded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerKitTest, TheAimControlTogglesTheSightsAndTheZoomBlockEndsThem) {
+  bool zoomBlock = false;
+  PlayerRig rig;
+  rig.core.zoomBlockRequest = &zoomBlock;
+  rig.frames(1);
+  const struct {
+    bool press, block, aiming;
+  } steps[] = {{true, false, true}, {false, false, true}, {true, false, false}, {true, false, true}, {false, true, false}};
+  for (const auto& s : steps) {
+    rig.input.zoomPress = s.press;
+    zoomBlock = s.block;
+    rig.frames(1);
+    EXPECT_EQ(rig.core.zoomed(), s.aiming);
+  }
+  EXPECT_FALSE(zoomBlock);  // the request was taken
+}
+
+TEST(PlayerKitTest, LookTurnsTheBodyByYawAndThePivotByPitchWithinItsLimits) {
+  PlayerRig rig;
+  rig.frames(1);
+  rig.input.lookX = 5.0f;   // x sensitivity 2: 10 degrees a frame to the right
+  rig.input.lookY = 10.0f;  // 20 degrees a frame up
+  rig.frames(3);
+  EXPECT_FLOAT_EQ(rig.look.inputYaw, 30.0f);
+  EXPECT_FLOAT_EQ(rig.look.yawDelta, 10.0f);
+  EXPECT_FLOAT_EQ(rig.look.inputPitch, 60.0f);
+  EXPECT_FLOAT_EQ(rig.look.lastMovedTime, rig.world.time().now);
+  EXPECT_NEAR(rig.player.transform().eulerAngles().y, 30.0f, 1e-3f);
+  EXPECT_NEAR(rig.pivot.transform().localEulerAngles().x, 300.0f, 1e-3f);  // up is negative x
+  rig.frames(3);
+  EXPECT_FLOAT_EQ(rig.look.inputPitch, rig.look.pitchMax);
+  rig.input.lookX = rig.input.lookY = 0.0f;
+  rig.look.addRecoil(4.0f, 1.0f);
+  rig.frames(1);
+  EXPECT_FLOAT_EQ(rig.look.yawDelta, 0.0f);
+  float kicked = rig.look.recoilPitch;
+  EXPECT_GT(kicked, 3.0f);
+  rig.seconds(1.0f);
+  EXPECT_LT(rig.look.recoilPitch, 0.01f);  // the kick returns
+  // In third person the camera places the pivot; while it orbits alone the body holds still.
+  rig.look.thirdPerson = true;
+  rig.look.idleOrbit = true;
+  rig.pivot.transform().setLocalRotation(math::identity());
+  float bodyYaw = rig.player.transform().eulerAngles().y;
+  rig.input.lookX = 5.0f;
+  rig.frames(2);
+  EXPECT_NEAR(rig.player.transform().eulerAngles().y, bodyYaw, 1e-3f);
+  EXPECT_FLOAT_EQ(math::angle(rig.pivot.transform().localRotation(), math::identity()), 0.0f);
+}
+
+TEST(PlayerKitTest, WalkingDrivesTheViewWavesAndTheWeaponFollowsTheCameraWithItsDip) {
+  PlayerRig rig;
+  rig.frames(30);
+  EXPECT_EQ(rig.anims.camPosAnim, Vec3(0.0f));
+  rig.input.moveY = 1.0f;
+  float largestSway = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    rig.frames(1);
+    largestSway = std::max(largestSway, std::fabs(rig.anims.camPosAnim.x));
+  }
+  EXPECT_GT(largestSway, 0.5f);
+  EXPECT_LE(largestSway, 1.0f);
+  rig.input.moveY = 0.0f;
+  rig.seconds(1.0f);
+  EXPECT_EQ(rig.anims.camPosAnim, Vec3(0.0f));  // settled when the walker stops
+
+  // The weapon hangs at its rest offset in front of the camera, lowered by the dip.
+  rig.sights.gunDown = -0.05f;
+  rig.frames(1);
+  const Transform& view = rig.cameraObject.transform();
+  Vec3 expected = view.position() + math::rotate(view.rotation(), rig.sway.restOffset + Vec3(0.0f, -0.05f, 0.0f));
+  Vec3 held = rig.weapons.transform().position();
+  EXPECT_NEAR(held.x, expected.x, 0.01f);
+  EXPECT_NEAR(held.y, expected.y, 0.01f);
+  EXPECT_NEAR(held.z, expected.z, 0.01f);
+}
+
+TEST(PlayerKitTest, TheWaterZoneWritesTheUnderwaterViewOnlyWhenTheCameraCrossesItsSurface) {
+  PlayerRig rig;
+  auto& control = rig.cameraObject.addComponent<CameraControlBase>();
+  GameObject& pool = rig.world.createObject("Pool");
+  pool.transform().setPosition({20.0f, 0.0f, 0.0f});
+  auto& water = pool.addComponent<WaterZone>();
+  water.size = {10.0f, 4.0f, 10.0f};  // surface at y = 2, above the eye
+  rig.frames(2);
+  EXPECT_FALSE(control.viewUnderwater);
+  control.viewUnderwater = true;  // set by hand: stands until a crossing
+  rig.frames(2);
+  EXPECT_TRUE(control.viewUnderwater);
+  rig.scripted.moveTo({20.0f, 0.0f, 0.0f});
+  rig.frames(2);
+  rig.cameraObject.transform().setPosition({20.0f, 1.0f, 0.0f});
+  rig.frames(1);
+  EXPECT_TRUE(water.underwater());
+  control.viewUnderwater = false;
+  rig.frames(1);
+  EXPECT_FALSE(control.viewUnderwater);  // no crossing, no write
+  rig.cameraObject.transform().setPosition({0.0f, 1.0f, 0.0f});
+  rig.frames(1);
+  EXPECT_FALSE(water.underwater());
+  EXPECT_FALSE(control.viewUnderwater);
+}
+
+TEST(PlayerKitTest, AWorldShiftMovesEveryRootObjectAndNotesTheTime) {
+  PlayerRig rig({0.0f, 0.0f, 0.0f});
+  auto& shifter = rig.player.addComponent<WorldShifter>();
+  shifter.shiftThreshold = 50.0f;
+  rig.frames(2);
+  rig.scripted.moveTo({60.0f, 0.0f, 0.0f});
+  rig.frames(2);
+  EXPECT_NEAR(rig.position().x, 0.0f, 0.1f);
+  EXPECT_FLOAT_EQ(shifter.lastShiftTime, rig.world.time().now - 1.0f / 60.0f);
+  EXPECT_NEAR(rig.world.find("Ground")->transform().position().x, -60.0f, 0.1f);
 }
 
 }  // namespace
