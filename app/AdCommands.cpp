@@ -35,6 +35,107 @@ std::optional<bool> parseSwitch(std::string_view text) {
   if (text == "off") return false;
   return std::nullopt;
 }
+
+std::optional<int> parseCount(std::string_view text, int most) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+constexpr int kMostRepeats = 100;
+constexpr int kMostLoadFailures = 1000000;
+
+// ads admob fault ...; `f` is the words after "fault".
+bool applyAdmobFault(engine::SimulatedAdmob& admob, const std::vector<std::string_view>& f) {
+  using Admob = engine::SimulatedAdmob;
+  if (f.size() == 1 && f[0] == "leave") {
+    admob.leaveApplicationThroughShownAd();
+    return true;
+  }
+  if (f.size() == 1 && f[0] == "clear") {
+    admob.clearFaults();
+    return true;
+  }
+  if ((f.size() == 1 || f.size() == 2) && f[0] == "never-answer") {
+    std::optional<bool> on = f.size() == 1 ? std::optional<bool>(true) : parseSwitch(f[1]);
+    if (!on) return false;
+    admob.setNeverAnswer(*on);
+    return true;
+  }
+  if (f.size() == 2 && f[0] == "fail-loads") {
+    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
+    if (!n) return false;
+    admob.failNextLoads(*n);
+    return true;
+  }
+  if (f.size() < 3) return false;
+  std::optional<Admob::Ad> ad = Admob::adNamed(f[1]);
+  std::optional<Admob::Event> event = Admob::eventNamed(f[2]);
+  if (!ad || !event) return false;
+  if (f[0] == "repeat" && f.size() <= 4) {
+    std::optional<int> n = f.size() == 4 ? parseCount(f[3], kMostRepeats) : std::optional<int>(1);
+    if (!n || *n < 1) return false;
+    admob.repeatNext(*ad, *event, *n);
+    return true;
+  }
+  if (f.size() != 3) return false;
+  if (f[0] == "hold") {
+    admob.holdNextUntilSceneChange(*ad, *event);
+    return true;
+  }
+  if (f[0] == "drop") {
+    admob.dropNext(*ad, *event);
+    return true;
+  }
+  return false;
+}
+
+// ads vexa fault ...; `f` is the words after "fault".
+bool applyVexaFault(engine::SimulatedVexaAds& vexa, const std::vector<std::string_view>& f) {
+  using Vexa = engine::SimulatedVexaAds;
+  if (f.size() == 1 && f[0] == "unsupported") {
+    vexa.setSupported(false);
+    return true;
+  }
+  if (f.size() == 1 && f[0] == "clear") {
+    vexa.clearFaults();
+    return true;
+  }
+  if ((f.size() == 1 || f.size() == 2) && f[0] == "never-answer") {
+    std::optional<bool> on = f.size() == 1 ? std::optional<bool>(true) : parseSwitch(f[1]);
+    if (!on) return false;
+    vexa.setNeverAnswer(*on);
+    return true;
+  }
+  if (f.size() == 2 && f[0] == "fail-loads") {
+    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
+    if (!n) return false;
+    vexa.failNextLoads(*n);
+    return true;
+  }
+  if (f.size() < 2) return false;
+  std::optional<Vexa::Event> event = Vexa::eventNamed(f[1]);
+  if (!event) return false;
+  if (f[0] == "repeat" && f.size() <= 3) {
+    std::optional<int> n = f.size() == 3 ? parseCount(f[2], kMostRepeats) : std::optional<int>(1);
+    if (!n || *n < 1) return false;
+    vexa.repeatNext(*event, *n);
+    return true;
+  }
+  if (f.size() != 2) return false;
+  if (f[0] == "hold") {
+    vexa.holdNextUntilSceneChange(*event);
+    return true;
+  }
+  if (f[0] == "drop") {
+    vexa.dropNext(*event);
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 Json describeAds(engine::World& world) {
@@ -65,18 +166,25 @@ Json describeAds(engine::World& world) {
       ads["admob"] = {{"fill", d.fill},
                       {"loadSeconds", d.loadSeconds},
                       {"interstitialSeconds", d.interstitialSeconds},
+                      {"rewardedSeconds", d.rewardedSeconds},
                       {"reward", engine::SimulatedAdmob::toString(d.rewardOutcome)},
                       {"bannerVisible", d.bannerVisible},
                       {"interstitial", engine::SimulatedAdmob::toString(d.interstitialState)},
-                      {"rewarded", engine::SimulatedAdmob::toString(d.rewardedState)}};
+                      {"rewarded", engine::SimulatedAdmob::toString(d.rewardedState)},
+                      {"pendingLoadFailures", d.pendingLoadFailures},
+                      {"neverAnswer", d.neverAnswer}};
     }
     if (engine::SimulatedVexaAds* vexa = sdks->simulatedVexa()) {
       auto d = vexa->describe();
-      ads["vexa"] = {{"fill", d.fill},
+      ads["vexa"] = {{"supported", d.supported},
+                     {"fill", d.fill},
                      {"loadSeconds", d.loadSeconds},
+                     {"showSeconds", d.showSeconds},
                      {"result", engine::toString(d.result)},
                      {"video", engine::SimulatedVexaAds::toString(d.placements[0])},
-                     {"rewardedVideo", engine::SimulatedVexaAds::toString(d.placements[1])}};
+                     {"rewardedVideo", engine::SimulatedVexaAds::toString(d.placements[1])},
+                     {"pendingLoadFailures", d.pendingLoadFailures},
+                     {"neverAnswer", d.neverAnswer}};
     }
   }
   Json out{{"ads", std::move(ads)}};
@@ -89,8 +197,13 @@ Json describeAds(engine::World& world) {
 
 bool applyAdsCommand(engine::World& world, const std::vector<std::string_view>& w, std::string& problem) {
   problem =
-      "usage: ads admob|vexa fill on|off | ads admob|vexa load-seconds S | ads interstitial-seconds S | "
-      "ads reward earn|close-early | ads vexa result finished|skipped|failed";
+      "usage: ads admob|vexa fill on|off | ads admob|vexa load-seconds S | "
+      "ads [admob] interstitial-seconds S | ads admob rewarded-seconds S | ads vexa show-seconds S | "
+      "ads reward earn|close-early | ads vexa result finished|skipped|failed | "
+      "ads admob fault repeat AD EVENT [N]|hold AD EVENT|drop AD EVENT|fail-loads N|leave|"
+      "never-answer [on|off]|clear | "
+      "ads vexa fault repeat EVENT [N]|hold EVENT|drop EVENT|fail-loads N|unsupported|"
+      "never-answer [on|off]|clear";
   engine::AdSdks* sdks = engine::AdSdks::find(world);
   engine::SimulatedAdmob* admob = sdks ? sdks->simulatedAdmob() : nullptr;
   engine::SimulatedVexaAds* vexa = sdks ? sdks->simulatedVexa() : nullptr;
@@ -119,10 +232,29 @@ bool applyAdsCommand(engine::World& world, const std::vector<std::string_view>& 
     }
     return true;
   }
-  if (w.size() == 2 && w[0] == "interstitial-seconds") {
-    std::optional<float> s = parseSeconds(w[1]);
+  if (w.size() >= 2 && w[0] == "admob" && w[1] == "fault") {
+    return applyAdmobFault(*admob, std::vector<std::string_view>(w.begin() + 2, w.end()));
+  }
+  if (w.size() >= 2 && w[0] == "vexa" && w[1] == "fault") {
+    return applyVexaFault(*vexa, std::vector<std::string_view>(w.begin() + 2, w.end()));
+  }
+  const bool admobSeconds = w.size() == 3 && w[0] == "admob";
+  if ((w.size() == 2 && w[0] == "interstitial-seconds") || (admobSeconds && w[1] == "interstitial-seconds")) {
+    std::optional<float> s = parseSeconds(w.back());
     if (!s) return false;
     admob->setInterstitialSeconds(*s);
+    return true;
+  }
+  if (admobSeconds && w[1] == "rewarded-seconds") {
+    std::optional<float> s = parseSeconds(w[2]);
+    if (!s) return false;
+    admob->setRewardedSeconds(*s);
+    return true;
+  }
+  if (w.size() == 3 && w[0] == "vexa" && w[1] == "show-seconds") {
+    std::optional<float> s = parseSeconds(w[2]);
+    if (!s) return false;
+    vexa->setShowSeconds(*s);
     return true;
   }
   if (w.size() == 2 && w[0] == "reward" && (w[1] == "earn" || w[1] == "close-early")) {

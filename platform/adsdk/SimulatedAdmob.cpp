@@ -1,6 +1,7 @@
 #include "platform/adsdk/SimulatedAdmob.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/adsdk/AdEventLog.h"
 #include "platform/core/World.h"
@@ -185,7 +186,8 @@ void SimulatedAdmob::deliver(const SimulatedEventQueue::Event& queued) {
   const auto event = static_cast<Event>(queued.kind % 8);
   if (ad == Ad::Sdk) {
     initialized_ = true;
-    log_.record("admob initialised");
+    log_.record("admob initialised%s", queued.lost ? " (the app is not told)" : "");
+    if (queued.lost) return;
     if (std::function<void()> done = onInitialized_) done();
     return;
   }
@@ -204,6 +206,10 @@ void SimulatedAdmob::deliver(const SimulatedEventQueue::Event& queued) {
       if (target->state == AdState::Showing) target->state = AdState::Idle;
       break;
     default: break;
+  }
+  if (queued.lost) {
+    log_.record("admob %s %u %s lost on its way to the app", toString(ad), target->id, toString(event));
+    return;
   }
   log_.record("admob %s %u %s", toString(ad), target->id, toString(event));
   // Copied before the call: the handler may destroy the ad object and its subscriptions.
@@ -272,6 +278,21 @@ void SimulatedAdmob::holdNextUntilSceneChange(Ad ad, Event event) {
   log_.record("admob fault: next %s %s held until the scene changes", toString(ad), toString(event));
 }
 
+void SimulatedAdmob::dropNext(Ad ad, Event event) {
+  queue_.dropNext(kindOf(ad, event));
+  log_.record("admob fault: next %s %s lost", toString(ad), toString(event));
+}
+
+void SimulatedAdmob::setNeverAnswer(bool on) {
+  queue_.setSilent(on);
+  log_.record("admob fault: never answer %s", on ? "on" : "off");
+}
+
+void SimulatedAdmob::clearFaults() {
+  queue_.clearFaults();
+  log_.record("admob faults cleared");
+}
+
 void SimulatedAdmob::failNextLoads(int count) {
   queue_.failNextLoads(count);
   log_.record("admob fault: next %d load(s) fail", count);
@@ -298,7 +319,26 @@ SimulatedAdmob::Description SimulatedAdmob::describe() const {
   d.rewardedState = rewarded_->state;
   d.queuedEvents = queue_.size();
   d.pendingLoadFailures = queue_.pendingLoadFailures();
+  d.neverAnswer = queue_.silent();
   return d;
+}
+
+std::optional<SimulatedAdmob::Ad> SimulatedAdmob::adNamed(std::string_view word) {
+  for (Ad ad : {Ad::Banner, Ad::Interstitial, Ad::Rewarded}) {
+    if (word == toString(ad)) return ad;
+  }
+  return std::nullopt;
+}
+
+std::optional<SimulatedAdmob::Event> SimulatedAdmob::eventNamed(std::string_view word) {
+  static constexpr std::pair<const char*, Event> kWords[] = {
+      {"loaded", Event::Loaded},   {"failed", Event::FailedToLoad}, {"opening", Event::Opening},
+      {"started", Event::Started}, {"rewarded", Event::Rewarded},   {"closed", Event::Closed},
+      {"left", Event::LeftApplication}};
+  for (const auto& [name, event] : kWords) {
+    if (word == name) return event;
+  }
+  return std::nullopt;
 }
 
 const char* SimulatedAdmob::toString(Ad ad) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,13 @@ class SimulatedAdmob final : public AdmobSdk {
   // ---- Faults, for tests and the console; each is used up as it applies ----
   void repeatNext(Ad ad, Event event, int extraDeliveries = 1);
   void holdNextUntilSceneChange(Ad ad, Event event);
+  // The next such event is lost on its way: the service acts on it, the app never hears it.
+  void dropNext(Ad ad, Event event);
   void failNextLoads(int count);
+  // While on, the app hears nothing from the service (see SimulatedEventQueue::setSilent).
+  void setNeverAnswer(bool on);
+  // Forgets the faults not yet used up, and ends a never-answer.
+  void clearFaults();
   // The user follows the ad on screen out of the application: a leaving event, then (as the
   // service does when the user comes back) the close. Nothing when no ad is showing.
   void leaveApplicationThroughShownAd();
@@ -90,6 +98,7 @@ class SimulatedAdmob final : public AdmobSdk {
     AdState rewardedState = AdState::Idle;
     std::size_t queuedEvents = 0;
     int pendingLoadFailures = 0;
+    bool neverAnswer = false;
   };
   Description describe() const;
 
@@ -97,6 +106,10 @@ class SimulatedAdmob final : public AdmobSdk {
   void deliverDueEvents();
   const SimulatedEventQueue& queue() const { return queue_; }
 
+  // Console words: "banner", "interstitial", "rewarded"; "loaded", "failed", "opening",
+  // "started", "rewarded", "closed", "left".
+  static std::optional<Ad> adNamed(std::string_view word);
+  static std::optional<Event> eventNamed(std::string_view word);
   static const char* toString(Ad ad);
   static const char* toString(Event event);
   static const char* toString(AdState state);

@@ -13,6 +13,7 @@ SimulatedEventQueue::SimulatedEventQueue(const World& world) : world_(world) { e
 void SimulatedEventQueue::push(int kind, std::uint32_t target, float delaySeconds, int detail) {
   ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
   Event event;
+  event.lost = silent_ || std::exchange(drops_[kind], false);
   event.due = world_.realSeconds() + std::max(0.0f, delaySeconds);
   event.queuedFrame = world_.time().frameCount;
   event.kind = kind;
@@ -58,6 +59,25 @@ void SimulatedEventQueue::repeatNext(int kind, int extra) {
 void SimulatedEventQueue::holdNextUntilSceneChange(int kind) {
   ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
   holds_[kind] = true;
+}
+
+void SimulatedEventQueue::dropNext(int kind) {
+  ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
+  drops_[kind] = true;
+}
+
+void SimulatedEventQueue::setSilent(bool silent) {
+  silent_ = silent;
+  if (!silent) return;
+  for (Event& event : events_) event.lost = true;
+}
+
+void SimulatedEventQueue::clearFaults() {
+  repeats_.fill(0);
+  holds_.fill(false);
+  drops_.fill(false);
+  loadFailures_ = 0;
+  silent_ = false;
 }
 
 void SimulatedEventQueue::failNextLoads(int count) { loadFailures_ = std::max(0, count); }

@@ -26,6 +26,8 @@ class SimulatedEventQueue {
     int kind = 0;
     std::uint32_t target = 0;  // the SDK's own object id
     int detail = 0;
+    // Lost on its way to the app: the SDK's own state still follows it, but no listener hears it.
+    bool lost = false;
   };
 
   explicit SimulatedEventQueue(const World& world);
@@ -45,10 +47,18 @@ class SimulatedEventQueue {
   void repeatNext(int kind, int extra);
   // The next event of `kind` waits until a scene of another index is loaded.
   void holdNextUntilSceneChange(int kind);
+  // The next event of `kind` is lost on its way to the app.
+  void dropNext(int kind);
   // The next `count` loads fail whatever the fill.
   void failNextLoads(int count);
   bool takeLoadFailure();
   int pendingLoadFailures() const { return loadFailures_; }
+  // While silent the app hears nothing from the SDK: what is queued and what comes later is lost,
+  // as with a network that went quiet mid-request. Stays until turned off.
+  void setSilent(bool silent);
+  bool silent() const { return silent_; }
+  // Forgets every fault asked for and not yet used up, silence included.
+  void clearFaults();
 
  private:
   bool isDue(const Event& event) const;
@@ -57,7 +67,9 @@ class SimulatedEventQueue {
   std::vector<Event> events_;  // due order, then push order
   std::array<int, kMaxKinds> repeats_{};
   std::array<bool, kMaxKinds> holds_{};
+  std::array<bool, kMaxKinds> drops_{};
   int loadFailures_ = 0;
+  bool silent_ = false;
   std::uint64_t nextSeq_ = 0;
 };
 

@@ -127,36 +127,39 @@ void SimulatedVexaAds::deliver(const SimulatedEventQueue::Event& event) {
   const std::uint32_t p = event.target;
   const bool known = p < kPlacements;
   const char* name = known ? placementName(p) : "unknown";
+  // A lost event still moves the network's own state; only the listeners miss it.
+  const char* lost = event.lost ? " (lost on its way to the app)" : "";
   switch (static_cast<Event>(event.kind)) {
     case Event::Ready:
       if (!known) return;
       // A repeated answer to a load that has already been answered changes nothing.
       if (std::exchange(loadPending_[p], false)) placements_[p] = PlacementState::Ready;
-      log_.record("vexa %s ready", name);
-      tellListeners([name](VexaAdsListener& l) { l.onVexaAdsReady(name); });
+      log_.record("vexa %s ready%s", name, lost);
+      if (!event.lost) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsReady(name); });
       break;
     case Event::Error: {
       const char* text = errorText(event.detail);
-      log_.record("vexa %s error: %s", name, text);
+      log_.record("vexa %s error: %s%s", name, text, lost);
       // A placement without fill tries again by itself, as the network does.
       if (event.detail == kNoFill && known && std::exchange(loadPending_[p], false)) {
         queue_.push(static_cast<int>(Event::Retry), p, kNoFillRetrySeconds);
       }
-      tellListeners([text](VexaAdsListener& l) { l.onVexaAdsError(text); });
+      if (!event.lost) tellListeners([text](VexaAdsListener& l) { l.onVexaAdsError(text); });
       break;
     }
     case Event::Retry:
+      // The network's own, so never lost.
       if (known && placements_[p] == PlacementState::Loading && !loadPending_[p]) startLoad(p, loadSeconds_);
       break;
     case Event::Start:
-      log_.record("vexa %s started", name);
-      tellListeners([name](VexaAdsListener& l) { l.onVexaAdsStart(name); });
+      log_.record("vexa %s started%s", name, lost);
+      if (!event.lost) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsStart(name); });
       break;
     case Event::Finish: {
       const auto result = static_cast<VexaShowResult>(event.detail);
-      log_.record("vexa %s finished: %s", name, engine::toString(result));
+      log_.record("vexa %s finished: %s%s", name, engine::toString(result), lost);
       if (known && placements_[p] == PlacementState::Showing) startLoad(p, loadSeconds_);
-      tellListeners([name, result](VexaAdsListener& l) { l.onVexaAdsFinish(name, result); });
+      if (!event.lost) tellListeners([name, result](VexaAdsListener& l) { l.onVexaAdsFinish(name, result); });
       break;
     }
   }
@@ -192,6 +195,21 @@ void SimulatedVexaAds::holdNextUntilSceneChange(Event event) {
   log_.record("vexa fault: next %s held until the scene changes", toString(event));
 }
 
+void SimulatedVexaAds::dropNext(Event event) {
+  queue_.dropNext(static_cast<int>(event));
+  log_.record("vexa fault: next %s lost", toString(event));
+}
+
+void SimulatedVexaAds::setNeverAnswer(bool on) {
+  queue_.setSilent(on);
+  log_.record("vexa fault: never answer %s", on ? "on" : "off");
+}
+
+void SimulatedVexaAds::clearFaults() {
+  queue_.clearFaults();
+  log_.record("vexa faults cleared");
+}
+
 void SimulatedVexaAds::failNextLoads(int count) {
   queue_.failNextLoads(count);
   log_.record("vexa fault: next %d load(s) fail", count);
@@ -211,7 +229,15 @@ SimulatedVexaAds::Description SimulatedVexaAds::describe() const {
       listeners_.begin(), listeners_.end(), [](const VexaAdsListener* l) { return l != nullptr; }));
   d.queuedEvents = queue_.size();
   d.pendingLoadFailures = queue_.pendingLoadFailures();
+  d.neverAnswer = queue_.silent();
   return d;
+}
+
+std::optional<SimulatedVexaAds::Event> SimulatedVexaAds::eventNamed(std::string_view word) {
+  for (Event event : {Event::Ready, Event::Error, Event::Start, Event::Finish}) {
+    if (word == toString(event)) return event;
+  }
+  return std::nullopt;
 }
 
 const char* SimulatedVexaAds::placementName(std::size_t index) {

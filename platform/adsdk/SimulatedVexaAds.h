@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,13 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   // ---- Faults, for tests and the console; each is used up as it applies ----
   void repeatNext(Event event, int extraDeliveries = 1);
   void holdNextUntilSceneChange(Event event);
+  // The next such event is lost on its way: the network acts on it, no listener hears it.
+  void dropNext(Event event);
   void failNextLoads(int count);
+  // While on, no listener hears anything (see SimulatedEventQueue::setSilent).
+  void setNeverAnswer(bool on);
+  // Forgets the faults not yet used up, and ends a never-answer.
+  void clearFaults();
 
   // ---- State, for the console ----
   struct Description {
@@ -79,6 +86,7 @@ class SimulatedVexaAds final : public VexaAdsSdk {
     std::size_t listeners = 0;
     std::size_t queuedEvents = 0;
     int pendingLoadFailures = 0;
+    bool neverAnswer = false;
   };
   Description describe() const;
 
@@ -86,6 +94,8 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   void deliverDueEvents();
   const SimulatedEventQueue& queue() const { return queue_; }
 
+  // Console words: "ready", "error", "start", "finish" (the network's own retry is no event).
+  static std::optional<Event> eventNamed(std::string_view word);
   static const char* placementName(std::size_t index);
   static const char* toString(Event event);
   static const char* toString(PlacementState state);

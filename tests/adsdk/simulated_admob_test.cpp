@@ -271,6 +271,46 @@ TEST(SimulatedAdmobFaults, AHeldEventWaitsUntilAnotherSceneIsLoaded) {
   EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
 }
 
+TEST(SimulatedAdmobFaults, ALostEventMovesTheServiceOnButTheAppNeverHearsIt) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setInterstitialSeconds(1.0f);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->events() = rec.events("i");
+  rig.admob.dropNext(SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::Event::Closed);
+  for (int round = 0; round < 2; ++round) {
+    interstitial->load(AdRequest{});
+    rig.t.frames(1);
+    interstitial->show();
+    rig.seconds(1.5);
+    EXPECT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Idle)
+        << "the ad left the screen in round " << round << " whether or not the app heard it";
+  }
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening", "i loaded", "i opening", "i closed"}));
+}
+
+TEST(SimulatedAdmobFaults, NeverAnswerSilencesWhatIsQueuedAndWhatComesUntilCleared) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(1.0f);
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  video.load(AdRequest{}, kUnit);
+  rig.admob.setNeverAnswer(true);
+  rig.seconds(2.0);
+  EXPECT_TRUE(video.isLoaded()) << "the service itself loaded";
+  video.show();
+  rig.seconds(60.0);
+  EXPECT_TRUE(rec.seen.empty());
+  EXPECT_TRUE(rig.admob.describe().neverAnswer);
+  rig.admob.clearFaults();
+  EXPECT_FALSE(rig.admob.describe().neverAnswer);
+  video.load(AdRequest{}, kUnit);
+  rig.seconds(2.0);
+  EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
+}
+
 // ---- The record ---------------------------------------------------------------------------------
 
 TEST(SimulatedAdmob, RequestsShowsAndOutcomesAreLoggedWithoutTheUnitIdInFull) {

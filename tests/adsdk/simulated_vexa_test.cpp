@@ -143,6 +143,26 @@ TEST(SimulatedVexaFaults, RepeatsBurstsAndHoldsApplyOnceEach) {
   EXPECT_EQ(rig.rec.seen.back(), "finish rewardedVideo Finished");
 }
 
+TEST(SimulatedVexaFaults, ALostFinishStillReloadsThePlacementAndNeverAnswerSilencesAllUntilCleared) {
+  VexaRig rig;
+  rig.vexa.dropNext(SimulatedVexaAds::Event::Finish);
+  rig.vexa.show("video");
+  rig.seconds(5.0);
+  EXPECT_EQ(rig.rec.seen, (Strings{"start video", "ready video"})) << "the finish never came";
+  EXPECT_TRUE(rig.vexa.isReady("video")) << "the network moved on by itself";
+
+  rig.rec.seen.clear();
+  rig.vexa.setNeverAnswer(true);
+  rig.vexa.show("rewardedVideo");
+  rig.seconds(30.0);
+  EXPECT_TRUE(rig.rec.seen.empty());
+  EXPECT_TRUE(rig.vexa.isReady("rewardedVideo"));
+  rig.vexa.setNeverAnswer(false);
+  rig.vexa.show("video");
+  rig.seconds(5.0);
+  EXPECT_EQ(rig.rec.seen, (Strings{"start video", "finish video Finished", "ready video"}));
+}
+
 TEST(SimulatedVexa, TheGameIdIsNeverLoggedInFull) {
   LogCapture capture;
   VexaRig rig;

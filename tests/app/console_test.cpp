@@ -312,6 +312,47 @@ TEST(GameEndToEnd, AdsCommandsRejectBadWords) {
   EXPECT_EQ(rig.state()["ads"]["admob"]["interstitialSeconds"], 2.0);
 }
 
+TEST(GameEndToEnd, AdFaultCommandsReachTheSimulatedNetworks) {
+  GameRig rig;
+  for (const char* line :
+       {"ads admob fault", "ads admob fault repeat interstitial", "ads admob fault repeat video closed",
+        "ads admob fault repeat rewarded closed 0", "ads admob fault repeat rewarded closed 101",
+        "ads admob fault drop banner", "ads admob fault hold rewarded closed now", "ads admob fault fail-loads -1",
+        "ads admob fault fail-loads 1e3", "ads admob fault unsupported", "ads admob fault never-answer maybe",
+        "ads vexa fault repeat closed", "ads vexa fault drop", "ads vexa fault leave",
+        "ads vexa show-seconds -2", "ads admob rewarded-seconds x", "ads admob show-seconds 3"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
+  for (const char* line :
+       {"ads admob fault repeat interstitial closed", "ads admob fault repeat rewarded rewarded 3",
+        "ads admob fault hold rewarded loaded", "ads admob fault drop interstitial closed",
+        "ads admob fault fail-loads 4", "ads admob fault leave", "ads vexa fault repeat finish 2",
+        "ads vexa fault hold ready", "ads vexa fault drop finish", "ads vexa fault fail-loads 2",
+        "ads vexa fault unsupported", "ads admob interstitial-seconds 7", "ads admob rewarded-seconds 9",
+        "ads vexa show-seconds 11"}) {
+    EXPECT_EQ(rig.run(line)["ok"], true) << line;
+  }
+  Json ads = rig.state()["ads"];
+  EXPECT_EQ(ads["admob"]["pendingLoadFailures"], 4);
+  EXPECT_EQ(ads["admob"]["interstitialSeconds"], 7.0);
+  EXPECT_EQ(ads["admob"]["rewardedSeconds"], 9.0);
+  EXPECT_EQ(ads["vexa"]["showSeconds"], 11.0);
+  EXPECT_EQ(ads["vexa"]["supported"], false);
+  EXPECT_EQ(ads["vexa"]["pendingLoadFailures"], 2);
+
+  rig.run("ads admob fault never-answer");
+  rig.run("ads vexa fault never-answer on");
+  ads = rig.state()["ads"];
+  EXPECT_EQ(ads["admob"]["neverAnswer"], true);
+  EXPECT_EQ(ads["vexa"]["neverAnswer"], true);
+  rig.run("ads admob fault clear");
+  rig.run("ads vexa fault never-answer off");
+  ads = rig.state()["ads"];
+  EXPECT_EQ(ads["admob"]["neverAnswer"], false);
+  EXPECT_EQ(ads["admob"]["pendingLoadFailures"], 0);
+  EXPECT_EQ(ads["vexa"]["neverAnswer"], false);
+}
+
 TEST(FeedbackConsole, BadWordsAreRefused) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
