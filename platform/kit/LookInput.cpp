@@ -26,7 +26,8 @@ void LookInput::onUpdate() {
   float dy = in ? in->lookY * sensitivity : 0.0f;
   if (dt <= 0.0f) dx = dy = 0.0f;  // paused: the view stands
   yawDelta = dx;
-  inputYaw += dx;
+  // Kept within one turn either way, so hours of turning (or a wild input) keep its precision.
+  inputYaw = std::fmod(inputYaw + dx, 360.0f);
   inputPitch = math::clamp(inputPitch + dy, pitchMin, pitchMax);
   if (dx != 0.0f || dy != 0.0f) lastMovedTime = world().time().now;
   float keep = 1.0f - math::clamp01(recoilReturnSpeed * dt);

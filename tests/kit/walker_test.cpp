@@ -218,6 +218,10 @@ TEST(PlayerKitTest, LookTurnsTheBodyByYawAndThePivotByPitchWithinItsLimits) {
   rig.frames(3);
   EXPECT_FLOAT_EQ(rig.look.inputPitch, rig.look.pitchMax);
   rig.input.lookX = rig.input.lookY = 0.0f;
+  rig.input.lookX = 1e30f;  // a wild input: the yaw stays a usable angle
+  rig.frames(1);
+  EXPECT_LT(std::fabs(rig.look.inputYaw), 360.0f);
+  rig.input.lookX = 0.0f;
   rig.look.addRecoil(4.0f, 1.0f);
   rig.frames(1);
   EXPECT_FLOAT_EQ(rig.look.yawDelta, 0.0f);
