@@ -508,3 +508,32 @@ TEST(ConsolePlayer, WallsAndWeaponsForTheThirdPersonView) {
   rig.run("frames 2");
   EXPECT_EQ(rig.run("camera")["camera"]["mode"], "third");
 }
+
+TEST(ConsolePlayer, AScriptedWalkWithAJumpLagsLandsAndLevelsOut) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.run("wait 2");
+  rig.run("input axis Vertical 1");
+  rig.run("wait 0.5");
+  Json player = rig.run("player")["player"];
+  Json camera = rig.run("camera")["camera"];
+  EXPECT_EQ(player["moving"], true);
+  // The follow point trails the walking player.
+  double gap = std::hypot(player["position"][0].get<double>() - camera["tempLerpPos"][0].get<double>(),
+                          player["position"][2].get<double>() - camera["tempLerpPos"][2].get<double>());
+  EXPECT_GT(gap, 0.05);
+  EXPECT_LT(gap, 1.0);
+  double jumpedAt = rig.run("input button Jump tap")["t"].get<double>();
+  rig.run("frames 2");
+  EXPECT_EQ(rig.run("player")["player"]["jumping"], true);
+  rig.run("wait 1");
+  camera = rig.run("camera")["camera"];
+  EXPECT_GT(camera["landStartTime"].get<double>(), jumpedAt);  // a landing after the jump
+  rig.run("input axis Vertical 0");
+  rig.run("wait 2");
+  camera = rig.run("camera")["camera"];
+  double roll = camera["localEuler"][2].get<double>();
+  EXPECT_LT(std::min(roll, 360.0 - roll), 0.05);
+  EXPECT_EQ(camera["landValue"], 0.0);
+}
