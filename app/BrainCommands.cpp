@@ -273,8 +273,10 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
       problem = "this scene has no \"NPC Manager\" roster";
       return false;
     }
-    roster->MoveOrder(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)));
-    answer = {{"ordered", vec(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)))}};
+    // value_or: GCC's optimiser cannot see the check above and warns of an unset optional.
+    engine::Vec3 point = groundPoint(world, static_cast<float>(x.value_or(0.0)), static_cast<float>(z.value_or(0.0)));
+    roster->MoveOrder(point);
+    answer = {{"ordered", vec(point)}};
     return true;
   }
   problem = "unknown creature command";
