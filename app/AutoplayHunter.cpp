@@ -8,8 +8,10 @@
 #include "platform/input/Input.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
@@ -27,6 +29,8 @@ constexpr std::size_t kCreatureRoom = 128;
 constexpr float kStillMetres = 0.15f;
 // Line casts that start inside the player's own colliders pass through them, at most this often.
 constexpr int kOwnColliderSkips = 3;
+// The longest a pull holds the trigger waiting for the weapon to fire (it may be readying).
+constexpr double kTriggerHoldSeconds = 0.3;
 
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRadToDeg; }
 float pitchOf(Vec3 d) { return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg; }  // + up
@@ -53,8 +57,13 @@ void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
   look_ = {};
   player_ = {};
   walker_ = {};
+  arsenal_ = {};
+  pullTarget_ = {};
   triggerDown_ = guardNear_ = crouchWanted_ = false;
   sweepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+  walking_ = false;
+  stuckGlances_ = 0;
+  sidestepUntil_ = 0.0;
   shotAt_ = {};
   lastSeen_.clear();
 }
@@ -74,6 +83,12 @@ void AutoplayHunter::findRig() {
   }
   if (!player_.get()) {
     if (auto* player = world_.findObjectOfType<engine::PlayerCore>()) player_ = engine::Handle<engine::PlayerCore>(*player);
+  }
+  if (!arsenal_.get()) {
+    engine::PlayerCore* player = player_.get();
+    engine::GameObject* weapons = player ? player->weaponObj.get() : nullptr;
+    auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>() : world_.findObjectOfType<engine::PlayerArsenal>();
+    if (arsenal) arsenal_ = engine::Handle<engine::PlayerArsenal>(*arsenal);
   }
   if (!walker_.get()) {
     if (auto* walker = world_.findObjectOfType<engine::PlayerWalker>()) walker_ = engine::Handle<engine::PlayerWalker>(*walker);
@@ -132,6 +147,16 @@ void AutoplayHunter::glance(engine::Camera& camera) {
   }
   lastSeen_.swap(seenNow_);
   guardNear_ = guard;
+  // Walking into a wall: a person steps aside.
+  Vec3 feet = camera.transform().root().position();
+  bool stuck = walking_ && engine::math::distance(feet, lastFeet_) < kStillMetres;
+  stuckGlances_ = stuck ? stuckGlances_ + 1 : 0;
+  lastFeet_ = feet;
+  if (stuckGlances_ >= 3) {
+    stuckGlances_ = 0;
+    sidestepUntil_ = world_.realSeconds() + 1.0;
+    sidestepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+  }
   haveTarget_ = found;
   if (found) {
     target_ = best;
@@ -254,10 +279,23 @@ void AutoplayHunter::look(engine::Input& input, engine::Camera& camera, float dt
 void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt) {
   (void)dt;
   double now = world_.realSeconds();
-  // A pull is a press and a release on the next frame, as a finger taps.
+  // A pull holds the trigger until the weapon answers with a shot, or a moment at most.
   if (triggerDown_) {
-    input.setButton("Fire", false);
-    triggerDown_ = false;
+    const engine::WeaponUnit* weapon = currentWeapon();
+    bool fired = weapon && weapon->shootStartTime != pullShotTime_;
+    if (fired) {
+      ++tally_.shots;
+      if (pullTarget_.get()) {
+        shotAt_ = pullTarget_;
+        shotHitPoints_ = pullHitPoints_;
+        shotAtHead_ = pullAtHead_;
+        shotWatchUntil_ = now + shotWatchSeconds;
+      }
+    }
+    if (fired || now >= releaseTriggerAt_) {
+      input.setButton("Fire", false);
+      triggerDown_ = false;
+    }
   }
   engine::PlayerCore* player = player_.get();
   bool zoomed = player && player->zoomed();
@@ -286,26 +324,32 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
     }
     if (now < walkUntil_) walk = 1.0f;
   }
+  walking_ = walk != 0.0f;
   input.setAxis("Vertical", walk);
+  input.setAxis("Horizontal", now < sidestepUntil_ ? sidestepSign_ : 0.0f);
 
   setStance(input, guardNear_ && walk == 0.0f);
 
   if (mode_ == Mode::Engage && now >= nextPullAt_) {
     // On target: within a share of the part's apparent size, and never finer than a person holds.
     float tolerance = std::max(0.4f, std::atan2(target_.radius * 0.6f, std::max(target_.distance, 0.1f)) * kRadToDeg);
-    if (aimError <= tolerance) {
+    if (aimError <= tolerance && !triggerDown_) {
+      const engine::WeaponUnit* weapon = currentWeapon();
       input.setButton("Fire", true);
       triggerDown_ = true;
-      ++tally_.shots;
+      releaseTriggerAt_ = now + kTriggerHoldSeconds;
+      pullShotTime_ = weapon ? weapon->shootStartTime : 0.0f;
       nextPullAt_ = now + triggerPauseSeconds + random_.range(0.0f, 0.2f);
-      if (engine::HealthUnit* creature = target_.creature.get()) {
-        shotAt_ = engine::Handle<engine::HealthUnit>(*creature);
-        shotHitPoints_ = creature->hitPoints;
-        shotAtHead_ = target_.head;
-        shotWatchUntil_ = now + shotWatchSeconds;
-      }
+      pullTarget_ = target_.creature;
+      pullHitPoints_ = target_.creature.get() ? target_.creature.get()->hitPoints : 0.0f;
+      pullAtHead_ = target_.head;
     }
   }
+}
+
+const engine::WeaponUnit* AutoplayHunter::currentWeapon() const {
+  const engine::PlayerArsenal* arsenal = arsenal_.get();
+  return arsenal ? arsenal->weapon(arsenal->selectedSlot()) : nullptr;
 }
 
 void AutoplayHunter::watchShot() {

@@ -14,14 +14,16 @@ class HealthUnit;
 class Input;
 class LookInput;
 class PlayerCore;
+class PlayerArsenal;
 class PlayerWalker;
+class WeaponUnit;
 class World;
 }  // namespace engine
 
 namespace app {
 
 struct HunterTally {
-  int shots = 0;  // trigger pulls
+  int shots = 0;  // shots the weapon fired
   int hits = 0;   // pulls that hurt the creature aimed at
   int headShots = 0;
 };
@@ -84,6 +86,7 @@ class AutoplayHunter {
   void setStance(engine::Input& input, bool crouch);
   void releaseControls(engine::Input& input);
   void findRig();
+  const engine::WeaponUnit* currentWeapon() const;
   float lookSensitivity() const;
 
   engine::World& world_;
@@ -99,6 +102,7 @@ class AutoplayHunter {
   engine::Handle<engine::LookInput> look_;
   engine::Handle<engine::PlayerCore> player_;
   engine::Handle<engine::PlayerWalker> walker_;
+  engine::Handle<engine::PlayerArsenal> arsenal_;
 
   Mode mode_ = Mode::Search;
   Target target_;
@@ -113,6 +117,18 @@ class AutoplayHunter {
   double nextStanceAt_ = 0.0;
   double nextSightsAt_ = 0.0;
   float sweepSign_ = 1.0f;
+  bool walking_ = false;
+  engine::Vec3 lastFeet_{0.0f, 0.0f, 0.0f};
+  int stuckGlances_ = 0;
+  double sidestepUntil_ = 0.0;
+  float sidestepSign_ = 1.0f;
+
+  // The pull under way: the weapon's last shot before it, and whom it was aimed at.
+  double releaseTriggerAt_ = 0.0;
+  float pullShotTime_ = 0.0f;
+  engine::Handle<engine::HealthUnit> pullTarget_;
+  float pullHitPoints_ = 0.0f;
+  bool pullAtHead_ = false;
 
   // The shot being watched: whom it was aimed at, its hit points then, and until when.
   engine::Handle<engine::HealthUnit> shotAt_;

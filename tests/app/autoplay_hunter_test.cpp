@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/AutoplayHunter.h"
 #include "platform/input/Input.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/os/Screen.h"
 #include "tests/kit/PlayerRig.h"
 
@@ -14,6 +16,30 @@ namespace {
 constexpr int kCreatureLayer = 14;
 constexpr float kRadToDeg = 57.29578f;
 
+// Stands in for the kit's firing: the selected weapon shoots while the fire control is held, at
+// most ten times a second, a ray from the main camera that takes 10 hit points off a creature.
+class StubFiring : public Component {
+ public:
+  explicit StubFiring(KitInput& input) : input_(input) {}
+
+ protected:
+  void onUpdate() override {
+    WeaponUnit* weapon = gameObject().getComponent<WeaponUnit>();
+    float now = world().time().now;
+    if (weapon && input_.get() && input_.get()->fireHold && now - weapon->shootStartTime >= 0.1f) {
+      weapon->shootStartTime = now;
+      Camera* camera = Camera::main(world());
+      RaycastHit hit;
+      if (camera && world().physics().raycast(camera->transform().position(), camera->transform().forward(), 500.0f, hit)) {
+        if (auto* health = hit.gameObject()->getComponentInParent<HealthUnit>()) health->applyDamage(10.0f, nullptr);
+      }
+    }
+  }
+
+ private:
+  Handle<KitInput> input_;
+};
+
 // The player's rig with its controls live (KitInput reads the world's Input), the hunter playing
 // before every frame, and dinosaur-shaped targets: a body and a head sphere on a creature layer.
 struct HuntRig {
@@ -21,6 +47,9 @@ struct HuntRig {
     Screen::instance().setSize(800, 450);
     rig.input.setEnabled(true);
     rig.world.service<Input>();
+    GameObject& starting = rig.world.createObject("StartingWeapon", &rig.weapons.transform());
+    starting.addComponent<WeaponUnit>().slot = 1;
+    starting.addComponent<StubFiring>(rig.input);
   }
   ~HuntRig() { Screen::instance().reset(); }
 
@@ -82,6 +111,9 @@ TEST(AutoplayHunter, TurnsOntoWhatTheObjectiveAsksAtAPersonsRateAndFires) {
     h.play(2.5f);
     EXPECT_LT(h.aimError(dino, c.part), 1.5f);
     EXPECT_GE(h.hunter.tally().shots, 1);
+    EXPECT_LE(h.hunter.tally().shots, 7) << "a pull at a time, with a person's pause between";
+    EXPECT_EQ(h.hunter.tally().hits, h.hunter.tally().shots) << "every shot on the sights lands";
+    EXPECT_EQ(h.hunter.tally().headShots, std::string(c.part) == "Head" ? h.hunter.tally().hits : 0);
   }
 }
 
