@@ -13,6 +13,7 @@
 #include "app/GameCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenCommands.h"
 #include "app/WidgetState.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -85,6 +86,7 @@ void Console::execute(std::string_view text) {
     return playerSide(line);
   }
   if (name == "spawn" || name == "creature" || name == "use" || name == "roster") return creatures(line);
+  if (name == "screenshot") return screenshotCommand(world_, events_, runner_, line.restAfter(1));
   events_.error(std::string(name), "unknown command");
 }
 

@@ -21,7 +21,11 @@ bool HeadlessRunner::step() {
     noticeQuit();
     if (finished_) return false;
   }
-  world_.runFrame();
+  if (driver_) {
+    driver_();
+  } else {
+    world_.runFrame();
+  }
   noticeQuit();
   if (finished_) return false;
   if (maxSeconds_ && world_.realSeconds() + kTimeTolerance >= *maxSeconds_) {

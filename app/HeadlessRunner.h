@@ -35,6 +35,9 @@ class HeadlessRunner {
   // Runs before every frame, whoever asks for the frame (the console's waits included): the
   // autoplay player looks at the screen and acts here. Empty for none.
   void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+  // What one frame is, when more than the world's own frame: the window pumps its events, runs
+  // the world's frame and shows it. Empty: World::runFrame.
+  void setFrameDriver(std::function<void()> driver) { driver_ = std::move(driver); }
 
  private:
   engine::World& world_;
@@ -42,6 +45,7 @@ class HeadlessRunner {
   std::optional<double> maxSeconds_;
   bool finished_ = false;
   std::function<void()> beforeFrame_;
+  std::function<void()> driver_;
 };
 
 }  // namespace app

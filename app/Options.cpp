@@ -10,8 +10,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--headless", options.headless, "Run without a window, on a manual clock");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the XDG data folder)");
   cli.add_option("--seed", options.seed, "Seed for the game's random numbers")->check(CLI::NonNegativeNumber);
-  cli.add_option("--frame-time", options.frameSeconds, "Seconds per frame of the manual clock")
-      ->check(CLI::Range(1e-4, 1.0));
+  CLI::Option* frameTime = cli.add_option("--frame-time", options.frameSeconds, "Seconds per frame of the manual clock")
+                               ->check(CLI::Range(1e-4, 1.0));
   cli.add_option("--exec", options.execFile, "Console commands, one a line; - reads standard input");
   cli.add_option("--events", options.eventsFile, "Event stream as JSON lines; - for standard output")
       ->capture_default_str();
@@ -23,8 +23,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--until-level", options.untilLevel, "Autoplay: quit once this level is complete")
       ->check(CLI::Range(1, 30))
       ->capture_default_str();
+  cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
+  cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
+  cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
   try {
     cli.parse(argc, argv);
+    options.manualClock = frameTime->count() > 0;
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;

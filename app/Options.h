@@ -16,6 +16,13 @@ struct Options {
   std::optional<double> maxSeconds;
   bool autoplay = false;
   int untilLevel = 30;  // autoplay: quit once this level is complete
+  // The window (without --headless).
+  int width = 1280;   // pixels
+  int height = 720;   // pixels
+  bool fullscreen = false;
+  // Whether --frame-time was given: a window then runs on the manual clock too, so a script
+  // drives it frame for frame.
+  bool manualClock = false;
 };
 
 // Simulated seconds an autoplay run may take when --max-seconds does not say.

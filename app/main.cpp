@@ -1,15 +1,15 @@
-#include <cstdio>
-
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
+#include "app/WindowedApp.h"
+
+// Mesa's software renderer, under the sanitizers of the dev build, frees with free() some blocks
+// its LLVM took with operator new; that is not the game's fault and must not stop a windowed run.
+extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
 
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
-  // Until the window is built, the autoplay player plays headless.
-  if (!options.headless && !options.autoplay) {
-    std::fprintf(stderr, "hunt: the windowed game is not built yet; run with --headless\n");
-    return 2;
-  }
+  // The autoplay player plays headless.
+  if (!options.headless && !options.autoplay) return app::runWindowed(options);
   return app::runHeadless(options);
 }

@@ -35,3 +35,9 @@ endif()
 if(HUNT_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
+
+# The windowed runner only: SDL2 for the window, input and sound; OpenGL through GLVND, so the
+# same binary draws under GLX (X11, Xvfb) and EGL (SDL's offscreen driver).
+find_package(SDL2 CONFIG REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)

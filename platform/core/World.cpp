@@ -92,6 +92,7 @@ void World::runFrame() {
   forEachWith(kLiveFlag | kStartedFlag | Component::kGuiHook, [](Component& c) { c.onGui(); });
   inGuiPass_ = false;
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endGuiPass();
+  if (renderer_) renderer_->finishFrame(*this);
 
   // 8. End of frame.
   scheduler_.resumeEndOfFrameWaits();

@@ -49,6 +49,9 @@ class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
   virtual void render(World& world) = 0;
+  // After the immediate-mode GUI pass, before the end-of-frame routines: draws what the pass
+  // built, so that a screenshot taken at the end of the frame holds it.
+  virtual void finishFrame(World& /*world*/) {}
 };
 
 // Owns the scene objects, the clocks, the scheduler and the scene flow, and runs frames.

@@ -1,0 +1,58 @@
+#include "app/ScreenCommands.h"
+
+#include <fstream>
+#include <vector>
+
+#include "app/EventStream.h"
+#include "app/HeadlessRunner.h"
+#include "platform/render/Frames.h"
+#include "platform/render/Png.h"
+
+namespace app {
+
+namespace {
+struct Capture {
+  bool wanted = false;
+  bool taken = false;
+  bool ok = false;
+  std::string error;
+  engine::RgbImage image;
+};
+
+Capture& capture() {
+  static Capture c;
+  return c;
+}
+
+void take(engine::World& world) {
+  Capture& c = capture();
+  c.ok = world.service<engine::Frames>().source().read(c.image, c.error);
+  c.taken = true;
+  c.wanted = false;
+}
+}  // namespace
+
+void takeWantedScreenshot(engine::World& world) {
+  if (capture().wanted) take(world);
+}
+
+void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner, std::string_view path) {
+  if (path.empty()) return events.error("screenshot", "usage: screenshot PATH");
+  Capture& c = capture();
+  c.wanted = true;
+  c.taken = false;
+  runner.runFrames(1);
+  if (!c.taken) take(world);  // headless: no window took it
+  c.wanted = false;
+  if (!c.ok) return events.error("screenshot", "no frame to read: " + c.error);
+  std::vector<std::uint8_t> png;
+  if (!engine::encodePng(c.image, png)) return events.error("screenshot", "the frame could not be encoded");
+  std::string file(path);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) return events.error("screenshot", "cannot write '" + file + "'");
+  events.answer("screenshot", {{"path", file}, {"width", c.image.width}, {"height", c.image.height}});
+}
+
+}  // namespace app

@@ -1,0 +1,216 @@
+#include "platform/render/SceneView.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/AnimationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Appearance.h"
+#include "platform/render/Camera.h"
+
+namespace engine {
+
+namespace {
+constexpr float kEyeHeight = 1.7f;  // metres above the player's feet when there is no camera
+constexpr AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
+constexpr Vec4 kStone{0.62f, 0.6f, 0.56f, 1.0f};
+constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
+constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
+constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
+constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
+
+Mat4 placement(const GameObject& object) {
+  const Transform& t = object.transform();
+  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1.0f), t.lossyScale());
+}
+
+Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
+}  // namespace
+
+SceneView::SceneView() {
+  for (auto& list : instances_) list.reserve(1024);
+  terrain_.reserve(16);
+}
+
+void SceneView::gather(World& world, float aspect) {
+  for (auto& list : instances_) list.clear();
+  terrain_.clear();
+  creatures_ = 0;
+  for (std::size_t i = 0; i < trackCount_; ++i) tracks_[i].seen = false;
+
+  findCamera(world, aspect);
+  const float now = world.time().now;
+  world.forEachObject([this, now](GameObject& object) { visit(object, now); });
+
+  // Forget creatures that are gone, keeping the table packed.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < trackCount_; ++i) {
+    if (tracks_[i].seen && tracks_[i].creature) tracks_[kept++] = tracks_[i];
+  }
+  for (std::size_t i = kept; i < trackCount_; ++i) tracks_[i] = Track{};
+  trackCount_ = kept;
+}
+
+void SceneView::findCamera(World& world, float aspect) {
+  camera_.present = false;
+  crosshair_ = false;
+  scope_ = false;
+  const GameObject* player = world.findWithTag("Player");
+  if (player) {
+    if (const auto* core = player->getComponent<PlayerCore>()) {
+      crosshair_ = !core->dead() && world.timeScale() > 0.01f;
+      scope_ = crosshair_ && core->zoomed();
+    }
+  }
+  if (const Camera* main = Camera::main(world)) {
+    camera_.position = main->transform().position();
+    camera_.rotation = main->transform().rotation();
+    camera_.fieldOfViewDegrees = main->fieldOfView;
+    camera_.nearClip = main->nearClipPlane;
+    camera_.farClip = main->farClipPlane;
+    camera_.view = main->worldToCameraMatrix();
+    camera_.projection = main->projectionMatrix();
+    camera_.present = true;
+    return;
+  }
+  if (!player) return;
+  // Without a camera rig: the player's eyes, level, looking where the body faces.
+  camera_.position = player->transform().position() + Vec3{0.0f, kEyeHeight, 0.0f};
+  Vec3 facing = math::projectOnPlane(player->transform().forward(), math::kUp);
+  camera_.rotation = math::lookRotation(math::sqrMagnitude(facing) > 0.0f ? facing : math::kForward);
+  camera_.fieldOfViewDegrees = 60.0f;
+  camera_.nearClip = 0.1f;
+  camera_.farClip = 1500.0f;
+  camera_.present = true;
+  Vec3 forward = math::rotate(camera_.rotation, math::kForward);
+  Vec3 up = math::rotate(camera_.rotation, math::kUp);
+  camera_.view = glm::lookAtLH(camera_.position, camera_.position + forward, up);
+  camera_.projection = glm::perspectiveLH_NO(glm::radians(camera_.fieldOfViewDegrees), aspect > 0.0f ? aspect : 1.0f,
+                                             camera_.nearClip, camera_.farClip);
+}
+
+void SceneView::visit(GameObject& object, float now) {
+  if (!object.activeInHierarchy()) return;
+  if (object.getComponent<HealthUnit>()) return addCreature(object, now);
+  if (object.getComponent<Appearance>()) return addAppearance(object);
+  addColliders(object);
+}
+
+void SceneView::push(MeshKind kind, const Mat4& model, Vec4 colour) {
+  instances_[static_cast<std::size_t>(kind)].push_back({model, colour});
+}
+
+SceneView::Track& SceneView::track(GameObject& creature, int state, float now) {
+  for (std::size_t i = 0; i < trackCount_; ++i) {
+    Track& t = tracks_[i];
+    if (t.creature.get() != &creature) continue;
+    if (t.state != state) {
+      t.state = state;
+      t.since = now;
+    }
+    t.seen = true;
+    return t;
+  }
+  static Track overflow;  // more creatures than the table holds: they pose without timing
+  if (trackCount_ == kTrackedCreatures) {
+    overflow = Track{creature, state, now, true};
+    return overflow;
+  }
+  Track& t = tracks_[trackCount_++];
+  t = Track{creature, state, now, true};
+  return t;
+}
+
+void SceneView::addCreature(GameObject& object, float now) {
+  const auto* health = object.getComponent<HealthUnit>();
+  int state = 0;
+  if (health->dead()) {
+    state = static_cast<int>(DinoAnim::Dead);
+  } else if (const auto* anims = object.getComponentInChildren<AnimationController>()) {
+    state = anims->getInteger(kAnimState);
+  }
+  const Track& t = track(object, state, now);
+  DinoKind kind = dinoKindFromName(object.name());
+  // Each creature breathes and steps out of step with its neighbours.
+  float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
+  poseDinosaur(kind, state, now + offset, now - t.since, pose_);
+  Mat4 root = placement(object);
+  for (std::size_t i = 0; i < pose_.count; ++i) {
+    const PosedPart& p = pose_.parts[i];
+    MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere : p.shape == PartShape::Cone ? MeshKind::Cone : MeshKind::Box;
+    push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
+  }
+  ++creatures_;
+}
+
+void SceneView::addAppearance(GameObject& object) {
+  const auto& look = *object.getComponent<Appearance>();
+  Mat4 root = placement(object);
+  Vec3 size = look.size;
+  switch (look.look) {
+    case Appearance::Look::Hidden:
+      break;
+    case Appearance::Look::House:
+      push(MeshKind::House, glm::scale(root, size), chosen(look, kHouse));
+      break;
+    case Appearance::Look::Tree: {
+      // A trunk a third of the height, two stacked crowns.
+      Vec4 crown = chosen(look, kLeaves);
+      push(MeshKind::Cylinder, glm::scale(root, Vec3{size.x * 0.12f, size.y * 0.4f, size.z * 0.12f}), kBark);
+      push(MeshKind::Cone, glm::scale(glm::translate(root, Vec3{0, size.y * 0.25f, 0}), Vec3{size.x, size.y * 0.5f, size.z}), crown);
+      push(MeshKind::Cone, glm::scale(glm::translate(root, Vec3{0, size.y * 0.55f, 0}), Vec3{size.x * 0.75f, size.y * 0.45f, size.z * 0.75f}),
+           crown * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
+      break;
+    }
+    case Appearance::Look::Rock:
+      push(MeshKind::Rock, glm::scale(glm::translate(root, Vec3{0, size.y * 0.3f, 0}), size), chosen(look, kRock));
+      break;
+    case Appearance::Look::Dinosaur: {
+      DinoKind kind = dinoKindFromName(object.name());
+      poseDinosaur(kind, 0, 0.0f, 0.0f, pose_);
+      for (std::size_t i = 0; i < pose_.count; ++i) {
+        const PosedPart& p = pose_.parts[i];
+        MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere : p.shape == PartShape::Cone ? MeshKind::Cone : MeshKind::Box;
+        push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
+      }
+      break;
+    }
+    case Appearance::Look::Block:
+      push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size), chosen(look, kStone));
+      break;
+  }
+}
+
+void SceneView::addColliders(GameObject& object) {
+  const auto* first = object.getComponent<Collider>();
+  if (!first) return;
+  // The player's own body and a creature's parts are not scenery.
+  if (object.getComponentInParent<PlayerCore>() || object.getComponentInParent<HealthUnit>()) return;
+  Mat4 root = glm::translate(Mat4(1.0f), object.transform().position()) * glm::mat4_cast(object.transform().rotation());
+  Vec3 scale = object.transform().lossyScale();
+  if (const auto* box = object.getComponent<BoxCollider>(); box && !box->isTrigger() && box->isActiveAndEnabled()) {
+    push(MeshKind::Box, glm::scale(glm::translate(root, box->centre() * scale), box->size() * scale), kStone);
+  }
+  if (const auto* ball = object.getComponent<SphereCollider>(); ball && !ball->isTrigger() && ball->isActiveAndEnabled()) {
+    float r = ball->radius() * std::max(scale.x, std::max(scale.y, scale.z));
+    push(MeshKind::Sphere, glm::scale(glm::translate(root, ball->centre() * scale), Vec3{2.0f * r}), kRock);
+  }
+  if (const auto* pill = object.getComponent<CapsuleCollider>(); pill && !pill->isTrigger() && pill->isActiveAndEnabled()) {
+    float r = pill->radius() * std::max(scale.x, scale.z);
+    float h = std::max(pill->height() * scale.y, 2.0f * r);
+    push(MeshKind::Cylinder, glm::scale(glm::translate(root, pill->centre() * scale - Vec3{0, h * 0.5f, 0}), Vec3{2.0f * r, h, 2.0f * r}),
+         kBark);
+  }
+  if (const auto* mesh = object.getComponent<MeshCollider>(); mesh && !mesh->isTrigger() && mesh->isActiveAndEnabled()) {
+    terrain_.push_back(mesh);
+  }
+}
+
+}  // namespace engine

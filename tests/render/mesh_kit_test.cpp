@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshKit.h"
+
+namespace engine {
+namespace {
+
+Vec3 centroid(const MeshData& mesh) {
+  Vec3 sum{0.0f};
+  for (const MeshVertex& v : mesh.vertices) sum += v.position;
+  return sum / static_cast<float>(mesh.vertices.size());
+}
+
+// Every face of a closed convex shape must face away from its middle, or lighting and back-face
+// culling turn it inside out.
+TEST(MeshKit, ClosedShapesFaceOutwards) {
+  struct Case {
+    const char* name;
+    MeshData mesh;
+  };
+  Case cases[] = {{"box", meshkit::box()},         {"sphere", meshkit::sphere(2)},   {"cylinder", meshkit::cylinder(8)},
+                  {"cone", meshkit::cone(7)},       {"rock", meshkit::rock(3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.mesh.indices.empty());
+    ASSERT_EQ(c.mesh.indices.size() % 3, 0u);
+    Vec3 middle = centroid(c.mesh);
+    for (std::size_t i = 0; i < c.mesh.indices.size(); i += 3) {
+      const MeshVertex& a = c.mesh.vertices[c.mesh.indices[i]];
+      const MeshVertex& b = c.mesh.vertices[c.mesh.indices[i + 1]];
+      const MeshVertex& d = c.mesh.vertices[c.mesh.indices[i + 2]];
+      Vec3 faceMiddle = (a.position + b.position + d.position) / 3.0f;
+      EXPECT_GT(math::dot(a.normal, faceMiddle - middle), 0.0f) << "triangle " << i / 3;
+      Vec3 wound = math::cross(b.position - a.position, d.position - a.position);
+      EXPECT_GT(math::dot(wound, a.normal), 0.0f) << "winding disagrees with the normal, triangle " << i / 3;
+    }
+  }
+}
+
+TEST(MeshKit, UnitShapesFillTheirDocumentedBounds) {
+  auto bounds = [](const MeshData& mesh, Vec3& lo, Vec3& hi) {
+    lo = Vec3{1e9f};
+    hi = Vec3{-1e9f};
+    for (const MeshVertex& v : mesh.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+  };
+  Vec3 lo, hi;
+  bounds(meshkit::box(), lo, hi);
+  EXPECT_TRUE(math::approximately(lo, Vec3{-0.5f}) && math::approximately(hi, Vec3{0.5f}));
+  bounds(meshkit::cylinder(8), lo, hi);
+  EXPECT_FLOAT_EQ(lo.y, 0.0f);
+  EXPECT_FLOAT_EQ(hi.y, 1.0f);
+  bounds(meshkit::house(), lo, hi);
+  EXPECT_FLOAT_EQ(lo.y, 0.0f);
+  EXPECT_FLOAT_EQ(hi.y, 1.0f);
+}
+
+TEST(MeshKit, HeightfieldFollowsItsHeightsAndShadesSlopesAsEarth) {
+  MeshData flat = meshkit::heightfield(4, 10.0f, [](float, float) { return 2.0f; });
+  EXPECT_EQ(flat.indices.size(), 4u * 4u * 2u * 3u);
+  for (const MeshVertex& v : flat.vertices) {
+    EXPECT_FLOAT_EQ(v.position.y, 2.0f);
+    EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);  // up: ground is seen from above
+  }
+  MeshData steep = meshkit::heightfield(1, 1.0f, [](float x, float) { return 3.0f * x; });
+  // Grass is greener than it is red; a cliff is earth, redder than green.
+  EXPECT_GT(flat.vertices[0].colour.g, flat.vertices[0].colour.r);
+  EXPECT_LT(steep.vertices[0].colour.g - steep.vertices[0].colour.r, 0.0f);
+}
+
+TEST(MeshKit, TerrainFromTrianglesSkipsIndicesThatNameNoVertex) {
+  std::vector<Vec3> vertices{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  std::vector<int> indices{0, 1, 2, 0, 1, 7, -1, 1, 2};
+  MeshData mesh = meshkit::terrain(vertices, indices, glm::translate(Mat4(1.0f), Vec3{0, 5, 0}));
+  ASSERT_EQ(mesh.indices.size(), 3u);
+  EXPECT_FLOAT_EQ(mesh.vertices[0].position.y, 5.0f);
+  EXPECT_NEAR(mesh.vertices[0].normal.y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace engine

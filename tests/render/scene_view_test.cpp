@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/AnimationController.h"
+#include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Appearance.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneView.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace engine {
+namespace {
+
+std::size_t total(const SceneView& view) {
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < kMeshKindCount; ++k) n += view.instances(static_cast<MeshKind>(k)).size();
+  return n;
+}
+
+struct Scene {
+  World world{std::make_unique<ManualClock>()};
+  SceneView view;
+
+  GameObject& player() {
+    GameObject& p = world.createObject("Player");
+    p.setTag("Player");
+    p.addComponent<PlayerCore>();
+    p.addComponent<CapsuleCollider>();
+    return p;
+  }
+  GameObject& dino(const char* name, Vec3 at) {
+    GameObject& d = world.createObject(name);
+    d.transform().setPosition(at);
+    d.addComponent<HealthUnit>();
+    world.createObject("Hitbox", &d.transform()).addComponent<BoxCollider>();
+    return d;
+  }
+  void frame() {
+    world.runFrame();
+    view.gather(world, 16.0f / 9.0f);
+  }
+};
+
+TEST(SceneView, MenusHaveNoCameraAndNoCrosshair) {
+  Scene s;
+  s.frame();
+  EXPECT_FALSE(s.view.camera().present);
+  EXPECT_FALSE(s.view.showCrosshair());
+  EXPECT_EQ(total(s.view), 0u);
+}
+
+TEST(SceneView, TheMainCameraWinsOverThePlayersEyes) {
+  Scene s;
+  GameObject& p = s.player();
+  p.transform().setPosition({1, 0, 2});
+  s.frame();
+  ASSERT_TRUE(s.view.camera().present);
+  EXPECT_TRUE(math::approximately(s.view.camera().position, Vec3{1, 1.7f, 2}));
+  EXPECT_TRUE(s.view.showCrosshair());
+  GameObject& eye = s.world.createObject("Eye");
+  eye.setTag("MainCamera");
+  eye.transform().setPosition({5, 6, 7});
+  s.frame();
+  EXPECT_FALSE(math::approximately(s.view.camera().position, Vec3{5, 6, 7}));  // a tag without a camera
+  eye.addComponent<Camera>().fieldOfView = 30.0f;
+  s.frame();
+  EXPECT_TRUE(math::approximately(s.view.camera().position, Vec3{5, 6, 7}));
+  EXPECT_EQ(s.view.camera().fieldOfViewDegrees, 30.0f);
+  EXPECT_EQ(s.view.camera().projection, eye.getComponent<Camera>()->projectionMatrix());
+}
+
+// Creatures are drawn as posed bodies, not as their hit boxes; scenery colliders as shapes; the
+// player's own capsule never (the camera sits inside it); inactive things not at all.
+TEST(SceneView, DrawsCreaturesAsBodiesAndSceneryAsShapes) {
+  Scene s;
+  s.player();
+  s.dino("Raptor", {0, 0, 10});
+  s.world.createObject("Wall").addComponent<BoxCollider>();
+  GameObject& hidden = s.world.createObject("Hidden");
+  hidden.addComponent<BoxCollider>();
+  hidden.setActive(false);
+  GameObject& ground = s.world.createObject("Ground");
+  ground.addComponent<MeshCollider>().setMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2});
+  GameObject& house = s.world.createObject("House");
+  house.addComponent<Appearance>().look = Appearance::Look::House;
+  house.addComponent<BoxCollider>();  // its look replaces the collider's box
+  s.frame();
+  EXPECT_EQ(s.view.creatureCount(), 1u);
+  DinoPose pose;
+  poseDinosaur(dinoKindFromName("Raptor"), 0, 0.0f, 0.0f, pose);
+  EXPECT_EQ(total(s.view), pose.count + 1u /* wall */ + 1u /* house */);
+  EXPECT_EQ(s.view.instances(MeshKind::House).size(), 1u);
+  EXPECT_EQ(s.view.instances(MeshKind::Cylinder).size(), 0u);  // no player capsule
+  EXPECT_EQ(s.view.terrain().size(), 1u);
+}
+
+TEST(SceneView, ACreatureFallsFromTheMomentItDies) {
+  Scene s;
+  GameObject& d = s.dino("Raptor", {0, 0, 10});
+  auto& anims = d.addComponent<AnimationController>();
+  anims.addInteger("AnimState");
+  s.frame();
+  Mat4 standing = s.view.instances(MeshKind::Sphere).at(0).model;
+  for (int i = 0; i < 120; ++i) s.world.runFrame();  // two seconds alive: nothing to fall yet
+  d.getComponent<HealthUnit>()->applyDamage(1000.0f, nullptr);
+  s.frame();
+  Mat4 justDead = s.view.instances(MeshKind::Sphere).at(0).model;
+  for (int i = 0; i < 120; ++i) s.world.runFrame();
+  s.frame();
+  Mat4 lying = s.view.instances(MeshKind::Sphere).at(0).model;
+  auto tilt = [](const Mat4& m) { return math::angle(Vec3(m[1]), math::kUp); };
+  EXPECT_LT(tilt(standing), 1.0f);
+  EXPECT_LT(tilt(justDead), 15.0f);
+  EXPECT_GT(tilt(lying), 80.0f);
+}
+
+TEST(SceneView, AimingShowsTheScopeAndAPausedClockHidesTheCrosshair) {
+  Scene s;
+  auto& core = *s.player().getComponent<PlayerCore>();
+  s.frame();
+  EXPECT_FALSE(s.view.showScope());
+  core.setZoomed(true);
+  s.frame();
+  EXPECT_TRUE(s.view.showScope());
+  s.world.setTimeScale(0.0f);
+  s.frame();
+  EXPECT_FALSE(s.view.showCrosshair());
+  EXPECT_FALSE(s.view.showScope());
+}
+
+TEST(SceneView, SteadyFramesAllocateNothing) {
+  Scene s;
+  s.player();
+  for (int i = 0; i < 40; ++i) s.dino("Trex", {static_cast<float>(i) * 5.0f, 0, 30});
+  for (int i = 0; i < 30; ++i) {
+    GameObject& tree = s.world.createObject("Tree");
+    tree.addComponent<Appearance>().look = Appearance::Look::Tree;
+  }
+  for (int i = 0; i < 5; ++i) s.frame();
+  std::size_t before = test::allocationCount();
+  for (int i = 0; i < 30; ++i) s.view.gather(s.world, 1.5f);
+  EXPECT_EQ(test::allocationCount() - before, 0u);
+}
+
+}  // namespace
+}  // namespace engine

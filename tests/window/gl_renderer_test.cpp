@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/render/Appearance.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/window/WindowRig.h"
+
+namespace engine {
+namespace {
+
+using test::Rgb;
+using test::WindowRig;
+
+GameObject& addPlayer(World& world) {
+  GameObject& p = world.createObject("Player");
+  p.setTag("Player");
+  p.addComponent<PlayerCore>();
+  return p;
+}
+
+TEST(GlRenderer, SkyAboveGroundBelowAndTheCrosshairAtTheCentre) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready()) << "no OpenGL 3.3 window under SDL_VIDEODRIVER=offscreen";
+  addPlayer(*rig.world);
+  rig.frames(2);
+  EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.05f)));
+  EXPECT_TRUE(test::isSky(rig.at(0.1f, 0.3f)));
+  EXPECT_TRUE(test::isGrass(rig.at(0.5f, 0.95f)));
+  EXPECT_TRUE(test::isGrass(rig.at(0.9f, 0.8f)));
+  // The ticks are white, a few pixels out from the centre, on a dark rim.
+  int cx = rig.width / 2, cy = rig.height / 2;
+  Rgb tick = rig.atPixel(cx + 10, cy);
+  EXPECT_GT(tick.r, 230);
+  EXPECT_GT(tick.g, 230);
+  EXPECT_GT(tick.b, 230);
+  EXPECT_LT(rig.atPixel(cx + 10, cy - 3).r, 100);
+}
+
+TEST(GlRenderer, ADinosaurInFrontColoursTheCentreAndItsFallIsSeen) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  addPlayer(*rig.world);
+  GameObject& dino = rig.world->createObject("Trex");
+  dino.transform().setPosition({0.0f, 0.0f, 14.0f});
+  dino.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // side on
+  dino.addComponent<HealthUnit>();
+  rig.frames(2);
+  Rgb centre = rig.at(0.5f, 0.47f);
+  EXPECT_FALSE(test::isSky(centre));
+  EXPECT_FALSE(test::isGrass(centre)) << centre.r << " " << centre.g << " " << centre.b;
+  // Lying down after its death, the body drops below the line of sight.
+  dino.getComponent<HealthUnit>()->applyDamage(1000.0f, nullptr);
+  rig.frames(120);
+  EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.3f)));
+}
+
+TEST(GlRenderer, PausedOrDeadPlayersSeeNoCrosshair) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  GameObject& p = addPlayer(*rig.world);
+  p.getComponent<PlayerCore>()->hitPoints = 0.0f;
+  rig.frames(2);
+  int cx = rig.width / 2, cy = rig.height / 2;
+  Rgb where = rig.atPixel(cx + 10, cy);
+  EXPECT_FALSE(where.r > 230 && where.g > 230 && where.b > 230);
+}
+
+TEST(GlRenderer, AimingDrawsTheScopeMask) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  addPlayer(*rig.world).getComponent<PlayerCore>()->setZoomed(true);
+  rig.frames(2);
+  Rgb corner = rig.at(0.02f, 0.02f);
+  EXPECT_LT(corner.r + corner.g + corner.b, 10);
+  EXPECT_TRUE(test::isSky(rig.at(0.45f, 0.3f)));
+}
+
+// A level's worth of trees, houses, rocks and dinosaurs costs one draw per mesh kind, and a steady
+// frame allocates nothing on the heap.
+TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  addPlayer(*rig.world);
+  for (int i = 0; i < 40; ++i) {
+    GameObject& tree = rig.world->createObject("Tree");
+    tree.transform().setPosition({static_cast<float>(i % 8) * 9.0f - 30.0f, 0.0f, 20.0f + static_cast<float>(i / 8) * 9.0f});
+    tree.addComponent<Appearance>().look = Appearance::Look::Tree;
+    tree.getComponent<Appearance>()->size = {3.0f, 8.0f, 3.0f};
+  }
+  for (int i = 0; i < 6; ++i) {
+    GameObject& house = rig.world->createObject("House");
+    house.transform().setPosition({static_cast<float>(i) * 14.0f - 35.0f, 0.0f, 70.0f});
+    house.addComponent<Appearance>().look = Appearance::Look::House;
+    house.getComponent<Appearance>()->size = {8.0f, 6.0f, 7.0f};
+    GameObject& rock = rig.world->createObject("Rock");
+    rock.transform().setPosition({static_cast<float>(i) * 7.0f - 20.0f, 0.0f, 12.0f});
+    rock.addComponent<Appearance>().look = Appearance::Look::Rock;
+  }
+  for (int i = 0; i < 23; ++i) {
+    GameObject& dino = rig.world->createObject(i % 2 ? "Raptor" : "Trex");
+    dino.transform().setPosition({static_cast<float>(i) * 4.0f - 45.0f, 0.0f, 45.0f});
+    dino.addComponent<HealthUnit>();
+  }
+  rig.frames(3);
+  // Sky, far ground, box, sphere, cylinder, cone, house, rock, crosshair.
+  EXPECT_LE(rig.renderer->drawCalls(), 9);
+  EXPECT_EQ(rig.renderer->view().creatureCount(), 23u);
+  std::size_t before = test::allocationCount();
+  for (int i = 0; i < 10; ++i) rig.world->runFrame();
+  EXPECT_EQ(test::allocationCount() - before, 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the game's executable in a window on SDL's offscreen driver with a script, in a fresh
+// folder, and reads back what it wrote.
+class WindowedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hunt-window-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int run(const std::string& script, const std::string& environment = "SDL_VIDEODRIVER=offscreen",
+          const std::string& extra = "--width 640 --height 360 --frame-time 0.05") {
+    std::ofstream(dir_ / "script") << script;
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" HUNT_EXE "' " + extra +
+                          " --data-dir '" + (dir_ / "data").string() + "' --exec '" + (dir_ / "script").string() +
+                          "' --events '" + (dir_ / "events").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string slurp(const char* name) const {
+    std::ifstream in(dir_ / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path path(const char* name) const { return dir_ / name; }
+
+  fs::path dir_;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  unsigned char* data = nullptr;
+  explicit Image(const fs::path& file) {
+    int channels = 0;
+    data = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
+  }
+  ~Image() { stbi_image_free(data); }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  const unsigned char* at(float fx, float fy) const {
+    int x = static_cast<int>(fx * static_cast<float>(width - 1)), y = static_cast<int>(fy * static_cast<float>(height - 1));
+    return data + (y * width + x) * 3;
+  }
+};
+
+bool sky(const unsigned char* p) { return p[2] > p[0] + 15 && p[2] > 150; }
+bool grass(const unsigned char* p) { return p[1] > p[0] && p[1] > p[2] + 20; }
+
+TEST_F(WindowedRun, WithoutADisplayItSaysSoAndExitsWithTwo) {
+  EXPECT_EQ(run("quit\n", ""), 2);
+  EXPECT_NE(slurp("stderr").find("no display"), std::string::npos) << slurp("stderr");
+  EXPECT_NE(slurp("stderr").find("--headless"), std::string::npos);
+}
+
+TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) {
+  std::string script = "wait 2.5\nplay 2\nwait 1\nscreenshot " + path("level.png").string() + "\nstate\nquit\n";
+  ASSERT_EQ(run(script), 0) << slurp("stderr");
+  std::string events = slurp("events");
+  EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
+  EXPECT_NE(events.find("\"event\":\"scene\",\"index\":2"), std::string::npos);
+  Image shot(path("level.png"));
+  ASSERT_NE(shot.data, nullptr);
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 360);
+  EXPECT_TRUE(sky(shot.at(0.5f, 0.05f)));
+  EXPECT_TRUE(grass(shot.at(0.5f, 0.95f)));
+  const unsigned char* tick = shot.data + ((shot.height / 2) * shot.width + shot.width / 2 + 10) * 3;
+  EXPECT_GT(tick[0] + tick[1] + tick[2], 3 * 230);  // the crosshair
+}
+
+TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
+  std::string script = "screenshot " + path("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
+  ASSERT_EQ(run(script, "", "--headless"), 0);
+  std::string events = slurp("events");
+  EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
+  EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":false"), std::string::npos) << events;
+  Image shot(path("x.png"));
+  ASSERT_NE(shot.data, nullptr);
+}
+
+}  // namespace
