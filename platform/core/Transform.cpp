@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace engine {
 
@@ -16,19 +17,24 @@ Vec3 safeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+void Transform::markChanged() {
+  ++changeCount_;
+  owner_->world().noteTransformChanged();
+}
+
 void Transform::setLocalPosition(Vec3 position) {
   localPosition_ = position;
-  ++changeCount_;
+  markChanged();
 }
 
 void Transform::setLocalRotation(Quat rotation) {
   localRotation_ = glm::normalize(rotation);
-  ++changeCount_;
+  markChanged();
 }
 
 void Transform::setLocalScale(Vec3 scale) {
   localScale_ = scale;
-  ++changeCount_;
+  markChanged();
 }
 
 Vec3 Transform::position() const {
@@ -123,8 +129,10 @@ Vec3 Transform::transformVector(Vec3 localVector) const {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  // From the back: a parent going away removes its children last first.
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
   parent_ = nullptr;
 }
 
@@ -149,7 +157,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     setRotation(worldRotation);
     setLocalScale(parent_ ? safeDivide(worldScale, parent_->lossyScale()) : worldScale);
   }
-  ++changeCount_;
+  markChanged();
   owner_->onParentChanged();
 }
 

@@ -85,6 +85,7 @@ class Transform {
   friend class GameObject;
   friend class World;
   void detachFromParent();
+  void markChanged();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -128,29 +129,51 @@ void World::syncFlags(const Component& c) {
 template <class Step>
 void World::forEachWith(std::uint8_t required, Step step) {
   // Index loop over the length at the start: a step may add components (which are not started).
+  // Eight flags at a time: a level's inactive content is long runs of components that are not
+  // live, skipped at a fraction of the cost of looking at each.
   std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  constexpr std::uint64_t kLiveBytes = 0x0101010101010101ull * kLiveFlag;
+  std::size_t i = 0;
+  while (i < count) {
+    if (i + 8 <= count) {
+      std::uint64_t word;
+      std::memcpy(&word, componentFlags_.data() + i, sizeof word);
+      if ((word & kLiveBytes) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if ((componentFlags_[i] & required) == required) step(*components_[i]);
+    ++i;
   }
 }
 
 void World::runStarts() {
+  // Only components that went live wait here; a component of an inactive object joins when its
+  // object becomes active (refreshLive), so the walk costs what is about to start, not the scene.
   std::size_t count = pendingStarts_.size();
-  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = pendingStarts_[i];
     if (!c) continue;
+    c->startQueued_ = false;
     if (c->live_ && !c->started_) {
       c->started_ = true;
       syncFlags(*c);
       c->onStart();
-    } else if (!c->started_) {
-      pendingStarts_[kept++] = c;  // waits until it is enabled on an active object
     }
   }
-  // Keep what waits, and what the start hooks added after `count`.
-  pendingStarts_.erase(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(kept),
-                       pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count));
+  // Keep what the start hooks added after `count`.
+  pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+    if (Component* c = pendingStarts_[i]) c->startIndex_ = i;
+  }
+}
+
+void World::queueStart(Component& c) {
+  if (c.startQueued_ || c.started_) return;
+  c.startQueued_ = true;
+  c.startIndex_ = pendingStarts_.size();
+  pendingStarts_.push_back(&c);
 }
 
 // ---- Objects and components -----------------------------------------------------------------
@@ -168,7 +191,6 @@ void World::registerComponent(Component& c) {
   c.listIndex_ = components_.size();
   components_.push_back(&c);
   componentFlags_.push_back(flagsOf(c));
-  pendingStarts_.push_back(&c);
   if (building_) {
     pendingCreates_.push_back(c);
   } else {
@@ -188,6 +210,7 @@ void World::refreshLive(Component& c) {
   c.live_ = live;
   syncFlags(c);
   if (live) {
+    queueStart(c);
     c.onEnable();
   } else {
     c.onDisable();
@@ -277,7 +300,10 @@ void World::destroyComponentNow(Component& c) {
 void World::unlinkComponent(Component& c) {
   components_[c.listIndex_] = nullptr;
   componentFlags_[c.listIndex_] = 0;
-  std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.startQueued_) {
+    pendingStarts_[c.startIndex_] = nullptr;
+    c.startQueued_ = false;
+  }
   listsNeedCompaction_ = true;
 }
 
@@ -293,6 +319,7 @@ void World::compactLists() {
   std::erase_if(objects_, [](const auto& o) { return !o; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listIndex_ = i;
   std::erase(pendingStarts_, nullptr);
+  for (std::size_t i = 0; i < pendingStarts_.size(); ++i) pendingStarts_[i]->startIndex_ = i;
 }
 
 void World::setTimeScale(float scale) {
@@ -331,6 +358,11 @@ GameObject* World::findWithTag(std::string_view tag) const {
     if (o && !o->destroyPending_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
   }
   return nullptr;
+}
+
+std::size_t World::pendingStartCount() const {
+  return static_cast<std::size_t>(std::count_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                                [](const Component* c) { return c != nullptr; }));
 }
 
 std::size_t World::objectCount() const {

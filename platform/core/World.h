@@ -101,8 +101,15 @@ class World {
   template <class T>
   void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   std::size_t objectCount() const;
+  // Components waiting for their start hook: live ones only (tools and tests).
+  std::size_t pendingStartCount() const;
   template <class F>
   void forEachObject(F&& visit) const;
+
+  // Bumped by every change of any transform of this world: a service whose stamp is unchanged
+  // knows that nothing moved.
+  std::uint64_t transformStamp() const { return transformStamp_; }
+  void noteTransformChanged() { ++transformStamp_; }
 
   // ---- Time ----
   const FrameTime& time() const { return time_; }
@@ -164,6 +171,7 @@ class World {
   void createComponent(Component& component);
   void refreshLive(Component& component);
   void runStarts();
+  void queueStart(Component& component);
   void flushDestruction();
   void destroyObjectNow(GameObject& object);
   void destroyComponentNow(Component& component);
@@ -179,6 +187,7 @@ class World {
   double smoothDelta_ = 0.0;
   float timeScale_ = 1.0f;
   std::uint64_t frameCount_ = 0;
+  std::uint64_t transformStamp_ = 0;
   bool inFrame_ = false;
   bool inGuiPass_ = false;
 
@@ -186,7 +195,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
   std::vector<Component*> components_;               // creation order; null once destroyed
   std::vector<std::uint8_t> componentFlags_;         // beside components_, from flagsOf()
-  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> pendingStarts_;             // live, not started; null once destroyed
   std::vector<Handle<Component>> pendingCreates_;    // while a scene builder runs
   bool building_ = false;
   bool listsNeedCompaction_ = false;

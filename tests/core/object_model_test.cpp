@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/core/TestWorld.h"
 
 using namespace engine;
@@ -198,4 +200,69 @@ TEST(ObjectModel, DestroyHookMayDestroyOthers) {
   t.world->destroy(first);
   t.frames(1);
   EXPECT_FALSE(lastHandle);
+}
+
+// Real levels hold many inactive objects: their components must not sit in the start walk, yet
+// start, in the order they became live, once their object is activated.
+TEST(ObjectModel, InactiveObjectsWaitOutsideTheStartWalkAndStartWhenActivated) {
+  TestWorld t;
+  GameObject& sleeping = t.world->createObject("sleeping");
+  sleeping.setActive(false);
+  for (int i = 0; i < 50; ++i) t.world->createObject("child", &sleeping.transform()).addComponent<Marker>();
+  GameObject& late = t.world->createObject("late");
+  late.setActive(false);
+  late.addComponent<HookRecorder>(t, "late");
+  t.world->createObject("awake").addComponent<HookRecorder>(t, "awake");
+  EXPECT_EQ(t.world->pendingStartCount(), 1u);
+  t.frames(3);
+  EXPECT_EQ(t.world->pendingStartCount(), 0u);
+
+  t.journal.clear();
+  late.setActive(true);
+  sleeping.setActive(true);
+  EXPECT_EQ(t.world->pendingStartCount(), 51u);
+  t.frames(1);
+  EXPECT_EQ(t.world->pendingStartCount(), 0u);
+  EXPECT_EQ(t.journal, (Journal{"late.enable", "late.start", "late.update", "awake.update", "late.late",
+                                "awake.late", "late.gui", "awake.gui"}));
+}
+
+TEST(ObjectModel, ComponentLeavingBeforeItsStartNeverStarts) {
+  TestWorld t;
+  // Deactivated and re-activated before the start walk; destroyed while inactive after it.
+  GameObject& flicker = t.world->createObject("flicker");
+  flicker.addComponent<HookRecorder>(t, "flicker");
+  flicker.setActive(false);
+  flicker.setActive(true);
+  GameObject& gone = t.world->createObject("gone");
+  gone.addComponent<HookRecorder>(t, "gone");
+  t.world->destroy(gone);
+  GameObject& off = t.world->createObject("off");
+  off.addComponent<HookRecorder>(t, "off");
+  off.setActive(false);
+  t.frames(1);
+  t.world->destroy(off);
+  t.frames(1);
+  long starts = std::count_if(t.journal.begin(), t.journal.end(),
+                              [](const std::string& e) { return e.ends_with(".start"); });
+  EXPECT_EQ(starts, 2) << "flicker and gone (destruction waits for the end of the frame)";
+  EXPECT_EQ(std::find(t.journal.begin(), t.journal.end(), "off.start"), t.journal.end());
+  EXPECT_NE(std::find(t.journal.begin(), t.journal.end(), "flicker.start"), t.journal.end());
+  EXPECT_EQ(t.world->pendingStartCount(), 0u);
+}
+
+TEST(ObjectModel, UnloadingManyNeverStartedComponentsKeepsTheRestIntact) {
+  TestWorld t;
+  std::vector<GameObject*> inactive;
+  for (int i = 0; i < 200; ++i) {
+    GameObject& o = t.world->createObject("o");
+    o.setActive(i % 2 == 0);
+    o.addComponent<Marker>();
+    inactive.push_back(&o);
+  }
+  for (int i = 0; i < 200; i += 3) t.world->destroy(*inactive[static_cast<std::size_t>(i)]);
+  t.world->createObject("survivor").addComponent<HookRecorder>(t, "survivor");
+  t.frames(1);
+  EXPECT_EQ(t.world->pendingStartCount(), 0u);
+  EXPECT_NE(std::find(t.journal.begin(), t.journal.end(), "survivor.start"), t.journal.end());
 }
