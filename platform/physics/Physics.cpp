@@ -241,6 +241,9 @@ struct Physics::Impl {
   std::vector<SlotChain> chains;  // beside slots
   std::uint64_t nextSequence = 1;
   std::uint64_t reposes = 0;
+  std::uint64_t dirtyChecks = 0;
+  const World* owner = nullptr;
+  std::uint64_t syncedStamp = ~std::uint64_t{0};  // the world's transform stamp at the last sync
   std::uint32_t queryMark = 0;
   int inWorldCount = 0;
   int triggersInWorld = 0;
@@ -268,9 +271,15 @@ struct Physics::Impl {
     }
   }
 
-  // O(colliders): one integer compare per root object, one more per ancestor.
+  // O(colliders) when anything in the world moved since the last sync: one integer compare per
+  // root object, one more per ancestor. When nothing moved (the world's transform stamp is the
+  // one of the last sync), O(1), so a query costs what Bullet's does.
   void sync() {
+    const std::uint64_t stamp = owner->transformStamp();
+    if (stamp == syncedStamp) return;
+    syncedStamp = stamp;
     const std::size_t n = slots.size();
+    dirtyChecks += n;
     for (std::size_t i = 0; i < n; ++i) {
       Slot& slot = slots[i];
       if (slot.transform->changeCount() == slot.count && (slot.depth == 0 || !ancestorsMoved(slot, chains[i])))
@@ -459,7 +468,10 @@ bool prepareRay(Vec3& direction, float& maxDistance) {
 }
 }  // namespace
 
-Physics::Physics(World& world) : world_(&world), impl_(std::make_unique<Impl>()) { world.addSystem(*this); }
+Physics::Physics(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
+  impl_->owner = &world;
+  world.addSystem(*this);
+}
 
 Physics::~Physics() { world_->removeSystem(*this); }
 
@@ -777,5 +789,7 @@ void Physics::getColliders(std::vector<Collider*>& out) const {
 }
 
 std::uint64_t Physics::reposeCount() const { return impl_->reposes; }
+
+std::uint64_t Physics::dirtyCheckCount() const { return impl_->dirtyChecks; }
 
 }  // namespace engine

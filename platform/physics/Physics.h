@@ -17,9 +17,10 @@ class CharacterMover;
 // The world's collision world (Bullet, static and kinematic colliders, no simulation), reached as
 // world.service<Physics>(); colliders register themselves. Queries, the character mover and
 // trigger contacts see every collider where its object's transform stands at the moment of the
-// call: each query first walks the registered colliders comparing a change stamp of their
-// transforms (an integer per ancestor), and re-poses only those that moved. The frame's late
-// step does the same, so the first query of a frame usually finds nothing to do.
+// call: each query first compares the world's transform stamp with the one it last synced at;
+// only when something moved does it walk the registered colliders comparing a change stamp of
+// their transforms (an integer per ancestor), re-posing those that moved. The frame's late step
+// does the same, so queries between two moves cost what Bullet's own do.
 //
 // Trigger contacts (frame step 3, deliverTriggerEvents): the overlaps of every trigger with every
 // other collider (triggers included) as the transforms stand at the start of the frame, that is
@@ -96,6 +97,9 @@ class Physics final : public WorldService, public WorldSystem {
   // How many times a collider was re-posed since the service was created (tests and tools: only
   // what moved is re-posed).
   std::uint64_t reposeCount() const;
+  // How many colliders were checked for movement (tests and tools: queries between two moves
+  // check none).
+  std::uint64_t dirtyCheckCount() const;
 
   // ---- Frame steps ----
   void deliverTriggerEvents() override;

@@ -179,6 +179,26 @@ TEST(ColliderTest, OnlyMovedCollidersAreReposed) {
   EXPECT_EQ(rig.physics.reposeCount(), start + 2) << "the late step found nothing new";
 }
 
+// A query between two moves costs what Bullet's does: it checks no collider for movement.
+TEST(ColliderTest, QueriesBetweenMovesCheckNothingAndAMoveOfAParentIsStillSeen) {
+  PhysicsRig rig;
+  GameObject& holder = rig.object("holder", {0, 0, 0});
+  BoxCollider& child = rig.box("child", {0, 0, 10}, {1, 1, 1}, 0, &holder);
+  for (int i = 0; i < 200; ++i) rig.box("b" + std::to_string(i), {100.0f + static_cast<float>(i) * 2, 0, 0});
+  rig.t.frames(2);
+  std::uint64_t checks = rig.physics.dirtyCheckCount();
+  RaycastHit hit;
+  for (int i = 0; i < 50; ++i) rig.physics.raycast({0, 50, 0}, {0, 1, 0}, 1.0f, hit);
+  rig.t.frames(1);
+  EXPECT_EQ(rig.physics.dirtyCheckCount(), checks) << "nothing moved, nothing checked";
+
+  holder.transform().setPosition({0, 0, 20});  // only the parent's own counter changes
+  ASSERT_TRUE(rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  EXPECT_EQ(hit.collider, &child);
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+  EXPECT_GT(rig.physics.dirtyCheckCount(), checks);
+}
+
 TEST(ColliderTest, IgnoringIsMutualAndEndsWithTheCollider) {
   PhysicsRig rig;
   BoxCollider& a = rig.box("a", {0, 0, 0});
