@@ -231,6 +231,23 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
     failAttempt(attempt, db, SQLITE_FORMAT, "table prefs does not have the columns key, type, value");
     return std::nullopt;
   }
+  // Our schema is the table and its key's index; a trigger, view or other table means the file
+  // is not ours (a trigger could make every acknowledged write vanish).
+  Statement extra;
+  rc = extra.prepare(db,
+                     "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'prefs') OR "
+                     "(type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs'))");
+  if (rc == SQLITE_OK) rc = sqlite3_step(extra.get());
+  if (rc == SQLITE_ROW) {
+    std::string what = columnText(extra.get(), 0) + " '" + columnText(extra.get(), 1).substr(0, 40) + "'";
+    attempt.corrupt = true;
+    failAttempt(attempt, db, SQLITE_FORMAT, "the schema holds a " + what + " that is not ours");
+    return std::nullopt;
+  }
+  if (rc != SQLITE_DONE) {
+    failAttempt(attempt, db, rc);
+    return std::nullopt;
+  }
   return Shape::Good;
 }
 
@@ -243,6 +260,16 @@ bool loadRows(sqlite3* db, Attempt& attempt) {
       std::optional<PrefType> type = parseType(columnText(row, 1));
       std::string key = columnText(row, 0);
       if (!type || sqlite3_column_type(row, 0) == SQLITE_NULL || sqlite3_column_type(row, 2) == SQLITE_NULL) {
+        if (attempt.unreadableRows++ == 0) attempt.firstUnreadableKey = key;
+        return;
+      }
+      // A value of the wrong kind for its type reads as absent: converting 'abc' to 0 would hand
+      // the game a value nobody stored.
+      const int kind = sqlite3_column_type(row, 2);
+      const bool fits = *type == PrefType::Int     ? kind == SQLITE_INTEGER
+                        : *type == PrefType::Float ? kind == SQLITE_FLOAT || kind == SQLITE_INTEGER
+                                                   : kind == SQLITE_TEXT;
+      if (!fits) {
         if (attempt.unreadableRows++ == 0) attempt.firstUnreadableKey = key;
         return;
       }
@@ -275,6 +302,13 @@ Attempt openChecked(const std::string& name, bool writable) {
   if (rc != SQLITE_OK) {
     failAttempt(attempt, db, rc);
     return attempt;
+  }
+  // The file may have been edited by anyone: no schema tricks, no triggers or views run, no
+  // functions called from the schema.
+  for (int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                     SQLITE_DBCONFIG_TRUSTED_SCHEMA}) {
+    const int on = option == SQLITE_DBCONFIG_DEFENSIVE ? 1 : 0;
+    sqlite3_db_config(db, option, on, nullptr);
   }
   // Another copy of the game may be writing; wait a little rather than fail at once.
   sqlite3_busy_timeout(db, 250);
@@ -400,7 +434,10 @@ struct PrefsStore::Impl {
 
   ~Impl() {
     // A last chance for changes an earlier failure kept in memory.
-    if (db != nullptr && writesFailing) writeUnsaved();
+    if (db != nullptr && writesFailing && !writeUnsaved()) {
+      logWarning("Prefs: the last write of %s at exit failed (%s); %zu change(s) are lost", file.c_str(),
+                 sqlite3_errmsg(db), unsaved.size() + (unsavedWipe ? 1 : 0));
+    }
     close();
   }
 
@@ -420,6 +457,10 @@ struct PrefsStore::Impl {
   int writeRow(const std::string& key, const Value& value);
   void diskFailed(int rc);
   bool writeUnsaved();
+  // A change while earlier ones wait: tries the file again with all of them.
+  void retryPending(const char* what);
+
+  std::uint64_t revision = 0;
 };
 
 void PrefsStore::Impl::attach(const fs::path& dataDir) {
@@ -434,7 +475,12 @@ void PrefsStore::Impl::attach(const fs::path& dataDir) {
   file = dataDir / kFileName;
 
   Attempt attempt;
-  if (hasForeignHeader(file)) {
+  // Reading a FIFO or a device would wait for ever; only a regular file can be ours.
+  fs::file_status status = fs::status(file, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+    attempt.corrupt = true;
+    attempt.message = "not a regular file";
+  } else if (hasForeignHeader(file)) {
     attempt.corrupt = true;
     attempt.message = "not an SQLite database";
   } else {
@@ -540,10 +586,15 @@ int PrefsStore::Impl::writeRow(const std::string& key, const Value& value) {
 }
 
 void PrefsStore::Impl::diskFailed(int rc) {
-  if (writesFailing) return;
   writesFailing = true;
-  logWarning("Prefs: cannot write %s (%s); changes are kept in memory and written when flush() succeeds",
-             file.c_str(), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  logWarning("Prefs: cannot write %s (%s); %zu change(s) are kept in memory and go with the next write that succeeds",
+             file.c_str(), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), unsaved.size() + (unsavedWipe ? 1 : 0));
+}
+
+void PrefsStore::Impl::retryPending(const char* what) {
+  if (writeUnsaved()) return;
+  logWarning("Prefs: %s %s failed again (%s); %zu change(s) are kept in memory", what, file.c_str(),
+             sqlite3_errmsg(db), unsaved.size() + (unsavedWipe ? 1 : 0));
 }
 
 void PrefsStore::Impl::store(std::string_view key, Value value) {
@@ -555,8 +606,14 @@ void PrefsStore::Impl::store(std::string_view key, Value value) {
   } else {
     it->second = std::move(value);
   }
+  ++revision;
   if (db == nullptr) return;
-  int rc = writesFailing ? SQLITE_ERROR : writeRow(it->first, it->second);
+  if (writesFailing) {
+    unsaved.insert(it->first);
+    retryPending("writing to");
+    return;
+  }
+  int rc = writeRow(it->first, it->second);
   if (rc != SQLITE_OK) {
     unsaved.insert(it->first);
     diskFailed(rc);
@@ -658,13 +715,16 @@ void PrefsStore::deleteKey(std::string_view key) {
   Impl& impl = *impl_;
   auto it = impl.cache.find(key);
   if (it != impl.cache.end()) impl.cache.erase(it);
+  ++impl.revision;
   if (impl.db == nullptr) return;
   // Run even for a key not in memory: it may be a row that could not be read.
-  int rc = SQLITE_ERROR;
-  if (!impl.writesFailing) {
-    bindText(impl.erase.get(), 1, key);
-    rc = impl.erase.run();
+  if (impl.writesFailing) {
+    impl.unsaved.emplace(key);
+    impl.retryPending("deleting from");
+    return;
   }
+  bindText(impl.erase.get(), 1, key);
+  int rc = impl.erase.run();
   if (rc != SQLITE_OK) {
     impl.unsaved.emplace(key);
     impl.diskFailed(rc);
@@ -675,8 +735,15 @@ void PrefsStore::deleteAll() {
   HUNT_PREFS_LIVE();
   Impl& impl = *impl_;
   impl.cache.clear();
+  ++impl.revision;
   if (impl.db == nullptr) return;
-  int rc = impl.writesFailing ? SQLITE_ERROR : impl.eraseAll.run();
+  if (impl.writesFailing) {
+    impl.unsaved.clear();
+    impl.unsavedWipe = true;
+    impl.retryPending("clearing");
+    return;
+  }
+  int rc = impl.eraseAll.run();
   if (rc != SQLITE_OK) {
     impl.unsaved.clear();
     impl.unsavedWipe = true;
@@ -688,7 +755,11 @@ bool PrefsStore::flush() {
   HUNT_PREFS_LIVE();
   Impl& impl = *impl_;
   if (impl.db == nullptr) return false;
-  if (impl.writesFailing && !impl.writeUnsaved()) return false;
+  if (impl.writesFailing && !impl.writeUnsaved()) {
+    logWarning("Prefs: flushing %s failed (%s); %zu change(s) are kept in memory", impl.file.c_str(),
+               sqlite3_errmsg(impl.db), impl.unsaved.size() + (impl.unsavedWipe ? 1 : 0));
+    return false;
+  }
   int rc = sqlite3_wal_checkpoint_v2(impl.db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     // Committed writes are still safe in the WAL; only a power cut could lose them.
@@ -718,6 +789,11 @@ std::vector<PrefsStore::Entry> PrefsStore::entries() const {
 bool PrefsStore::persistent() const {
   HUNT_PREFS_LIVE();
   return impl_->db != nullptr && !impl_->writesFailing;
+}
+
+std::uint64_t PrefsStore::revision() const {
+  HUNT_PREFS_LIVE();
+  return impl_->revision;
 }
 
 const fs::path& PrefsStore::file() const {

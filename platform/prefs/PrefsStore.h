@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ const char* toString(PrefType type);
 
 // Player preferences kept in DIR/prefs.sqlite3, one row per key, so they can be read and edited with
 // the sqlite3 tool. Reads come from memory; every write is committed at once, so a crash loses
-// nothing. When the disk lets us down the store carries on from memory and says so once in the log.
+// nothing. When the disk lets us down the store carries on from memory, says so in the log, and
+// writes what is pending with the next write (or flush) that the disk takes.
 // Not thread-safe: use it from one thread.
 class PrefsStore {
  public:
@@ -63,8 +65,12 @@ class PrefsStore {
   // Sorted by key.
   std::vector<Entry> entries() const;
 
-  // False while writes only reach memory.
+  // False while some change is only in memory: a store without a file, or one whose last write
+  // failed. Every later write tries the file again and takes what is pending with it.
   bool persistent() const;
+
+  // Changes with every change of a value, so that a reader can keep what it derived from one.
+  std::uint64_t revision() const;
 
   // Empty when the store never had a file.
   const std::filesystem::path& file() const;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -342,13 +343,16 @@ TEST_F(PrefsStoreTest, HandEditedRowsReadSanely) {
     const char* readValue = "";
   };
   const EditCase cases[] = {
-      {"int held as text", "int", std::string("12"), PrefType::Int, "12"},
-      {"int held as real", "int", 7.9, PrefType::Int, "7"},
+      // A value of the wrong kind for its type is not converted: it reads as unset, with a warning.
+      {"int held as text", "int", std::string("12"), std::nullopt},
+      {"int held as other text", "int", std::string("abc"), std::nullopt},
+      {"int held as text with a number in front", "int", std::string("12abc"), std::nullopt},
+      {"int held as real", "int", 7.9, std::nullopt},
       {"int beyond 32 bits", "int", sqlite3_int64{1} << 40, PrefType::Int, "2147483647"},
-      {"float held as text", "float", std::string("2.5"), PrefType::Float, "2.5"},
+      {"float held as text", "float", std::string("2.5"), std::nullopt},
       {"float held as integer", "float", sqlite3_int64{3}, PrefType::Float, "3"},
       {"float beyond float range", "float", -1e300, PrefType::Float, "-3.4028235e+38"},
-      {"text held as integer", "text", sqlite3_int64{42}, PrefType::Text, "42"},
+      {"text held as integer", "text", sqlite3_int64{42}, std::nullopt},
       {"null value", "int", std::monostate{}, std::nullopt},
       {"unknown type", "bool", sqlite3_int64{1}, std::nullopt},
   };
@@ -526,7 +530,9 @@ TEST_F(PrefsStoreTest, FailingWritesKeepWorkingFromMemoryAndCatchUpOnFlush) {
   store.failWritesForTesting(true);
   expectServesFromMemory(store);
   EXPECT_FALSE(store.flush());
-  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+  // Every failed write and the failed flush say so.
+  const std::size_t warnings = log.count(LogLevel::Warning);
+  EXPECT_GE(warnings, 2u);
   {
     RawDb raw(file());
     EXPECT_EQ(raw.row("coins")->value, "1");
@@ -537,13 +543,82 @@ TEST_F(PrefsStoreTest, FailingWritesKeepWorkingFromMemoryAndCatchUpOnFlush) {
   store.failWritesForTesting(false);
   EXPECT_TRUE(store.flush());
   EXPECT_TRUE(store.persistent());
-  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+  EXPECT_EQ(log.count(LogLevel::Warning), warnings);
   {
     RawDb raw(file());
     EXPECT_EQ(raw.row("coins")->value, "3");
     EXPECT_FALSE(raw.row("gone").has_value());
     EXPECT_EQ(raw.row("name")->value, "Bo");
     EXPECT_EQ(raw.row("kept")->value, "1");
+  }
+}
+
+// One transient failure (another connection holding the lock) must not leave the store
+// memory-only: the next write takes the pending one with it, without a flush.
+TEST_F(PrefsStoreTest, TheNextWriteAfterATransientFailureCarriesWhatWasPending) {
+  PrefsStore store = open();
+  store.setInt("coins", 1);
+  LogCapture log;
+  {
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");  // holds the write lock beyond the store's busy wait
+    store.setInt("coins", 2);
+    store.deleteKey("missing");
+    EXPECT_FALSE(store.persistent());
+    other.exec("COMMIT");
+  }
+  EXPECT_EQ(log.count(LogLevel::Warning), 2u) << "each failed write says so";
+  store.setInt("level", 7);
+  EXPECT_TRUE(store.persistent());
+  RawDb raw(file());
+  EXPECT_EQ(raw.row("coins")->value, "2");
+  EXPECT_EQ(raw.row("level")->value, "7");
+}
+
+TEST_F(PrefsStoreTest, AFailedFlushAndAFailedLastWriteAtExitAreLogged) {
+  LogCapture log;
+  {
+    PrefsStore store = open();
+    store.failWritesForTesting(true);
+    store.setInt("coins", 5);
+    std::size_t before = log.count(LogLevel::Warning);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(log.count(LogLevel::Warning), before + 1);
+  }
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "at exit"));
+}
+
+TEST_F(PrefsStoreTest, AFifoAtThePathIsMovedAsideInsteadOfHangingTheStart) {
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  LogCapture log;
+  PrefsStore store = open();
+  EXPECT_EQ(movedAside(dir()).size(), 1u);
+  store.setInt("coins", 9);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_TRUE(fs::is_regular_file(file()));
+  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST_F(PrefsStoreTest, ASchemaWithObjectsOfItsOwnIsForeign) {
+  const char* extras[] = {
+      "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+      "CREATE VIEW v AS SELECT key FROM prefs",
+      "CREATE TABLE more(x)",
+      "CREATE INDEX by_type ON prefs(type)",
+  };
+  for (const char* extra : extras) {
+    SCOPED_TRACE(extra);
+    TempDir dir;
+    { PrefsStore::open(dir.path()).setInt("coins", 1); }
+    RawDb(dir.path() / PrefsStore::kFileName).exec(extra);
+    LogCapture log;
+    {
+      PrefsStore store = PrefsStore::open(dir.path());
+      EXPECT_EQ(movedAside(dir.path()).size(), 1u);
+      EXPECT_FALSE(store.hasKey("coins")) << "a fresh store";
+      store.setInt("coins", 4);
+    }
+    EXPECT_EQ(PrefsStore::open(dir.path()).getInt("coins", 0), 4) << "acknowledged writes stay";
   }
 }
 
