@@ -6,7 +6,9 @@
 namespace hunt {
 
 void AdUtil::ShowAdWhenSwitch(engine::PrefsStore& prefs, float delay, const std::string& key, int maxCount) {
-  int n = prefs.getInt(key, 0) + 1;
+  // A stored count at the top of the range (or below 0) must not wrap and never ask again.
+  int stored = prefs.getInt(key, 0);
+  int n = stored < 0 || stored >= maxCount ? maxCount : stored + 1;
   prefs.setInt(key, n < maxCount ? n : 0);
   if (n >= maxCount) ZarnelAdmob::s_ShowInterstitial(delay, nullptr, false);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -86,14 +87,22 @@ WatchVideo* WatchVideo::Instance(engine::World& world) {
 bool WatchVideo::CanWatchVideo() { return CalculateTime() <= TimeSpan::zero(); }
 
 void WatchVideo::WatchSuccess() {
+  StartCoolDown(world().prefs(), MinutesTime);
+  cachedRevision_ = kNoRevision;
+}
+
+void WatchVideo::StartCoolDown(engine::PrefsStore& prefs, float minutes) {
   auto now = engine::UtcClock::now();
   auto whole = floor<seconds>(now);
-  double add = std::isfinite(MinutesTime) ? static_cast<double>(MinutesTime) * 60.0 : 0.0;
-  add = std::clamp(add, -kMaxCoolDownSeconds, kMaxCoolDownSeconds);
   // Added before the fraction is dropped, so that the stored time is the true end, truncated.
-  double later = duration<double>(now - whole).count() + add;
-  SetLastWatchTime(whole + seconds{static_cast<std::int64_t>(std::floor(later))});
-  world().prefs().setString(kLastWatchKey, ToText(GetToday()));
+  double later = duration<double>(now - whole).count() + coolDownSeconds(minutes);
+  prefs.setString(kNextBonusKey, ToText(whole + seconds{static_cast<std::int64_t>(std::floor(later))}));
+  prefs.setString(kLastWatchKey, ToText(GetToday()));
+}
+
+double WatchVideo::coolDownSeconds(float minutes) {
+  double add = std::isfinite(minutes) ? static_cast<double>(minutes) * 60.0 : 0.0;
+  return std::clamp(add, -kMaxCoolDownSeconds, kMaxCoolDownSeconds);
 }
 
 void WatchVideo::OnClick() {
@@ -102,19 +111,31 @@ void WatchVideo::OnClick() {
 
 WatchVideo::DateTime WatchVideo::LastWatchTime() {
   engine::PrefsStore& prefs = world().prefs();
-  // Read every frame: a view, so that the steady state does not copy the text.
+  // The parsed value is kept until the store next changes, so a steady frame neither looks the
+  // key up nor parses it.
+  if (cachedRevision_ == prefs.revision()) return cachedNext_;
   std::string_view text = prefs.getStringView(kNextBonusKey, kAbsent);
+  std::optional<DateTime> at;
   if (text != kAbsent) {
-    if (std::optional<DateTime> at = ParseText(text)) return *at;
-    engine::logWarning("'%s' holds '%.*s', which is not a date-time; the video bonus is available now",
-                       kNextBonusKey, static_cast<int>(std::min<std::size_t>(text.size(), 40)), text.data());
+    at = ParseText(text);
+    if (!at) {
+      engine::logWarning("'%s' holds '%.*s', which is not a date-time; the video bonus is available now",
+                         kNextBonusKey, static_cast<int>(std::min<std::size_t>(text.size(), 40)), text.data());
+    }
   }
-  DateTime now = floor<seconds>(engine::UtcClock::now());
-  prefs.setString(kNextBonusKey, ToText(now));
-  return now;
+  if (!at) {
+    at = floor<seconds>(engine::UtcClock::now());
+    prefs.setString(kNextBonusKey, ToText(*at));
+  }
+  cachedNext_ = *at;
+  cachedRevision_ = prefs.revision();
+  return cachedNext_;
 }
 
-void WatchVideo::SetLastWatchTime(DateTime at) { world().prefs().setString(kNextBonusKey, ToText(at)); }
+void WatchVideo::SetLastWatchTime(DateTime at) {
+  world().prefs().setString(kNextBonusKey, ToText(at));
+  cachedRevision_ = kNoRevision;
+}
 
 WatchVideo::DateTime WatchVideo::GetToday() { return floor<days>(engine::UtcClock::now()); }
 
@@ -134,6 +155,13 @@ WatchVideo::TimeSpan WatchVideo::CalculateTime() {
   auto now = engine::UtcClock::now();
   // In whole seconds first: the stored date may lie centuries beyond what nanoseconds can span.
   auto whole = floor<seconds>(now);
+  // A device clock put back after a watch must not lock the bonus for as long as the jump.
+  const auto coolDown = seconds{static_cast<std::int64_t>(std::ceil(coolDownSeconds(MinutesTime)))};
+  // Stored, so that from here it counts down like any other cool-down.
+  if (next - whole > coolDown) {
+    next = whole + coolDown;
+    SetLastWatchTime(next);
+  }
   return duration_cast<TimeSpan>(next - whole) - floor<TimeSpan>(now - whole);
 }
 
@@ -215,8 +243,13 @@ void WatchVideo::show(const engine::Handle<engine::GameObject>& object, bool vis
 }
 
 void WatchVideo::setCountdown(const char* text, std::size_t length) {
+  std::string_view shown(text, length);
+  if (shown == std::string_view(lastCountdown_, lastCountdownLength_) && label_.get()) return;
+  lastCountdownLength_ = std::min(length, sizeof lastCountdown_);
+  std::copy_n(text, lastCountdownLength_, lastCountdown_);
   engine::GameObject* holder = timeObj.get();
   engine::Text* label = holder ? holder->getComponentInChildren<engine::Text>(true) : nullptr;
+  label_ = label;
   if (label) label->text.assign(text, length);
 }
 

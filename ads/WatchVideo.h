@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 namespace engine {
 class ClipPlayer;
+class PrefsStore;
+class Text;
 class GameObject;
 class World;
 }  // namespace engine
@@ -44,6 +47,8 @@ class WatchVideo : public engine::Component {
   bool CanWatchVideo();
   // Starts the next cool-down of MinutesTime minutes from now.
   void WatchSuccess();
+  // The same without a bonus object, for a reward that ends after the menu is gone.
+  static void StartCoolDown(engine::PrefsStore& prefs, float minutes);
   void OnClick();
 
   // "nextBonusDate". Reading it with nothing stored, or with a text that does not read back,
@@ -74,7 +79,15 @@ class WatchVideo : public engine::Component {
 
  private:
   static void show(const engine::Handle<engine::GameObject>& object, bool visible);
+  static double coolDownSeconds(float minutes);
   void setCountdown(const char* text, std::size_t length);
+
+  static constexpr std::uint64_t kNoRevision = ~std::uint64_t{0};
+  std::uint64_t cachedRevision_ = kNoRevision;  // the store's revision when cachedNext_ was read
+  DateTime cachedNext_{};
+  char lastCountdown_[16] = {};  // the text last written to the label
+  std::size_t lastCountdownLength_ = 0;
+  engine::Handle<engine::Text> label_;
 
   static inline engine::Handle<WatchVideo> _instance;
   // Every WatchVideo alive, so that Instance() can search without being given a world.

@@ -192,6 +192,12 @@ void ZarnelAdmob::onUpdate() {
     lastLoadSpotTime = now();
     RequestInterstitial();
   }
+  if (interstitialUp_ && now() - interstitialShownAt_ >= kInterstitialWatchdogSeconds) {
+    // The ad's end never came: a stuck admob interstitial is dropped, so its late close reaches nobody.
+    if (interstitialByAdmob_) RequestInterstitial();
+    runPendingInterstitialAction("interstitial watchdog: no end event");
+  }
+  if (rewardedUp_ && now() - rewardedShownAt_ >= kInterstitialWatchdogSeconds) rewardedUp_ = false;
   if (bShowInterstitial && now() >= fShowInterstitial) {
     bShowInterstitial = false;
     ShowInterstitial();
@@ -258,7 +264,15 @@ void ZarnelAdmob::ShowInterstitial() {
   if (!shown) runPendingInterstitialAction("no interstitial shown");
 }
 
+void ZarnelAdmob::interstitialShown(bool byAdmob) {
+  ++interstitialShow_;
+  interstitialByAdmob_ = byAdmob;
+  interstitialUp_ = static_cast<bool>(mOnInterstitialAdClosedFunc);
+  interstitialShownAt_ = now();
+}
+
 void ZarnelAdmob::runPendingInterstitialAction(const char* why) {
+  interstitialUp_ = false;
   // Emptied before the call: the action may itself ask for the next interstitial.
   CallbackFunc action = std::exchange(mOnInterstitialAdClosedFunc, nullptr);
   note("%s; %s", why, action ? "its action runs" : "no action pending");
@@ -270,6 +284,7 @@ bool ZarnelAdmob::ShowInterstitial_Admob() {
     if (!draw(s_showInterstitial, "admob interstitial")) return false;
     LastInterstitialAdClosedTime = now();
     note("admob interstitial shows");
+    interstitialShown(true);
     interstitial->show();
     return true;
   }
@@ -283,15 +298,21 @@ bool ZarnelAdmob::ShowInterstitial_VexaAds() {
   if (!ads || !ads->IsVideoAdReady()) return false;
   if (!draw(s_showInterstitial, "vexa video")) return false;
   CallbackFunc onFinished;
+  const std::uint32_t show = interstitialShow_ + 1;
   if (mOnInterstitialAdClosedFunc) {
     engine::Handle<ZarnelAdmob> self(this);
-    onFinished = [self] {
-      if (ZarnelAdmob* mediator = self.get()) mediator->runPendingInterstitialAction("vexa video finished");
+    onFinished = [self, show] {
+      ZarnelAdmob* mediator = self.get();
+      // After the watchdog, a late end belongs to nobody.
+      if (mediator && mediator->interstitialUp_ && mediator->interstitialShow_ == show)
+        mediator->runPendingInterstitialAction("vexa video finished");
     };
   }
   note("vexa video shows as the interstitial");
   // The adapter's answer counts: a video that did not start must not hold the caller's action.
-  return ads->ShowVideoAd(std::move(onFinished));
+  if (!ads->ShowVideoAd(std::move(onFinished))) return false;
+  interstitialShown(false);
+  return true;
 }
 
 void ZarnelAdmob::RequestInterstitial() {
@@ -305,7 +326,18 @@ void ZarnelAdmob::RequestInterstitial() {
 // ---- Rewarded videos ----------------------------------------------------------------------------
 
 bool ZarnelAdmob::ShowRewardVideoIfReady(OnCloseAdCallback closeCallback) {
-  if (!IsRewardVideoReady()) return false;
+  if (rewardedUp_) {
+    note("rewarded request while a rewarded video is on screen");
+    return false;
+  }
+  if (!IsRewardVideoReady()) {
+    // Nothing ready: ask for one, so that a video comes back once the network does, even after
+    // the retries gave up.
+    // A load that never answers counts as in flight for one retry period only.
+    const bool inFlight = videoLoadInFlight_ && now() - lastLoadVideoTime < kRetrySeconds;
+    if (s_mode != QvAdMode::VexaAdOnly && !inFlight) RequestRewardedVideo();
+    return false;
+  }
   auto bReward = std::make_shared<bool>(false);
   onRewardFunc = [bReward] { *bReward = true; };
   onCloseFunc = [bReward, closeCallback] {
@@ -371,6 +403,8 @@ bool ZarnelAdmob::ShowRewardVideo_Admob() {
   // This request is AdMob's now; a stray result of the second network must not answer it.
   m_OnCloseAdCallback = nullptr;
   note("admob rewarded video shows");
+  rewardedUp_ = true;
+  rewardedShownAt_ = now();
   rewardBasedVideo->show();
   return true;
 }
@@ -382,6 +416,7 @@ bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
   const bool started = ads->ShowRewardVideo([self](bool bSuccess, const std::string&) {
     ZarnelAdmob* mediator = self.get();
     if (!mediator) return;
+    mediator->rewardedUp_ = false;
     if (OnCloseAdCallback callback = std::exchange(mediator->m_OnCloseAdCallback, nullptr))
       callback(bSuccess);
   });
@@ -389,6 +424,8 @@ bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
     // This request is the second network's now; a stray AdMob close must not answer it.
     onRewardFunc = nullptr;
     onCloseFunc = nullptr;
+    rewardedUp_ = true;
+    rewardedShownAt_ = now();
     note("vexa rewarded video shows");
   }
   return started;
@@ -399,7 +436,9 @@ void ZarnelAdmob::RequestRewardedVideo() {
   lastLoadVideoTime = now();
   isVideoClosed = false;
   lastVideoCloseTime = now();
-  if (rewardBasedVideo) rewardBasedVideo->load(engine::AdRequest{}, adRewardVideoUnitId);
+  if (!rewardBasedVideo) return;
+  videoLoadInFlight_ = true;
+  rewardBasedVideo->load(engine::AdRequest{}, adRewardVideoUnitId);
 }
 
 // ---- The banner ---------------------------------------------------------------------------------
@@ -499,12 +538,14 @@ void ZarnelAdmob::HandleOnInterstitialAdLeavingApplication() {
 }
 
 void ZarnelAdmob::HandleRewardBasedVideoLoaded() {
+  videoLoadInFlight_ = false;
   isVideoLoadError = false;
   updateLastLoadVideoTime = true;
   videoFailedCount = 0;
 }
 
 void ZarnelAdmob::HandleRewardBasedVideoFailedToLoad(std::string_view) {
+  videoLoadInFlight_ = false;
   isVideoLoadError = true;
   updateLastLoadVideoTime = true;
   ++videoFailedCount;
@@ -523,6 +564,7 @@ void ZarnelAdmob::HandleRewardBasedVideoClosed() {
   // inside the callback keeps its own.
   CallbackFunc onClose = std::exchange(onCloseFunc, nullptr);
   onRewardFunc = nullptr;
+  rewardedUp_ = false;
   if (onClose) onClose();
   isVideoClosed = true;
   updateVideoCloseTime = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class ZarnelAdmob : public engine::Component {
   static constexpr float kVideoReloadSeconds = 10.0f;
   static constexpr float kFirstBannerDelaySeconds = 2.0f;  // game time
   static constexpr int kMaxRetriedFailures = 10;           // the 11th failure in a row stops the retries
+  // Real seconds after a show by which a pending interstitial action runs even when the ad's
+  // closed or finished event never arrives; longer than any ad stays up.
+  static constexpr float kInterstitialWatchdogSeconds = 120.0f;
 
   ZarnelAdmob();
   ~ZarnelAdmob() override;
@@ -183,6 +187,7 @@ class ZarnelAdmob : public engine::Component {
   bool draw(int percentage, const char* what);
   bool admobVideoReady() const;
   void runPendingInterstitialAction(const char* why);
+  void interstitialShown(bool byAdmob);
   engine::Routine RequestBannerLater();
   void subscribeBanner();
   void subscribeInterstitial();
@@ -213,6 +218,16 @@ class ZarnelAdmob : public engine::Component {
   OnCloseAdCallback m_OnCloseAdCallback;
   bool bShowInterstitial = false;
   float fShowInterstitial = 0.0f;
+  // The shown interstitial whose action is pending: its show time (real clock) and a number that
+  // a late finished event must match, so that it never runs a newer request's action.
+  bool interstitialUp_ = false;
+  float interstitialShownAt_ = 0.0f;
+  std::uint32_t interstitialShow_ = 0;
+  bool interstitialByAdmob_ = false;
+  // A rewarded video this mediator started is on screen (until its close, or the watchdog).
+  bool rewardedUp_ = false;
+  float rewardedShownAt_ = 0.0f;
+  bool videoLoadInFlight_ = false;
 
   bool isBarLoadError = false;
   bool updateLastLoadBarTime = false;

@@ -144,6 +144,14 @@ void SimulatedAdmob::startShow(Target& target) {
     log_.record("admob %s %u show ignored: %s", toString(target.ad), target.id, toString(target.state));
     return;
   }
+  // One full-screen ad at a time, as the real service does.
+  for (const Target* other : targets_) {
+    if (other != &target && other->ad != Ad::Banner && other->state == AdState::Showing) {
+      log_.record("admob %s %u show refused: %s %u is on screen", toString(target.ad), target.id,
+                  toString(other->ad), other->id);
+      return;
+    }
+  }
   target.state = AdState::Showing;
   queue(target, Event::Opening, 0.0f);
   if (target.ad == Ad::Interstitial) {

@@ -67,6 +67,10 @@ bool SimulatedVexaAds::isReady(std::string_view placementId) const {
   return p != kNoPlacement && placements_[p] == PlacementState::Ready;
 }
 
+bool SimulatedVexaAds::showing() const {
+  return std::find(placements_.begin(), placements_.end(), PlacementState::Showing) != placements_.end();
+}
+
 void SimulatedVexaAds::startLoad(std::uint32_t placement, float delaySeconds) {
   const bool fills = fill_ && !queue_.takeLoadFailure();
   placements_[placement] = PlacementState::Loading;
@@ -81,8 +85,9 @@ void SimulatedVexaAds::startLoad(std::uint32_t placement, float delaySeconds) {
 void SimulatedVexaAds::show(std::string_view placementId) {
   const std::uint32_t p = indexOf(placementId);
   const std::string name(placementId.substr(0, 32));
-  if (!initialized_ || p == kNoPlacement || placements_[p] != PlacementState::Ready) {
-    log_.record("vexa show %s: not ready, fails", name.c_str());
+  // One full-screen ad at a time, as the real service does: a show while one is up is not ready.
+  if (!initialized_ || p == kNoPlacement || placements_[p] != PlacementState::Ready || showing()) {
+    log_.record("vexa show %s: %s, fails", name.c_str(), showing() ? "another ad is showing" : "not ready");
     queue_.push(static_cast<int>(Event::Error), p, 0.0f, kNotReady);
     queue_.push(static_cast<int>(Event::Finish), p, 0.0f, static_cast<int>(VexaShowResult::Failed));
     return;

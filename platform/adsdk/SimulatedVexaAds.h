@@ -113,6 +113,8 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   SimulatedEventQueue queue_;
   std::vector<SimulatedEventQueue::Event> due_;
   std::vector<VexaAdsListener*> listeners_;
+  bool showing() const;  // one of the placements is on screen
+
   std::array<PlacementState, kPlacements> placements_{};
   std::array<bool, kPlacements> loadPending_{};  // a load's answer is on its way
   bool supported_ = true;

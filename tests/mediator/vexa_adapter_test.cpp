@@ -29,10 +29,12 @@ TEST(VexaAdapter, AShowWhileNotReadyReturnsFalseAndNeverCallsBackLater) {
   AdapterRig rig;
   rig.vexa.setFill(false);
   rig.vexa.setResult(VexaShowResult::Skipped);
-  // Use both placements up; without fill they do not come back.
+  // Use both placements up, one after the other (one ad on screen at a time); without fill they
+  // do not come back.
   ASSERT_TRUE(rig.ads.ShowVideoAd(nullptr));
+  rig.seconds(30.0);
   ASSERT_TRUE(rig.ads.ShowRewardVideo(nullptr));
-  rig.seconds(5.0);
+  rig.seconds(30.0);
   ASSERT_FALSE(rig.ads.IsVideoAdReady());
   ASSERT_FALSE(rig.ads.IsRewardVideoReady());
 
@@ -136,6 +138,7 @@ TEST(VexaSample, TheTextSaysWhatCameOfEachPress) {
   sample.m_QvVexaAds = &rig.ads;
   sample.OnVideo();
   EXPECT_EQ(text.text, "OK");
+  rig.seconds(10.0);  // one full-screen ad at a time: the video ends first
   rig.vexa.setResult(VexaShowResult::Skipped);
   sample.OnRewardVideo();
   EXPECT_EQ(text.text, "OK");
