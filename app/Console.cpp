@@ -15,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScreenCommands.h"
 #include "app/WidgetState.h"
+#include "game/Progress.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -45,7 +46,8 @@ std::optional<double> parseNumber(std::string_view text) {
 }  // namespace
 
 std::string_view Console::Line::restAfter(std::size_t count) const {
-  if (words.size() <= count) return {};
+  // With nothing but blanks after the words, there is no further word, yet a value.
+  if (words.size() < count) return {};
   const char* start = words[count - 1].data() + words[count - 1].size();
   std::size_t offset = static_cast<std::size_t>(start - text.data());
   if (offset < text.size()) ++offset;  // one separator; everything after it is the value
@@ -92,14 +94,18 @@ void Console::execute(std::string_view text) {
 
 void Console::wait(const Line& line) {
   std::optional<double> seconds = line.words.size() == 2 ? parseNumber(line.words[1]) : std::nullopt;
-  if (!seconds || *seconds < 0.0) return events_.error("wait", "usage: wait SECONDS (a number >= 0)");
+  if (!seconds || *seconds < 0.0 || *seconds > kMaxWaitSeconds) {
+    return events_.error("wait", "usage: wait SECONDS (a number from 0 to 86400)");
+  }
   std::uint64_t ran = runner_.runFor(*seconds);
   events_.answer("wait", {{"frames", ran}});
 }
 
 void Console::frames(const Line& line) {
   std::optional<long long> count = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
-  if (!count || *count < 0) return events_.error("frames", "usage: frames N (a whole number >= 0)");
+  if (!count || *count < 0 || *count > kMaxFrames) {
+    return events_.error("frames", "usage: frames N (a whole number from 0 to 10000000)");
+  }
   std::uint64_t ran = runner_.runFrames(static_cast<std::uint64_t>(*count));
   events_.answer("frames", {{"frames", ran}});
 }
@@ -192,8 +198,8 @@ void Console::quit(const Line& line) {
 
 void Console::play(const Line& line) {
   std::optional<long long> level = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
-  if (!level || *level < std::numeric_limits<int>::min() || *level > std::numeric_limits<int>::max()) {
-    return events_.error("play", "usage: play LEVEL (a whole number)");
+  if (!level || *level < 0 || *level > hunt::progress::kLevelCount) {
+    return events_.error("play", "usage: play LEVEL (a whole number from 0 to 30; 0 is the empty arena)");
   }
   playLevel(world_, static_cast<int>(*level));
   events_.answer("play", {{"level", *level}});

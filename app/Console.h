@@ -17,6 +17,9 @@ class HeadlessRunner;
 // Nothing typed here can crash the game; a bad line gets an error answer.
 class Console {
  public:
+  // Bounds of one command's run, so that a typo cannot stall the runner for ever.
+  static constexpr double kMaxWaitSeconds = 86400.0;    // one day of simulated real time
+  static constexpr long long kMaxFrames = 10'000'000;
   Console(engine::World& world, EventStream& events, HeadlessRunner& runner);
 
   // Blank lines and lines starting with '#' are skipped without an answer.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -129,8 +130,11 @@ int runHeadless(const Options& options) {
     if (*options.execFile == "-") {
       script = &std::cin;
     } else {
-      scriptFile.open(*options.execFile);
-      if (!scriptFile) {
+      // A folder opens as a stream that reads nothing; it is no more a command file than a
+      // missing one.
+      std::error_code ec;
+      if (!std::filesystem::is_directory(*options.execFile, ec)) scriptFile.open(*options.execFile);
+      if (!scriptFile.is_open() || !scriptFile) {
         std::cerr << "hunt: cannot read the command file '" << *options.execFile << "'\n";
         return 2;
       }

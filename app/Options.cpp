@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
+#include <iostream>
 
 namespace app {
 
@@ -32,6 +34,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
+  }
+  // NaN passes every range check; a NaN clock or limit would never stop.
+  if (!std::isfinite(options.frameSeconds)) {
+    std::cerr << "--frame-time: the value must be a finite number\n";
+    return 2;
+  }
+  if (options.maxSeconds && !std::isfinite(*options.maxSeconds)) {
+    std::cerr << "--max-seconds: the value must be a finite number\n";
+    return 2;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ads/ZarnelAdmob.h"
@@ -109,21 +110,35 @@ void GameManager::setUpLevel(int level) {
 // ---- Each frame -----------------------------------------------------------------------------
 
 void GameManager::onUpdate() {
-  setText(scoreTxt, std::to_string(score));
+  // The texts change with the counters, not with the frame.
+  if (score != shownScore_ || !shownOnce_) setText(scoreTxt, std::to_string(score));
   if (Enemies - Killed == 1 && !lastDino) lastDino = true;
-  char counter[32];
-  std::snprintf(counter, sizeof counter, "%02d/%02d", Killed, Enemies);
-  setText(Enemy, counter);
+  if (Killed != shownKilled_ || Enemies != shownEnemies_ || !shownOnce_) {
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%02d/%02d", Killed, Enemies);
+    setText(Enemy, counter);
+  }
+  shownScore_ = score;
+  shownKilled_ = Killed;
+  shownEnemies_ = Enemies;
+  shownOnce_ = true;
 
   engine::PlayerCore* core = fpsplayer.get();
   if ((core && core->hitPoints <= 0.0f) || levelFailed) LevelFailed();
-  // Asked again every frame while it holds; `once` lets only the first run act.
-  if (Killed >= Enemies) invoke(&GameManager::LevelComplete, 2.0f, "LevelComplete");
+  // Asked again while it holds, but only when no request is pending: with time standing still
+  // the pending requests would otherwise pile up every frame. `once` lets only the first act.
+  if (Killed >= Enemies && !isInvoking(&GameManager::LevelComplete))
+    invoke(&GameManager::LevelComplete, 2.0f, "LevelComplete");
 }
 
 void GameManager::LevelFailed() {
   if (!once) return;
   once = false;
+  // A failure ends the pause first, so that the failed panel is the only one and nothing
+  // resumes into a pause.
+  engine::PlayerCore* core = fpsplayer.get();
+  if (core && core->paused()) core->togglePause();
+  show(pausepanel, false);
   setText(coinsFailed, std::to_string(score));
   progress::addCoins(world().prefs(), score);
   world().setTimeScale(0.0001f);  // the world all but stops behind the panel
@@ -135,7 +150,8 @@ void GameManager::LevelFailed() {
 
 void GameManager::LevelComplete() {
   if (!once) return;
-  GuiManager::Level += 1;
+  // The last level stays the last: replay plays it again and "next" returns to its mode.
+  if (GuiManager::Level < progress::kLevelCount) GuiManager::Level = std::max(GuiManager::Level + 1, 1);
   progress::raiseProgress(world().prefs(), GuiManager::Level);
   setText(coinsComplete, "x " + std::to_string(score));
   progress::addCoins(world().prefs(), score);
@@ -149,13 +165,17 @@ void GameManager::LevelComplete() {
 void GameManager::call() { world().loadScene(kMenuScene); }
 
 void GameManager::OnClickVedio() {
-  // The video may end after this scene is gone; the handle then reads empty.
+  // The video may end after this scene is gone: the reward is still paid into the saved balance
+  // (the store belongs to the world, which outlives the scene); only the panel update is skipped.
   Ref<GameManager> self(this);
-  ZarnelAdmob::s_ShowRewardVideo([self](bool bSuccess) {
+  engine::World* w = &world();
+  const int bonus = score;
+  ZarnelAdmob::s_ShowRewardVideo([self, w, bonus](bool bSuccess) {
+    if (!bSuccess) return;
+    progress::addCoins(w->prefs(), bonus);
     GameManager* manager = self.get();
-    if (!bSuccess || !manager) return;
-    manager->setText(manager->coinsComplete, "x " + std::to_string(2 * score));
-    progress::addCoins(manager->world().prefs(), score);
+    if (!manager) return;
+    manager->setText(manager->coinsComplete, "x " + std::to_string(progress::saturatingAdd(bonus, bonus)));
     show(manager->vedioBut, false);
   });
 }

@@ -81,6 +81,12 @@ class GameManager : public engine::Component {
   void setText(const Ref<engine::Text>& text, const std::string& value);
   void place(int level);
   void setUpLevel(int level);
+
+  // What the counter texts show, so that they are formatted only when a counter changes.
+  int shownScore_ = 0;
+  int shownKilled_ = 0;
+  int shownEnemies_ = 0;
+  bool shownOnce_ = false;
 };
 
 }  // namespace hunt

@@ -48,16 +48,28 @@ void GuiManager::onStart() {
   }
   for (int m = 1; m <= 3; ++m) {
     if (LevelSelectionMode* panel = panelOfMode(m)) {
-      panel->Updates(prefs.getInt("mode" + std::to_string(m), 0) - 10 * (m - 1));
+      // Held at the ends of the range: a stored value near INT_MIN must open nothing.
+      panel->Updates(progress::saturatingAdd(prefs.getInt("mode" + std::to_string(m), 0), -10 * (m - 1)));
     }
   }
 
   world().setTimeScale(1.0f);
 
+  // The indicators follow the real pause state, which outlives the scenes.
+  const bool audioPaused = engine::AudioSystem::instance().paused();
+  show(soundon, !audioPaused);
+  show(soundoff, audioPaused);
+
   if (LevelComplete >= 1 && LevelComplete <= 3) {
-    if (LevelSelectionMode* panel = panelOfMode(LevelComplete)) panel->gameObject().setActive(true);
     show(mainpanel, false);
-    show(modepanel, false);
+    if (LevelComplete >= 2 && !ownsSniperRifle()) {
+      // The same gate as the mode buttons: no sniper rifle, no mode 2 or 3.
+      show(modepanel, true);
+      show(popUpCantPlayMode2_3Panel, true);
+    } else {
+      if (LevelSelectionMode* panel = panelOfMode(LevelComplete)) panel->gameObject().setActive(true);
+      show(modepanel, false);
+    }
     LevelComplete = 0;
   }
 
@@ -236,15 +248,21 @@ void GuiManager::hideInCoins() { show(insufficientCoins, false); }
 void GuiManager::OnClickVedio() {
   WatchVideo* bonus = WatchVideo::Instance();
   if (!bonus || !bonus->CanWatchVideo()) return;
-  // The video may end after the menu is gone; the handle then reads empty.
+  // The video may end after the menu is gone: the coins and the next cool-down are still saved
+  // (the store belongs to the world, which outlives the scene); only the screen update is skipped.
   engine::Handle<GuiManager> self(this);
-  ZarnelAdmob::s_ShowRewardVideo([self](bool bSuccess) {
-    GuiManager* menu = self.get();
-    if (!bSuccess || !menu) return;
-    engine::PrefsStore& prefs = menu->world().prefs();
+  engine::World* w = &world();
+  const float coolDownMinutes = bonus->MinutesTime;
+  ZarnelAdmob::s_ShowRewardVideo([self, w, coolDownMinutes](bool bSuccess) {
+    if (!bSuccess) return;
+    engine::PrefsStore& prefs = w->prefs();
     progress::addCoins(prefs, VEDIO_COIN);
-    menu->showBalance(progress::coins(prefs));
-    if (WatchVideo* watch = WatchVideo::Instance()) watch->WatchSuccess();
+    if (WatchVideo* watch = WatchVideo::Instance(*w)) {
+      watch->WatchSuccess();
+    } else {
+      WatchVideo::StartCoolDown(prefs, coolDownMinutes);
+    }
+    if (GuiManager* menu = self.get()) menu->showBalance(progress::coins(prefs));
   });
 }
 

@@ -22,6 +22,9 @@ const char* progressKeyFor(int level);
 // Opens `nextLevel` in its mode's key when it is beyond what is stored; never lowers a key.
 void raiseProgress(engine::PrefsStore& prefs, int nextLevel);
 
+// a + b, held at the ends of the int range: stored values may be anything a hand edit wrote.
+int saturatingAdd(int a, int b);
+
 int coins(const engine::PrefsStore& prefs);
 void addCoins(engine::PrefsStore& prefs, int amount);
 

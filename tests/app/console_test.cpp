@@ -189,7 +189,7 @@ TEST(ConsoleLevel, StateShowsLastDinoAndPendingCallsByName) {
   ASSERT_EQ(state["delayedCalls"].size(), 1u);
   EXPECT_EQ(state["delayedCalls"][0]["name"], "LevelComplete");
   EXPECT_EQ(state["delayedCalls"][0]["object"], "GameManager");
-  EXPECT_EQ(state["delayedCalls"][0]["count"], 3);
+  EXPECT_EQ(state["delayedCalls"][0]["count"], 1) << "asked again only when none is pending";
 }
 
 TEST(ConsoleLevel, ADefeatAfterTheLastKillShowsOnlyTheFailedPanel) {

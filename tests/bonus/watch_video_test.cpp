@@ -126,9 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
     ForwardAndBack, WatchVideoDeviceClock,
     testing::Values(ClockCase{0.0, "00:04:59"}, ClockCase{298.3, "00:00:01"},
                     ClockCase{299.299, "00:00:00"},  // a millisecond to go still counts down
-                    ClockCase{299.3, nullptr}, ClockCase{86400.0, nullptr}, ClockCase{-3600.0, "01:04:59"},
-                    // back so far that 1 day 2:03:04.5 remain: the days are not shown
-                    ClockCase{299.3 - 93784.5, "02:03:04"}, ClockCase{299.3 - 86399.0, "23:59:59"}));
+                    ClockCase{299.3, nullptr}, ClockCase{86400.0, nullptr},
+                    // put back after the watch: a stored end more than the cool-down ahead counts
+                    // as now plus the cool-down, so the jump never locks the bonus for longer
+                    ClockCase{-3600.0, "00:04:59"}, ClockCase{299.3 - 93784.5, "00:04:59"},
+                    ClockCase{-365.0 * 86400.0, "00:04:59"}));
 
 TEST(WatchVideoCoolDown, AvailableFramesLeaveTheLastCountdownAlone) {
   MenuRig rig;
@@ -198,11 +200,12 @@ TEST_P(WatchVideoFarDates, ComeOutOfTheStoreAsOrdinaryDates) {
   } else {
     EXPECT_TRUE(rig.availableShown());
   }
-  EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey), GetParam().stored);
+  // An end more than the cool-down ahead is stored again as now plus the cool-down.
+  EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey), GetParam().countdown ? "2026-03-01T10:05:00Z" : GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, WatchVideoFarDates,
-                         testing::Values(FarCase{"9999-12-31T23:59:59Z", "13:59:58"},
+                         testing::Values(FarCase{"9999-12-31T23:59:59Z", "00:04:59"},
                                          FarCase{"0000-01-01T00:00:00Z", nullptr}));
 
 TEST(WatchVideoCoolDown, AHugeCoolDownStoresTheLastWritableDate) {
@@ -336,3 +339,36 @@ TEST(WatchVideoInstance, TheWorldOverloadLooksInThatWorldOnly) {
 }
 
 }  // namespace
+
+// The clock put back by a year after a watch: the countdown starts from the cool-down and the
+// bonus comes back when it runs out, not a year later.
+TEST(WatchVideoCoolDown, AClockPutBackAfterAWatchLocksTheBonusForTheCoolDownOnly) {
+  MenuRig rig;
+  UtcClock::setOffsetSeconds(365.0 * 86400.0);
+  rig.video->WatchSuccess();
+  UtcClock::setOffsetSeconds(0.0);
+  rig.frame();
+  EXPECT_EQ(rig.label->text, "00:04:59");
+  UtcClock::setFixed(kWatchedAt + 301s);
+  rig.frame();
+  EXPECT_TRUE(rig.availableShown());
+  EXPECT_TRUE(rig.video->CanWatchVideo());
+}
+
+// A steady frame neither re-reads the stored text nor rewrites the label while the shown second
+// is the same; a change of the stored value is still seen.
+TEST(WatchVideoCoolDown, TheCountdownIsRewrittenOnlyWhenItsTextChanges) {
+  MenuRig rig;
+  rig.video->WatchSuccess();
+  rig.frame();
+  ASSERT_EQ(rig.label->text, "00:04:59");
+  rig.label->text = "marker";
+  rig.frame();
+  EXPECT_EQ(rig.label->text, "marker");
+  UtcClock::setFixed(kWatchedAt + 2s);
+  rig.frame();
+  EXPECT_EQ(rig.label->text, "00:04:57");
+  rig.prefs().setString(WatchVideo::kNextBonusKey, "2026-03-01T10:00:00Z");
+  rig.frame();
+  EXPECT_TRUE(rig.availableShown());
+}

@@ -315,7 +315,9 @@ TEST(GameManagerDoubleCoins, NoRewardOrNoVideoChangesNothing) {
   EXPECT_TRUE(none.visible("vedioBut"));
 }
 
-TEST(GameManagerDoubleCoins, ARewardArrivingAfterTheLevelIsGoneChangesNothing) {
+// A reward earned is paid into the saved balance even when its level is gone; only the panel
+// update is skipped, and it is paid once.
+TEST(GameManagerDoubleCoins, ARewardArrivingAfterTheLevelIsGoneIsStillPaidOnce) {
   LevelRig rig(4);
   engine::GameObject& ads = rig.world->createObject("Ads");
   auto& mediator = ads.addComponent<LateMediator>();
@@ -328,5 +330,61 @@ TEST(GameManagerDoubleCoins, ARewardArrivingAfterTheLevelIsGoneChangesNothing) {
   ASSERT_TRUE(mediator.pending);
   mediator.pending(true);
   mediator.pending(true);
-  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
+  EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450 + 1400);
+}
+
+// ---- Faults found in play ---------------------------------------------------------------------
+
+TEST(GameManagerFlow, CompletingTheLastLevelKeepsItTheLastLevel) {
+  LevelRig rig(30);
+  completeLevel(rig);
+  EXPECT_EQ(GuiManager::Level, 30);
+  EXPECT_EQ(rig.prefs().getInt("mode3", 0), 30) << "nothing beyond 30 is opened";
+  ASSERT_TRUE(rig.press("replay"));
+  rig.frames(3);
+  ASSERT_EQ(rig.world->sceneIndex(), content::kLevelScene);
+  EXPECT_EQ(GuiManager::Level, 30);
+  EXPECT_EQ(rig.manager().Enemies, GameManager::killTarget(30));
+  rig.frames(30);
+  EXPECT_FALSE(rig.visible("completepanel")) << "replaying 30 does not complete by itself";
+}
+
+TEST(GameManagerFlow, CompletionIsAskedForOnceWhileTimeStandsStill) {
+  LevelRig rig(4);
+  rig.kill(rig.manager().Enemies);
+  rig.frames(1);
+  ASSERT_TRUE(rig.press("pause"));
+  rig.frames(600);
+  EXPECT_EQ(rig.world->scheduler().pendingCallCount(), 1u);
+  ASSERT_TRUE(rig.press("resume"));
+  rig.frames(21);
+  EXPECT_TRUE(rig.visible("completepanel"));
+  rig.frames(100);
+  EXPECT_LE(rig.world->scheduler().pendingCallCount(), 1u);
+}
+
+TEST(GameManagerFlow, AFailureWhilePausedEndsThePauseFirst) {
+  LevelRig rig(4);
+  ASSERT_TRUE(rig.press("pause"));
+  ASSERT_FLOAT_EQ(rig.world->timeScale(), 0.0f);
+  GameManager::levelFailed = true;
+  rig.frames(1);
+  EXPECT_TRUE(rig.visible("failpanel"));
+  EXPECT_FALSE(rig.visible("pausepanel"));
+  EXPECT_FALSE(rig.player().paused());
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0001f);
+  GameManager::levelFailed = false;
+}
+
+TEST(GameManagerFlow, TheCounterTextIsWrittenWhenACounterChanges) {
+  LevelRig rig(4);
+  engine::Text* counter = rig.manager().Enemy.get();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->text, "00/07");
+  counter->text = "marker";
+  rig.frames(5);
+  EXPECT_EQ(counter->text, "marker") << "unchanged counters leave the text alone";
+  rig.kill(1);
+  rig.frames(1);
+  EXPECT_EQ(counter->text, "01/07");
 }

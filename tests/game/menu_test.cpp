@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/WatchVideo.h"
 #include "ads/ZarnelAdmob.h"
 #include "content/MenuScene.h"
@@ -237,6 +239,7 @@ TEST(Menu, TheShopScrollsToTheBestGunThePlayerCanBuy) {
 
 TEST(Menu, NextFromALevelReopensThatModesPanel) {
   MenuRig rig;
+  rig.prefs().setInt("gun4", 1);  // mode 2 needs a sniper rifle
   rig.prefs().setInt("1stInstall", 1);
   rig.prefs().setInt("mode1", 10);
   rig.prefs().setInt("mode2", 11);
@@ -322,4 +325,61 @@ TEST(Menu, SoundSwitchPausesAllAudioAndRateAndMoreOpenStoreLinks) {
   EXPECT_EQ(urls.opened()[0].rfind("market://details?id=", 0), 0u);
   EXPECT_EQ(urls.opened()[1].rfind("market://developer?id=", 0), 0u);
   urls.reset();
+}
+
+// ---- Faults found in play ---------------------------------------------------------------------
+
+TEST(Menu, NextIntoModeTwoOrThreeWithoutARifleShowsTheModeButtonsNotice) {
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    MenuRig rig;
+    rig.prefs().setInt("1stInstall", 1);
+    rig.prefs().setInt("mode2", 11);
+    rig.prefs().setInt("mode3", 21);
+    rig.start(mode);
+    EXPECT_FALSE(rig.visible(mode == 2 ? "LevelPanel2" : "LevelPanel3"));
+    EXPECT_TRUE(rig.visible("popUpCantPlayMode2_3Panel"));
+    EXPECT_TRUE(rig.visible("modepanel"));
+    EXPECT_EQ(GuiManager::LevelComplete, 0);
+  }
+}
+
+TEST(Menu, StoredIntsAtTheEndsOfTheRangeOpenNothingAndNeverAbort) {
+  for (int stored : {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 5}) {
+    MenuRig rig;
+    rig.prefs().setInt("1stInstall", 1);
+    rig.prefs().setInt("gun4", 1);
+    rig.prefs().setInt("mode2", stored);
+    rig.prefs().setInt("mode3", stored);
+    rig.start(2);
+    EXPECT_FALSE(rig.pressable("level11"));
+    EXPECT_FALSE(rig.pressable("level20"));
+  }
+}
+
+TEST(Menu, ASwitchCountAtTheTopOfTheRangeStillAsksForAnInterstitial) {
+  for (int stored : {std::numeric_limits<int>::max(), -7}) {
+    SCOPED_TRACE(stored);
+    MenuRig rig;
+    rig.prefs().setInt("_switch_pages_times_", stored);
+    rig.start();
+    CountingMediator& ads = rig.addMediator();
+    ASSERT_TRUE(rig.press("play"));
+    ASSERT_TRUE(rig.press("mode1"));
+    ASSERT_TRUE(rig.press("level1"));
+    EXPECT_EQ(ads.interstitials, 1);
+    EXPECT_EQ(rig.prefs().getInt("_switch_pages_times_", -1), 0);
+  }
+}
+
+TEST(Menu, SoundIndicatorsShowTheRealPauseStateAtStart) {
+  for (bool paused : {true, false}) {
+    SCOPED_TRACE(paused);
+    engine::AudioSystem::instance().setPaused(paused);
+    MenuRig rig;
+    rig.start();
+    EXPECT_EQ(rig.visible("soundoff"), paused);
+    EXPECT_EQ(rig.visible("soundon"), !paused);
+  }
+  engine::AudioSystem::instance().reset();
 }
