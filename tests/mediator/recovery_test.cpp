@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "tests/mediator/MediatorRig.h"
+
+using namespace hunt;
+using engine::SimulatedAdmob;
+using engine::SimulatedVexaAds;
+using hunt::test::MediatorPeer;
+using hunt::test::MediatorRig;
+
+// After both networks fail long enough for the retries to give up, a press still asks for a
+// video, so that it comes back once fill does.
+TEST(MediatorRecovery, TheRewardedVideoComesBackAfterAnOutageOnceFillReturns) {
+  MediatorRig rig;
+  rig.admob.setFill(false);
+  rig.vexa.setFill(false);
+  rig.start();
+  rig.seconds(400.0);
+  ASSERT_GT(rig.state().videoLoad.failedCount, ZarnelAdmob::kMaxRetriedFailures) << "the retries gave up";
+  rig.admob.setFill(true);
+  rig.seconds(60.0);
+  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady()) << "nothing asks by itself any more";
+
+  bool answered = false;
+  ZarnelAdmob::s_ShowRewardVideo([&](bool) { answered = true; });
+  EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loading) << "the press starts a load";
+  ZarnelAdmob::s_ShowRewardVideo(nullptr);  // a second press while it loads asks nothing more
+  EXPECT_EQ(rig.admob.describe().queuedEvents, 1u);
+  rig.seconds(1.0);
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  ZarnelAdmob::s_ShowRewardVideo([&](bool) { answered = true; });
+  rig.seconds(5.0);
+  EXPECT_TRUE(answered);
+}
+
+struct StuckCase {
+  QvAdMode mode;
+  const char* name;
+};
+
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+
+class MediatorWatchdog : public ::testing::TestWithParam<StuckCase> {};
+
+// An interstitial whose end never arrives must not leave replay and restart on "Loading..." for
+// ever: its action runs, once, a bounded time after the show; a late end then reaches nobody.
+TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterTheWatchdog) {
+  MediatorRig rig;
+  MediatorPeer::setMode(GetParam().mode);
+  rig.start();
+  if (GetParam().mode == QvAdMode::AdmobOnly) {
+    rig.admob.holdNextUntilSceneChange(MediatorRig::Ad::Interstitial, MediatorRig::Event::Closed);
+  } else {
+    rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
+  }
+  int runs = 0;
+  ZarnelAdmob::s_ShowInterstitial(0.25f, [&] { ++runs; }, true);
+  rig.seconds(0.5);
+  ASSERT_TRUE(rig.state().interstitialActionPending);
+  rig.seconds(ZarnelAdmob::kInterstitialWatchdogSeconds - 1.0);
+  EXPECT_EQ(runs, 0) << "a long ad is waited for";
+  rig.seconds(1.0);
+  EXPECT_EQ(runs, 1);
+
+  // A newer request's action is not run by the stuck ad's late end.
+  int later = 0;
+  ZarnelAdmob::s_ShowInterstitial(1000.0f, [&] { ++later; }, true);
+  rig.t.world->scenes().add(5, [](engine::World&) {});
+  rig.t.world->loadScene(5);
+  rig.seconds(2.0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(later, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, MediatorWatchdog,
+                         ::testing::Values(StuckCase{QvAdMode::AdmobOnly, "admob closed event lost"},
+                                           StuckCase{QvAdMode::VexaAdOnly, "second network finish lost"}));
+
+// A second rewarded show while one is up gets the not-ready answer instead of a second video.
+TEST(MediatorRecovery, ARewardedRequestWhileAVideoIsUpIsNotReady) {
+  MediatorRig rig;
+  rig.start();
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  int firsts = 0, seconds = 0;
+  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++firsts; });
+  rig.seconds(0.5);
+  ASSERT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing);
+  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool) { ++seconds; }));
+  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++seconds; });
+  EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
+  EXPECT_NE(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing) << "no second video";
+  rig.seconds(5.0);
+  EXPECT_EQ(firsts, 1);
+  EXPECT_EQ(seconds, 0);
+}
+
+// The simulated networks hold one full-screen ad at a time, as the real ones do.
+TEST(MediatorRecovery, ANetworkRefusesAShowWhileOneOfItsFullScreenAdsIsUp) {
+  MediatorRig rig;
+  rig.start();
+  ASSERT_TRUE(rig.state().interstitialLoaded);
+  ASSERT_TRUE(rig.state().rewardedLoaded);
+  ZarnelAdmob::s_ShowRewardVideo(nullptr);
+  rig.seconds(0.25);
+  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, true);
+  rig.seconds(0.25);
+  EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
+
+  rig.seconds(10.0);
+  rig.vexa.show("video");
+  rig.vexa.show("rewardedVideo");
+  rig.seconds(0.25);
+  EXPECT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Ready);
+}
