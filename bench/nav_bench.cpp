@@ -1,11 +1,11 @@
 // Navigation on a 400 m x 400 m level with 30 houses: building the mesh, loading its bake, and
-// moving agents, ours (a frame of a world whose only objects are agents) against a bare dtCrowd
-// on the same mesh with the same agents. Ours also counts heap allocations per frame.
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
+// moving agents, ours (a frame of a world whose only objects are agents) against the bare crowd
+// on the same mesh with the same agents and the same calls. Ours also counts heap allocations per
+// frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavCrowdSettings.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
@@ -129,86 +130,133 @@ void BM_NavLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_NavLoad)->Unit(benchmark::kMillisecond);
 
+// Both sides make the same crowd calls in the same order (checked on a recorded run before
+// timing): one step of the crowd, then for each agent with a path the arrival test Navigation
+// makes, then a new errand for each agent without one. What ours adds is the world around them:
+// objects, transforms, turning, the frame loop.
+constexpr float kArrivalTolerance = 0.05f;  // metres; Navigation's own
+constexpr int kCheckedFrames = 120;
+
+struct OursLevel {
+  Errands errands;
+  World world{std::make_unique<ManualClock>(kFrameSeconds)};
+  Navigation& nav = world.service<Navigation>();
+  std::vector<NavAgent*> agents;
+
+  explicit OursLevel(int count, std::vector<NavCrowd::Call>* log) : errands(count) {
+    nav.setCrowdLog(log);
+    nav.setMesh(*NavMesh::load(bakedFile()));
+    for (int i = 0; i < count; ++i) {
+      GameObject& object = world.createObject("Deer");
+      object.transform().setPosition(errands.starts[static_cast<std::size_t>(i)]);
+      NavAgent& agent = object.addComponent<NavAgent>();
+      agent.setStoppingDistance(kStoppingDistance);
+      agents.push_back(&agent);
+    }
+    sendOn();
+  }
+  void sendOn() {
+    for (NavAgent* agent : agents) {
+      if (!agent->hasPath()) agent->setDestination(errands.next());
+    }
+  }
+  void frame() {
+    world.runFrame();
+    sendOn();
+  }
+};
+
+struct BareLevel {
+  Errands errands;
+  std::optional<NavMesh> mesh = NavMesh::load(bakedFile());
+  NavCrowdSettings settings;
+  NavCrowd crowd;
+  std::vector<int> slots;
+  std::vector<char> hasPath;
+
+  explicit BareLevel(int count, std::vector<NavCrowd::Call>* log) : errands(count) {
+    crowd.setLog(log);
+    crowd.init(*mesh, settings);
+    for (int i = 0; i < count; ++i) slots.push_back(crowd.add(errands.starts[static_cast<std::size_t>(i)], {}));
+    hasPath.assign(static_cast<std::size_t>(count), 0);
+    sendOn();
+  }
+  void sendOn() {
+    Vec3 snapped;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!hasPath[i]) hasPath[i] = crowd.requestTarget(slots[i], errands.next(), settings.destinationSearchExtents, snapped);
+    }
+  }
+  void frame() {
+    crowd.update(kFrameSeconds);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!hasPath[i]) continue;
+      const int index = slots[i];
+      switch (crowd.target(index)) {
+        case NavCrowd::Target::None:
+        case NavCrowd::Target::Failed:
+          hasPath[i] = 0;
+          crowd.clearTarget(index);
+          break;
+        case NavCrowd::Target::Valid:
+          if (crowd.reachesTarget(index) &&
+              crowd.remainingDistance(index) <= std::max(kStoppingDistance, kArrivalTolerance)) {
+            hasPath[i] = 0;
+            crowd.clearTarget(index);
+          }
+          break;
+        case NavCrowd::Target::Pending: break;
+      }
+    }
+    sendOn();
+  }
+};
+
+bool sameCalls(const std::vector<NavCrowd::Call>& a, const std::vector<NavCrowd::Call>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const NavCrowd::Call& x = a[i];
+    const NavCrowd::Call& y = b[i];
+    if (x.kind != y.kind || x.index != y.index || x.point != y.point || x.extents != y.extents ||
+        x.seconds != y.seconds) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs both sides for kCheckedFrames with call logs and compares them.
+bool sidesMatch(int count) {
+  std::vector<NavCrowd::Call> ours, bare;
+  ours.reserve(1u << 20);
+  bare.reserve(1u << 20);
+  OursLevel o(count, &ours);
+  BareLevel b(count, &bare);
+  for (int i = 0; i < kCheckedFrames; ++i) {
+    o.frame();
+    b.frame();
+  }
+  return sameCalls(ours, bare);
+}
+
 // Ours: one frame of a world whose objects are all agents, the crowd step and transform writes
 // included. An agent that arrives is sent on its next errand.
 void BM_NavAgentsOurs(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Errands errands(count);
-  World world(std::make_unique<ManualClock>(kFrameSeconds));
-  Navigation& nav = world.service<Navigation>();
-  nav.setMesh(*NavMesh::load(bakedFile()));
-  std::vector<NavAgent*> agents;
-  for (int i = 0; i < count; ++i) {
-    GameObject& object = world.createObject("Deer");
-    object.transform().setPosition(errands.starts[i]);
-    NavAgent& agent = object.addComponent<NavAgent>();
-    agent.setStoppingDistance(kStoppingDistance);
-    agent.setDestination(errands.next());
-    agents.push_back(&agent);
-  }
-  auto sendOn = [&] {
-    for (NavAgent* agent : agents) {
-      if (!agent->hasPath()) agent->setDestination(errands.next());
-    }
-  };
-  for (int i = 0; i < 30; ++i) {
-    world.runFrame();
-    sendOn();
-  }
-  bench::measureFrames(state, world, sendOn);
-  state.counters["on_mesh"] = nav.agentCount();
+  if (!sidesMatch(count)) state.SkipWithError("ours and the bare crowd made different calls");
+  OursLevel level(count, nullptr);
+  for (int i = 0; i < 30; ++i) level.frame();
+  bench::measureFrames(state, level.world, [&] { level.sendOn(); });
+  state.counters["on_mesh"] = level.nav.agentCount();
 }
 BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Bare: dtCrowd::update on a crowd set up as Navigation sets up its own.
+// Bare: the same crowd calls without the world.
 void BM_NavAgentsBare(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Errands errands(count);
-  std::optional<NavMesh> mesh = NavMesh::load(bakedFile());
-  dtCrowd* crowd = dtAllocCrowd();
-  NavCrowdSettings budget;
-  crowd->init(budget.maxAgents, budget.maxAgentRadius, &mesh->detourMesh());
-  const float extents[3] = {budget.destinationSearchExtents.x, budget.destinationSearchExtents.y,
-                            budget.destinationSearchExtents.z};
-  auto request = [&](int index, Vec3 goal) {
-    dtPolyRef ref = 0;
-    float nearest[3];
-    crowd->getNavMeshQuery()->findNearestPoly(&goal.x, extents, crowd->getFilter(0), &ref, nearest);
-    crowd->requestMoveTarget(index, ref, nearest);
-  };
-  for (int i = 0; i < count; ++i) {
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    int index = crowd->addAgent(&errands.starts[i].x, &p);
-    request(index, errands.next());
-  }
-  auto sendOn = [&] {
-    for (int i = 0; i < count; ++i) {
-      const dtCrowdAgent* agent = crowd->getAgent(i);
-      if (agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
-          agent->corridor.getLastPoly() == agent->targetRef &&
-          dtVdist(agent->npos, agent->targetPos) <= kStoppingDistance) {
-        request(i, errands.next());
-      }
-    }
-  };
-  for (int i = 0; i < 30; ++i) {
-    crowd->update(kFrameSeconds, nullptr);
-    sendOn();
-  }
-  for (auto _ : state) {
-    crowd->update(kFrameSeconds, nullptr);
-    sendOn();
-  }
-  dtFreeCrowd(crowd);
+  BareLevel level(count, nullptr);
+  for (int i = 0; i < 30; ++i) level.frame();
+  for (auto _ : state) level.frame();
 }
 BENCHMARK(BM_NavAgentsBare)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

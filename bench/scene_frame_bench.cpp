@@ -7,6 +7,8 @@
 
 #include "bench/FrameMeasure.h"
 #include "content/Scenes.h"
+#include "ads/WatchVideo.h"
+#include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/adsdk/AdSdks.h"
 #include "platform/core/World.h"
@@ -33,6 +35,30 @@ void BM_SceneFrame(benchmark::State& state) {
   bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The steady frame of the component that keeps a changing text (the level's counters, the menu's
+// bonus countdown), against the same frame with that component switched off: what is left between
+// the two is what the component does per frame when nothing it shows has changed.
+void BM_TextKeeperFrame(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  auto world = startGame(scene);
+  engine::Component* keeper = scene == 2 ? static_cast<engine::Component*>(world->findObjectOfType<hunt::GameManager>())
+                                         : static_cast<engine::Component*>(world->findObjectOfType<hunt::WatchVideo>());
+  if (!keeper) {
+    state.SkipWithError("the scene has no such component");
+    return;
+  }
+  keeper->setEnabled(state.range(1) != 0);
+  for (int i = 0; i < 10; ++i) world->runFrame();
+  bench::measureFrames(state, *world);
+}
+BENCHMARK(BM_TextKeeperFrame)
+    ->ArgNames({"scene", "keeper"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A level frame with the player walking in a circle over the ground, the view following with
 // bob and roll: the walker's capsule sweeps, the lean cast and the camera's frame step.

@@ -38,7 +38,8 @@ void GuiManager::onStart() {
 
   engine::PrefsStore& prefs = world().prefs();
   if (prefs.getInt("1stInstall", 0) == 0) {
-    prefs.setInt("mode1", 1);
+    // A first-install mark that cannot be read must not take back progress already saved.
+    if (prefs.getInt("mode1", 0) < 1) prefs.setInt("mode1", 1);
     prefs.setInt("1stInstall", 1);
   }
 

@@ -77,7 +77,10 @@ TEST(Console, BadInputGetsAnErrorLineNeverACrash) {
   const char* bad[] = {"dance",         "wait",        "wait -1",         "wait soon", "wait nan",
                        "frames 2.5",    "frames -3",   "frames",          "state now", "prefs set",
                        "prefs set k",   "prefs set k int", "prefs set k int 12x", "prefs set k int 99999999999",
-                       "prefs set k bool 1", "prefs set k float inf", "press", "quit now", "log more"};
+                       "prefs set k bool 1", "prefs set k float inf", "press", "quit now", "log more",
+                       // beyond the stated bounds, which would otherwise never end
+                       "wait 1e300", "wait 86400.5", "frames 9223372036854775807", "frames 10000001",
+                       "play 31", "play -1", "play 2147483647"};
   for (const char* line : bad) {
     Json answer = rig.run(line);
     EXPECT_EQ(answer["ok"], false) << line;
@@ -115,6 +118,13 @@ TEST(Console, PrefsSetTakesTheRestOfTheLineVerbatim) {
   EXPECT_EQ(store.getInt("coins", 0), 123);
   EXPECT_FLOAT_EQ(store.getFloat("volume", 0.0f), 0.25f);
   EXPECT_EQ(store.getString("name", ""), " two  spaces; 'quoted' ");
+  // An all-blank value is kept as it stands, after the one separating space.
+  EXPECT_EQ(rig.run("prefs set blank text    ")["ok"], true);
+  EXPECT_EQ(store.getString("blank", "<absent>"), "   ");
+  EXPECT_EQ(rig.run("prefs set empty text")["ok"], true);
+  EXPECT_EQ(store.getString("empty", "<absent>"), "");
+  store.deleteKey("blank");
+  store.deleteKey("empty");
 
   Json listing = rig.run("prefs");
   ASSERT_EQ(listing["prefs"].size(), 3u);

@@ -49,4 +49,14 @@ file "${pictures[0]}" | grep -q 'PNG image data, 1920 x 1080, 8-bit/color RGB' |
 if "$hunt" --headless --frame-time -1 2> "$dir/err"; then fail "accepted a negative frame time"; fi
 grep -qi "frame-time" "$dir/err" || fail "no message naming the bad option"
 if "$hunt" --headless --exec "$dir/missing" 2> "$dir/err"; then fail "accepted a missing script"; fi
+# Non-finite values and a folder as the command file are refused with exit code 2.
+for bad in "--frame-time nan" "--max-seconds nan" "--max-seconds inf" "--exec $dir"; do
+  set +e
+  # shellcheck disable=SC2086
+  timeout 20 "$hunt" --headless --data-dir "$dir/bad" $bad > /dev/null 2> "$dir/err"
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || fail "'$bad' gave exit code $code, not 2"
+  [ -s "$dir/err" ] || fail "'$bad' gave no message"
+done
 echo "ok"

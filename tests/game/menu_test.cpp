@@ -383,3 +383,13 @@ TEST(Menu, SoundIndicatorsShowTheRealPauseStateAtStart) {
   }
   engine::AudioSystem::instance().reset();
 }
+
+TEST(Menu, AnUnreadableFirstInstallMarkKeepsTheSavedProgress) {
+  MenuRig rig;
+  rig.prefs().setString("1stInstall", "abc");  // not an int: reads as absent
+  rig.prefs().setInt("mode1", 7);
+  rig.start();
+  EXPECT_EQ(rig.prefs().getInt("mode1", 0), 7);
+  EXPECT_EQ(rig.prefs().getInt("1stInstall", 0), 1);
+  EXPECT_EQ(rig.text("totalCoins"), "50");
+}
