@@ -249,7 +249,10 @@ void BM_NavAgentsOurs(benchmark::State& state) {
   bench::measureFrames(state, level.world, [&] { level.sendOn(); });
   state.counters["on_mesh"] = level.nav.agentCount();
 }
-BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// The same number of frames on both sides, from the same start, so that both time the same
+// stretch of errands: per-frame work varies as agents arrive and ask for paths.
+constexpr int kTimedFrames = 600;
+BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 // Bare: the same crowd calls without the world.
 void BM_NavAgentsBare(benchmark::State& state) {
@@ -258,7 +261,7 @@ void BM_NavAgentsBare(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) level.frame();
   for (auto _ : state) level.frame();
 }
-BENCHMARK(BM_NavAgentsBare)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsBare)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
