@@ -255,6 +255,11 @@ void ZarnelAdmob::ShowInterstitial(float time, CallbackFunc action, bool bForce)
 }
 
 void ZarnelAdmob::ShowInterstitial() {
+  // One full-screen ad at a time: over a rewarded video the caller goes on at once.
+  if (rewardedUp_) {
+    runPendingInterstitialAction("a rewarded video is on screen; no interstitial shown");
+    return;
+  }
   bool shown = false;
   switch (s_mode) {
     case QvAdMode::Mix: shown = ShowInterstitial_Admob() || ShowInterstitial_VexaAds(); break;

@@ -101,15 +101,29 @@ TEST(MediatorRecovery, ANetworkRefusesAShowWhileOneOfItsFullScreenAdsIsUp) {
   rig.start();
   ASSERT_TRUE(rig.state().interstitialLoaded);
   ASSERT_TRUE(rig.state().rewardedLoaded);
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);
-  rig.seconds(0.25);
   ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, true);
   rig.seconds(0.25);
-  EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
+  ASSERT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
+  rig.admob.rewardedVideo().show();
+  rig.seconds(0.25);
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loaded);
 
   rig.seconds(10.0);
   rig.vexa.show("video");
   rig.vexa.show("rewardedVideo");
   rig.seconds(0.25);
   EXPECT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Ready);
+}
+
+// An interstitial asked for over the mediator's own rewarded video is not shown; its action runs.
+TEST(MediatorRecovery, AnInterstitialOverARewardedVideoRunsItsActionAtOnce) {
+  MediatorRig rig;
+  rig.start();
+  ZarnelAdmob::s_ShowRewardVideo(nullptr);
+  rig.seconds(0.25);
+  int runs = 0;
+  ZarnelAdmob::s_ShowInterstitial(0.0f, [&] { ++runs; }, true);
+  rig.seconds(0.25);
+  EXPECT_EQ(runs, 1);
+  EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
 }
