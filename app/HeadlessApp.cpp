@@ -1,13 +1,12 @@
 #include "app/HeadlessApp.h"
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
-#include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
@@ -18,9 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/os/AppPaths.h"
-#include "platform/os/ProcessMemory.h"
 #include "platform/os/UrlOpener.h"
-#include "platform/os/UtcClock.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -67,57 +64,9 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
 
-// An autoplay run reads the UTC clock on the simulated clock, from a fixed instant, so dated game
-// state (the video bonus's cool-down) moves with the game and a seed replays the same game.
-void pinUtcClock(const engine::World& world) {
-  using namespace std::chrono;
-  static const engine::UtcClock::time_point start = sys_days{year{2026} / January / 1};
-  engine::UtcClock::setFixed(start + round<engine::UtcClock::time_point::duration>(
-                                         duration<double>(world.realSeconds())));
-}
-
-void reportAutoplay(const Autoplay& bot, engine::World& world, EventStream& events, const Options& options,
-                    double wallSeconds) {
-  const AutoplayTally& tally = bot.tally();
-  const HunterTally& hunter = bot.hunterTally();
-  double simulated = world.realSeconds();
-  double ratio = wallSeconds > 0.0 ? simulated / wallSeconds : 0.0;
-  int coins = world.prefs().getInt("coins", 50);
-  std::uint64_t peakKb = 0;
-  if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read()) peakKb = memory->peakResidentKb;
-  std::string hash = events.hashText();
-  events.write({{"event", "summary"},
-                {"levelsWon", tally.levelsWon},
-                {"levelsLost", tally.levelsLost},
-                {"levelsGivenUp", tally.levelsGivenUp},
-                {"highestLevelWon", tally.highestLevelWon},
-                {"coins", coins},
-                {"gunsBought", tally.gunsBought},
-                {"bonusVideos", tally.bonusVideos},
-                {"doubleCoinVideos", tally.doubleCoinVideos},
-                {"shots", hunter.shots},
-                {"hits", hunter.hits},
-                {"headShots", hunter.headShots},
-                {"simulatedSeconds", simulated},
-                {"realSeconds", wallSeconds},
-                {"speedRatio", ratio},
-                {"peakResidentKb", peakKb},
-                {"hash", hash}},
-               EventStream::Hashing::Skipped);
-  // The same line for a person, kept off the event stream's own output.
-  std::FILE* out = options.eventsFile == "-" ? stderr : stdout;
-  std::fprintf(out,
-               "autoplay: won %d, lost %d (gave up %d), highest level won %d, coins %d, shots %d, hits %d, "
-               "head shots %d, simulated %.1f s, real %.2f s, speed %.0fx, peak resident %llu kB, hash %s\n",
-               tally.levelsWon, tally.levelsLost, tally.levelsGivenUp, tally.highestLevelWon, coins, hunter.shots,
-               hunter.hits, hunter.headShots, simulated, wallSeconds, ratio, static_cast<unsigned long long>(peakKb),
-               hash.c_str());
-  std::fflush(out);
-}
 }  // namespace
 
 int runHeadless(const Options& options) {
-  const auto wallStart = std::chrono::steady_clock::now();
   EventStream events;
   std::string problem;
   if (!events.open(options.eventsFile, problem)) {
@@ -157,15 +106,8 @@ int runHeadless(const Options& options) {
   if (options.autoplay && !maxSeconds) maxSeconds = kAutoplayDefaultMaxSeconds;
   HeadlessRunner runner(*world, events, maxSeconds);
   Console console(*world, events, runner);
-  std::unique_ptr<Autoplay> bot;
-  if (options.autoplay) {
-    bot = std::make_unique<Autoplay>(*world, events, AutoplaySettings{options.seed, options.untilLevel});
-    pinUtcClock(*world);
-    runner.setBeforeFrame([&world, &bot] {
-      pinUtcClock(*world);
-      bot->beforeFrame();
-    });
-  }
+  std::optional<AutoplayRun> autoplay;
+  if (options.autoplay) autoplay.emplace(*world, events, runner, options);
   world->loadScene(0);
   runner.step();
 
@@ -178,11 +120,7 @@ int runHeadless(const Options& options) {
   }
   if (!runner.finished()) events.event("stopped", {{"reason", "end of commands"}});
   world->prefs().flush();
-  if (bot) {
-    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    reportAutoplay(*bot, *world, events, options, wallSeconds);
-    engine::UtcClock::clearFixed();
-  }
+  if (autoplay) autoplay->report();
   world.reset();  // destruction hooks may still log into the stream
   return 0;
 }

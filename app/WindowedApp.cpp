@@ -7,8 +7,10 @@
 #endif
 
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "app/AutoplayRun.h"
 #include "app/Console.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -70,6 +72,8 @@ class WindowFrame {
 };
 }  // namespace
 
+bool displayAvailable() { return engine::Window::displayAvailable(); }
+
 int runWindowed(const Options& options) {
 #if defined(__SANITIZE_ADDRESS__)
   // The GL and windowing drivers keep allocations to the end of the process; the headless runs
@@ -116,6 +120,8 @@ int runWindowed(const Options& options) {
     HeadlessRunner runner(world, events, options.maxSeconds);
     runner.setFrameDriver([&frame] { frame.run(); });
     Console console(world, events, runner);
+    std::optional<AutoplayRun> autoplay;
+    if (options.autoplay) autoplay.emplace(world, events, runner, options);
     world.loadScene(0);
     runner.step();
     if (std::istream* script = session.script()) {
@@ -124,6 +130,7 @@ int runWindowed(const Options& options) {
     }
     // After its script, the window plays on until it is closed (or the time limit).
     runner.runToEnd();
+    if (autoplay) autoplay->report();
     world.service<engine::Frames>().install(nullptr);
     world.setRenderer(nullptr);
     session.finish();

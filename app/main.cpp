@@ -9,7 +9,7 @@ extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
-  // The autoplay player plays headless.
-  if (!options.headless && !options.autoplay) return app::runWindowed(options);
-  return app::runHeadless(options);
+  // The autoplay player plays in the window when there is a display to open one on.
+  bool window = !options.headless && (!options.autoplay || app::displayAvailable());
+  return window ? app::runWindowed(options) : app::runHeadless(options);
 }
