@@ -12,6 +12,7 @@
 #include "app/FeedbackCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "content/LevelCreatures.h"
 #include "content/Scenes.h"
 #include "platform/adsdk/AdSdks.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,7 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
   }
   // Every folder the game derives (local data, screenshots) lives under the same data folder.
   engine::AppPaths::instance().configure(folder.dir);
+  content::setLevelNavCacheFolder(folder.dir / "navmesh");
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
 

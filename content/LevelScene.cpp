@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
+#include "content/LevelCreatures.h"
 #include "content/RoamingDinosaurs.h"
 #include "content/LevelGround.h"
 #include "content/PlayerRig.h"
@@ -46,27 +47,6 @@ void commandButton(World& world, const char* name, GameObject& parent, GameManag
 
 GameObject& panel(World& world, const char* name, GameObject& canvas) { return widget(world, name, canvas, false); }
 
-// Placeholder creatures: each dies by its animated death (a body of two parts) and so is counted.
-void buildCreatureGroups(World& world, GameManager& manager) {
-  GameObject& root = world.createObject("Levels");
-  for (int level = 1; level <= 30; ++level) {
-    std::string groupName = "Level" + std::to_string(level);
-    GameObject& group = world.createObject(groupName, &root.transform());
-    group.setActive(false);
-    for (int i = 1; i <= GameManager::killTarget(level); ++i) {
-      GameObject& dino = world.createObject(groupName + "Dino" + std::to_string(i), &group.transform());
-      dino.setTag("Enemy");
-      dino.transform().setLocalPosition({static_cast<float>(i) * 6.0f, 0.0f, 40.0f});
-      auto& health = dino.addComponent<engine::HealthUnit>();
-      health.killCounter = &GameManager::Killed;
-      health.scoreCounter = &GameManager::score;
-      world.createObject("Body", &dino.transform()).addComponent<engine::RigidBodyPart>();
-      world.createObject("Head", &dino.transform()).addComponent<engine::RigidBodyPart>();
-    }
-    manager.levels[static_cast<std::size_t>(level - 1)] = group;
-  }
-}
-
 // Ambient dinosaurs on the open ground, and the bites: the player receives them, and every
 // dinosaur of the level groups and of the open ground can give them.
 void buildBitingLife(World& world, GameManager& manager) {
@@ -77,15 +57,18 @@ void buildBitingLife(World& world, GameManager& manager) {
 }  // namespace
 
 void buildLevelScene(World& world) {
-  GameObject& managerObject = world.createObject("GameManager");
-  auto& manager = managerObject.addComponent<GameManager>();
-
+  // Creation hooks run in creation order once the scene is built: the ground and the houses come
+  // first so that the navigation mesh can be baked from them before the level flow shows a group.
   buildGround(world);
   GameObject& houses = world.createObject("Houses");
   buildHouses(world, houses);
+  buildLevelNavigation(world);
+
+  GameObject& managerObject = world.createObject("GameManager");
+  auto& manager = managerObject.addComponent<GameManager>();
   manager.houses = houses;
   buildPlayerRig(world, manager);
-  buildCreatureGroups(world, manager);
+  buildLevelCreatures(world, manager);
   buildBitingLife(world, manager);
 
   GameObject& canvas = world.createObject("Canvas");

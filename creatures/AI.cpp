@@ -14,6 +14,7 @@
 #include "platform/kit/NpcAttackUnit.h"
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/PlayerCore.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WaypointSet.h"
 #include "platform/kit/WeaponUnit.h"
@@ -103,6 +104,9 @@ void AI::findPlayer() {
   playerObj = player;
   playerTransform = downNPC ? targetForDownNPCOnly : playerObj;
   weaponObj = camera ? camera->weaponObj : ObjectRef();
+  // A camera not set up yet has no weapon object: the player's core names the same one.
+  engine::PlayerCore* core = player ? player->getComponent<engine::PlayerCore>() : nullptr;
+  if (!weaponObj && core) weaponObj = core->weaponObj;
   GameObject* weapons = weaponObj ? weaponObj.get() : player;
   PlayerArsenalComponent = weapons ? weapons->getComponentInChildren<engine::PlayerArsenal>(true) : nullptr;
   FPSWalker = player ? player->getComponent<engine::PlayerWalker>() : nullptr;

@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshFile.h"
 
+#include <unistd.h>
+
 #include <DetourAlloc.h>
 
 #include <cstring>
@@ -124,8 +126,10 @@ bool NavMeshFile::save(const NavMesh& mesh, const std::filesystem::path& path) {
   header.put(hash.value());
   header.put(static_cast<std::uint64_t>(bytes.size()));
 
+  // A name of this process's own: programs that bake the same mesh at once (parallel tests) must
+  // not write into one file; the rename makes whichever finishes last the bake, whole.
   std::filesystem::path temporary = path;
-  temporary += ".tmp";
+  temporary += ".tmp" + std::to_string(static_cast<long>(getpid()));
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(header.bytes().data(), static_cast<std::streamsize>(header.bytes().size()));

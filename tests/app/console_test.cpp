@@ -396,7 +396,7 @@ TEST(FeedbackConsole, PopUpsAndHomingShotsInALevel) {
   ASSERT_EQ(state["homing"].size(), 1u);
   EXPECT_EQ(state["homing"][0]["target"], "Level1Dino1");
   EXPECT_EQ(state["homing"][0]["arrived"], false);
-  rig.console->execute("wait 1");
+  rig.console->execute("wait 2");  // the level's first dinosaur stands some 70 m off
   std::vector<Json> lines = rig.take();
   int reached = 0;
   for (const Json& line : lines) {

@@ -1,0 +1,152 @@
+#include "content/LevelCreatures.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Dinosaurs.h"
+#include "content/LevelGround.h"
+#include "creatures/AI.h"
+#include "game/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/kit/NpcRoster.h"
+#include "platform/kit/WaypointSet.h"
+#include "platform/nav/Navigation.h"
+#include "platform/nav/SceneNavGeometry.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+using engine::Vec3;
+
+std::filesystem::path& navCacheOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// Bakes (or loads) the mesh when the scene's creation hooks reach it.
+class LevelNavMesh : public engine::Component {
+ protected:
+  void onCreate() override {
+    engine::NavSettings settings = engine::NavSettings::largeLevel();
+    settings.buildThreads = 2;  // the result does not depend on it; phones have few cores
+    engine::NavGeometry geometry = engine::collectSceneNavGeometry(world());
+    if (!world().navigation().buildOrLoad(geometry, settings, levelNavCacheFolder())) {
+      engine::logWarning("the level has no navigation mesh: its creatures stay where they are");
+    }
+  }
+};
+
+Vec3 onGround(float x, float z) { return {x, groundHeight(x, z), z}; }
+
+// A patrol route: the corners of a square round a point, on the ground.
+GameObject& route(engine::World& world, GameObject& parent, std::string name, float cx, float cz, float half) {
+  GameObject& o = world.createObject(std::move(name), &parent.transform());
+  auto& set = o.addComponent<engine::WaypointSet>();
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject& w = world.createObject(o.name() + "Point" + std::to_string(i + 1), &o.transform());
+    w.transform().setPosition(onGround(cx + corners[i][0] * half, cz + corners[i][1] * half));
+    set.wayPoints.emplace_back(w);
+  }
+  return o;
+}
+
+struct Routes {
+  std::vector<engine::Handle<engine::WaypointSet>> a, b;
+};
+
+// Round each house of placement A (the houses are 10 m at most across), and in the open at B.
+Routes buildRoutes(engine::World& world) {
+  GameObject& root = world.createObject("Waypoints");
+  Routes r;
+  const float aCentres[][3] = {{50.0f, 55.0f, 9.0f}, {38.0f, 30.0f, 8.0f}, {75.0f, 70.0f, 10.0f}};
+  const float bCentres[][3] = {{55.0f, 200.0f, 12.0f}, {50.0f, 245.0f, 12.0f}, {30.0f, 222.0f, 10.0f}};
+  int n = 0;
+  for (const auto& c : aCentres) {
+    r.a.emplace_back(route(world, root, "RouteA" + std::to_string(++n), c[0], c[1], c[2])
+                         .getComponent<engine::WaypointSet>());
+  }
+  n = 0;
+  for (const auto& c : bCentres) {
+    r.b.emplace_back(route(world, root, "RouteB" + std::to_string(++n), c[0], c[1], c[2])
+                         .getComponent<engine::WaypointSet>());
+  }
+  return r;
+}
+
+bool nearAHouse(float x, float z) {
+  // The houses of placement A; a creature is not placed within 9 m of one's centre.
+  const float houses[][2] = {{38.0f, 30.0f}, {20.0f, 45.0f}, {50.0f, 55.0f}, {12.0f, 12.0f}};
+  for (const auto& h : houses) {
+    if (std::hypot(x - h[0], z - h[1]) < 9.0f) return true;
+  }
+  return false;
+}
+
+// The i-th creature of a group (from 0): a spot ahead of the placement, spread on a sunflower
+// spiral so that no two stand together, kept clear of the houses.
+std::pair<float, float> spot(bool placementA, int i) {
+  const Vec3 centre = placementA ? Vec3{75.0f, 0.0f, 65.0f} : Vec3{45.0f, 0.0f, 222.0f};
+  constexpr float kGolden = 2.3999632f;  // radians
+  float radius = 6.0f + 5.0f * std::sqrt(static_cast<float>(i) + 0.5f);
+  float angle = kGolden * static_cast<float>(i);
+  float x = centre.x + radius * std::cos(angle);
+  float z = centre.z + radius * std::sin(angle);
+  for (int tries = 0; placementA && nearAHouse(x, z) && tries < 8; ++tries) x += 6.0f;
+  return {x, z};
+}
+
+const char* kindFor(int level, int i) {
+  // More and bigger dinosaurs as the levels go on; the kill target's first ones are the quick kind.
+  int mix = (level + i) % (level < 4 ? 4 : 3);
+  return mix == 1 ? kStego : (mix == 2 && level >= 3) ? kRex : kRaptor;
+}
+}  // namespace
+
+std::filesystem::path levelNavCacheFolder() {
+  if (!navCacheOverride().empty()) return navCacheOverride();
+  return HUNT_NAV_CACHE_DIR;
+}
+
+void setLevelNavCacheFolder(std::filesystem::path folder) { navCacheOverride() = std::move(folder); }
+
+void buildLevelNavigation(engine::World& world) { world.createObject("NavMesh").addComponent<LevelNavMesh>(); }
+
+void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
+  registerDinosaurTemplates(world);
+  world.createObject("NPC Manager").addComponent<engine::NpcRoster>();
+  Routes routes = buildRoutes(world);
+
+  GameObject& root = world.createObject("Levels");
+  for (int level = 1; level <= 30; ++level) {
+    const bool placementA = level <= 10;
+    std::string groupName = "Level" + std::to_string(level);
+    GameObject& group = world.createObject(groupName, &root.transform());
+    group.setActive(false);
+    const auto& levelRoutes = placementA ? routes.a : routes.b;
+    for (int i = 0; i < hunt::GameManager::killTarget(level); ++i) {
+      auto [x, z] = spot(placementA, i);
+      float yaw = static_cast<float>((i * 97 + level * 31) % 360);
+      GameObject* dino = makeDinosaur(world, kindFor(level, i), groupName + "Dino" + std::to_string(i + 1), &group,
+                                      x, groundHeight(x, z), z, yaw);
+      if (!dino) continue;
+      auto* brain = dino->getComponent<hunt::AI>();
+      // Every third creature patrols a route, starting at a corner of its own; the rest guard.
+      if (i % 3 == 1) {
+        brain->waypointGroup = levelRoutes[static_cast<std::size_t>(i / 3) % levelRoutes.size()];
+        brain->firstWaypoint = 1 + (i / 3) % 4;
+        brain->patrolOnce = false;
+      } else {
+        brain->standWatch = true;
+      }
+      dino->setActive(true);  // still inactive in the scene until the level flow shows its group
+    }
+    manager.levels[static_cast<std::size_t>(level - 1)] = group;
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "content/Dinosaurs.h"
+#include "platform/anim/AnimationController.h"
+#include "creatures/AI.h"
+#include "platform/core/Log.h"
+#include "platform/kit/WaypointSet.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/Navigation.h"
+#include "tests/game/LevelRig.h"
+
+using namespace hunt;
+using namespace hunt::test;
+
+namespace {
+std::vector<AI*> groupBrains(LevelRig& rig, int level) {
+  std::vector<AI*> brains;
+  rig.manager().levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<AI>(brains);
+  return brains;
+}
+}  // namespace
+
+TEST(LevelCreatures, EveryLevelPutsItsDinosaursOnTheMeshWithGuardsAndPatrolsMixed) {
+  engine::LogCapture log;
+  LevelRig rig(1);
+  for (int level = 1; level <= 30; ++level) {
+    if (level > 1) rig.start(level);
+    rig.frames(3);
+    std::vector<AI*> brains = groupBrains(rig, level);
+    ASSERT_GE(static_cast<int>(brains.size()), GameManager::killTarget(level)) << "level " << level;
+    int patrols = 0;
+    std::set<std::string> kinds;
+    for (AI* brain : brains) {
+      ASSERT_TRUE(brain->agent) << brain->gameObject().name();
+      EXPECT_TRUE(brain->agent->isOnNavMesh()) << brain->gameObject().name();
+      EXPECT_TRUE(brain->isRunning(AI::RoutineKind::StandWatch) || brain->isRunning(AI::RoutineKind::Patrol))
+          << brain->gameObject().name();
+      patrols += brain->isRunning(AI::RoutineKind::Patrol) ? 1 : 0;
+      EXPECT_EQ(brain->gameObject().layer(), content::kCreatureLayer);
+      EXPECT_EQ(brain->searchMask & engine::layerBit(content::kCreatureLayer), 0u);
+      kinds.insert(std::to_string(brain->runSpeed));
+    }
+    if (brains.size() >= 3) {
+      EXPECT_GT(patrols, 0) << "level " << level;
+      EXPECT_LT(patrols, static_cast<int>(brains.size())) << "level " << level;
+    }
+    if (level >= 4 && brains.size() >= 3) {
+      EXPECT_EQ(kinds.size(), 3u) << "all three kinds from level 4 on";
+    }
+  }
+  EXPECT_FALSE(log.contains(AI::kNoNavMeshMessage));
+  EXPECT_LE(rig.world->service<engine::Navigation>().buildCount(), 1) << "the mesh is baked once and loaded after";
+}
+
+TEST(LevelCreatures, KillingTheGroupStillCompletesTheLevel) {
+  LevelRig rig(10);
+  rig.frames(3);
+  EXPECT_EQ(rig.kill(30), 23);
+  rig.frames(30);
+  EXPECT_TRUE(rig.visible("completepanel"));
+  EXPECT_EQ(rig.text("coinsComplete"), "x 4600");
+  for (AI* brain : groupBrains(rig, 10)) {
+    EXPECT_FALSE(brain->isActiveAndEnabled());
+    EXPECT_EQ(brain->AnimatorComponent->getInteger("AnimState"), 5);
+  }
+}
+
+TEST(LevelCreatures, APatrolWalksItsWaypointsRoundAHouse) {
+  LevelRig rig(4);
+  rig.frames(3);
+  AI* patrol = nullptr;
+  for (AI* brain : groupBrains(rig, 4)) {
+    if (brain->isRunning(AI::RoutineKind::Patrol) && brain->waypointGroup->gameObject().name() == "RouteA2") {
+      patrol = brain;
+    }
+  }
+  ASSERT_NE(patrol, nullptr) << "a creature of level 4 patrols round the house next to the start";
+  // Far from the player, so that nothing interrupts the round.
+  engine::GameObject* player = rig.manager().player.get();
+  player->transform().setPosition({-150.0f, 0.0f, -150.0f});
+  std::set<int> visited;
+  std::vector<int> order;
+  for (int f = 0; f < 1800 && visited.size() < 4; ++f) {  // 3 minutes at 0.1 s a frame
+    rig.frames(1);
+    int n = patrol->waypointGroup->indexOf(patrol->curWayPoint.get());
+    if (order.empty() || order.back() != n) order.push_back(n);
+    visited.insert(n);
+  }
+  EXPECT_EQ(visited.size(), 4u) << "went round all four corners";
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    EXPECT_EQ(std::abs(order[i] - order[i - 1]), 1) << "one corner after the next";
+  }
+}
