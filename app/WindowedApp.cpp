@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,9 +12,15 @@
 #include "app/Options.h"
 #include "app/ScreenCommands.h"
 #include "app/Session.h"
+#include "app/WidgetState.h"
+#include "platform/input/Input.h"
 #include "platform/os/Screen.h"
 #include "platform/render/Frames.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WidgetPainter.h"
+#include "platform/window/AudioOutput.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/SdlInput.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -27,17 +29,21 @@ namespace {
 // One frame in the window: the window's events, the world's frame (which draws), then the swap.
 class WindowFrame {
  public:
-  WindowFrame(engine::Window& window, engine::GlRenderer& renderer, engine::World& world)
-      : window_(window), renderer_(renderer), world_(world) {
+  WindowFrame(engine::Window& window, engine::GlRenderer& renderer, engine::World& world, engine::WidgetPainter& painter)
+      : window_(window), renderer_(renderer), world_(world), painter_(painter), input_(world.service<engine::Input>()) {
     resize();
   }
 
   void run() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    sdlInput_.pump(input_, world_.time().realDeltaSeconds);
     world_.runFrame();
+    audio_.update(world_);
     takeWantedScreenshot(world_);
     window_.swap();
+    // Looking around takes the mouse; menus, panels and a dead or paused player free it.
+    window_.setMouseCaptured(renderer_.view().showCrosshair() && painter_.coveringPanels() == 0);
   }
 
  private:
@@ -47,39 +53,61 @@ class WindowFrame {
     renderer_.setViewport(w, h);
   }
 
+  // Window coordinates to drawable pixels (they differ on high-density screens).
+  engine::Vec2 pixel(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.sdlWindow(), &ww, &wh);
+    return {static_cast<float>(x) * static_cast<float>(window_.drawableWidth()) / static_cast<float>(ww > 0 ? ww : 1),
+            static_cast<float>(y) * static_cast<float>(window_.drawableHeight()) / static_cast<float>(wh > 0 ? wh : 1)};
+  }
+
   void handle(const SDL_Event& event) {
+    const bool captured = window_.mouseCaptured();
     switch (event.type) {
       case SDL_QUIT:
         world_.quit();
-        break;
+        return;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+        if (event.key.repeat) break;
+        if (event.key.keysym.sym == SDLK_F11) {
           window_.setFullscreen(!window_.fullscreen());
           resize();
+        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+          // Esc is the level's pause button, pressed as a click on it would.
+          std::string problem;
+          pressButton(world_, "pause", 0, problem);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        painter_.setPointer(pixel(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (!captured && event.button.button == SDL_BUTTON_LEFT) {
+          if (engine::Button* button = painter_.buttonAt(pixel(event.button.x, event.button.y))) button->press();
         }
         break;
       default:
         break;
     }
+    sdlInput_.handle(event, input_, captured);
   }
 
   engine::Window& window_;
   engine::GlRenderer& renderer_;
   engine::World& world_;
+  engine::WidgetPainter& painter_;
+  engine::Input& input_;
+  engine::SdlInput sdlInput_;
+  engine::AudioOutput audio_;
 };
 }  // namespace
 
 bool displayAvailable() { return engine::Window::displayAvailable(); }
 
 int runWindowed(const Options& options) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The GL and windowing drivers keep allocations to the end of the process; the headless runs
-  // are where the game's own leaks are checked.
-  __lsan_disable();
-#endif
   if (!engine::Window::displayAvailable()) {
     std::cerr << "hunt: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                  "Run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to draw off screen.\n";
@@ -111,12 +139,15 @@ int runWindowed(const Options& options) {
   }
   engine::World& world = session.world();
   EventStream& events = session.events();
-  int code = 0;
   {
+    // The widgets are painted before any scene's own GUI, so overlays and pop-ups lie on top.
+    engine::GameObject& ui = world.createObject("ScreenWidgets");
+    world.dontDestroyOnLoad(ui);
+    engine::WidgetPainter& painter = ui.addComponent<engine::WidgetPainter>();
     engine::GlRenderer renderer;
     world.setRenderer(&renderer);
     world.service<engine::Frames>().install(&renderer);
-    WindowFrame frame(*window, renderer, world);
+    WindowFrame frame(*window, renderer, world, painter);
     HeadlessRunner runner(world, events, options.maxSeconds);
     runner.setFrameDriver([&frame] { frame.run(); });
     Console console(world, events, runner);
@@ -132,10 +163,11 @@ int runWindowed(const Options& options) {
     runner.runToEnd();
     if (autoplay) autoplay->report();
     world.service<engine::Frames>().install(nullptr);
+    // The renderer lets go of the GUI's context while the world still holds it.
     world.setRenderer(nullptr);
-    session.finish();
   }
-  return code;
+  session.finish();
+  return 0;
 }
 
 }  // namespace app

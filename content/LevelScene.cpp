@@ -1,5 +1,7 @@
 #include "content/LevelScene.h"
 
+#include "content/ScreenLayout.h"
+
 #include <string>
 
 #include "content/FeedbackContent.h"
@@ -130,6 +132,7 @@ void buildLevelScene(World& world) {
   GameObject& loading = panel(world, "loadingpanel", canvas);
   label(world, "loadingLine", loading, "Loading...");
   manager.loadingpanel = loading;
+  layOutLevel(world);
 }
 
 }  // namespace content

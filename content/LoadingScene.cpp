@@ -1,5 +1,7 @@
 #include "content/LoadingScene.h"
 
+#include "content/ScreenLayout.h"
+
 #include "ads/ZarnelAdmob.h"
 #include "content/FeedbackContent.h"
 #include "feedback/BubbleInfoUGUI.h"
@@ -45,6 +47,7 @@ void buildLoadingScene(engine::World& world) {
   engine::GameObject& label = world.createObject("LoadingText", &canvas.transform());
   label.addComponent<engine::RectPlacement>();
   label.addComponent<engine::Text>("Loading...");
+  layOutLoading(world);
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/MenuScene.h"
 
+#include "content/ScreenLayout.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +186,7 @@ void buildMenuScene(World& world) {
   GameObject& loading = widget(world, "LoadingPanel", canvas, false);
   label(world, "loadingLine", loading, "Loading...");
   menu.LoadingPanel = loading;
+  layOutMenu(world);
 }
 
 }  // namespace content

@@ -1,6 +1,9 @@
 #include "platform/render/SceneView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimationController.h"
@@ -188,6 +191,18 @@ void SceneView::addAppearance(GameObject& object) {
   }
 }
 
+namespace {
+bool named(const std::string& name, const char* word) {
+  std::size_t n = std::char_traits<char>::length(word);
+  for (std::size_t i = 0; i + n <= name.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; k < n && same; ++k) same = std::tolower(static_cast<unsigned char>(name[i + k])) == word[k];
+    if (same) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void SceneView::addColliders(GameObject& object) {
   const auto* first = object.getComponent<Collider>();
   if (!first) return;
@@ -196,7 +211,22 @@ void SceneView::addColliders(GameObject& object) {
   Mat4 root = glm::translate(Mat4(1.0f), object.transform().position()) * glm::mat4_cast(object.transform().rotation());
   Vec3 scale = object.transform().lossyScale();
   if (const auto* box = object.getComponent<BoxCollider>(); box && !box->isTrigger() && box->isActiveAndEnabled()) {
-    push(MeshKind::Box, glm::scale(glm::translate(root, box->centre() * scale), box->size() * scale), kStone);
+    Vec3 size = box->size() * scale;
+    Vec3 centre = box->centre() * scale;
+    // Scenery named for what it is gets that look over its box: a cottage standing on the box's
+    // floor, a tree, a rock.
+    if (named(object.name(), "house") || named(object.name(), "hut") || named(object.name(), "cabin")) {
+      push(MeshKind::House, glm::scale(glm::translate(root, centre - Vec3{0, size.y * 0.5f, 0}), size), kHouse);
+    } else if (named(object.name(), "tree")) {
+      Mat4 base = glm::translate(root, centre - Vec3{0, size.y * 0.5f, 0});
+      push(MeshKind::Cylinder, glm::scale(base, Vec3{size.x * 0.5f, size.y * 0.45f, size.z * 0.5f}), kBark);
+      Vec3 crown{std::max(size.x, size.z) * 4.0f, size.y * 0.7f, std::max(size.x, size.z) * 4.0f};
+      push(MeshKind::Cone, glm::scale(glm::translate(base, Vec3{0, size.y * 0.3f, 0}), crown), kLeaves);
+    } else if (named(object.name(), "rock") || named(object.name(), "stone")) {
+      push(MeshKind::Rock, glm::scale(glm::translate(root, centre), size), kRock);
+    } else {
+      push(MeshKind::Box, glm::scale(glm::translate(root, centre), size), kStone);
+    }
   }
   if (const auto* ball = object.getComponent<SphereCollider>(); ball && !ball->isTrigger() && ball->isActiveAndEnabled()) {
     float r = ball->radius() * std::max(scale.x, std::max(scale.y, scale.z));

@@ -84,7 +84,11 @@ void Gui::openFrame() {
                                             ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
                                             ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                             ImGuiWindowFlags_NoFocusOnAppearing;
+  // No padding or border: the screen window's clip rectangle is then the whole screen.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::Begin("##screen", nullptr, kScreenFlags);
+  ImGui::PopStyleVar(2);
   frameOpen_ = true;
 }
 

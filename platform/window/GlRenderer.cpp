@@ -11,6 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshKit.h"
+#include "platform/ui/Gui.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 namespace engine {
 
@@ -186,6 +190,12 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+  if (guiContext_) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(guiContext_));
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::SetCurrentContext(previous);
+  }
   for (GpuMesh& m : meshes_) release(m);
   release(farGround_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
@@ -403,6 +413,27 @@ void GlRenderer::drawOverlay() {
   ++drawCalls_;
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::finishFrame(World& world) {
+  Gui* gui = world.findService<Gui>();
+  if (!gui) return;
+  ImDrawData* data = gui->drawData();
+  if (!data || data->CmdListsCount == 0) return;
+  if (guiContext_ && guiContext_ != gui->context()) {
+    logWarning("the window's renderer draws one world's GUI; another's is not drawn");
+    return;
+  }
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(gui->context());
+  if (!guiContext_) {
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    guiContext_ = gui->context();
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui::SetCurrentContext(previous);
 }
 
 bool GlRenderer::read(RgbImage& image, std::string& error) {

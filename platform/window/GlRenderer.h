@@ -27,6 +27,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   // The size of the drawable area the next frames draw into, in pixels.
   void setViewport(int width, int height);
   void render(World& world) override;
+  // Draws the GUI pass's widgets and overlays over the scene.
+  void finishFrame(World& world) override;
 
   // Draw calls of the last frame, and what it gathered.
   int drawCalls() const { return drawCalls_; }
@@ -66,6 +68,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   int width_ = 1, height_ = 1;
   int drawCalls_ = 0;
   bool drewFrame_ = false;
+  // The GUI context whose GL objects this renderer made; it must outlive the renderer.
+  void* guiContext_ = nullptr;
 };
 
 }  // namespace engine

@@ -39,8 +39,10 @@ struct WindowRig {
     world->setRenderer(renderer.get());
   }
   ~WindowRig() {
-    world.reset();
+    // The renderer lets go of the GUI's GL objects while the world's GUI context lives.
+    world->setRenderer(nullptr);
     renderer.reset();
+    world.reset();
   }
   bool ready() const { return renderer != nullptr; }
 

@@ -79,7 +79,7 @@ TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) 
   ASSERT_NE(shot.data, nullptr);
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 360);
-  EXPECT_TRUE(sky(shot.at(0.5f, 0.05f)));
+  EXPECT_TRUE(sky(shot.at(0.5f, 0.2f)));  // under the kill counter's bar
   EXPECT_TRUE(grass(shot.at(0.5f, 0.95f)));
   const unsigned char* tick = shot.data + ((shot.height / 2) * shot.width + shot.width / 2 + 10) * 3;
   EXPECT_GT(tick[0] + tick[1] + tick[2], 3 * 230);  // the crosshair

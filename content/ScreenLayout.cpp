@@ -1,0 +1,156 @@
+#include "content/ScreenLayout.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/RectPlacement.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+using engine::RectPlacement;
+using engine::Vec2;
+
+RectPlacement* placementOf(GameObject* object) { return object ? object->getComponent<RectPlacement>() : nullptr; }
+
+// Over the whole of its parent.
+void fill(GameObject* object, Vec2 inset = {0.0f, 0.0f}) {
+  if (RectPlacement* p = placementOf(object)) {
+    p->anchorMin = {0.0f, 0.0f};
+    p->anchorMax = {1.0f, 1.0f};
+    p->pivot = {0.5f, 0.5f};
+    p->anchoredPosition = {0.0f, 0.0f};
+    p->size = -2.0f * inset;
+  }
+}
+
+// A fixed size at an anchor of its parent (0,0 bottom left, 1,1 top right), the same point of
+// itself on it, moved by offset.
+void pin(GameObject* object, Vec2 anchor, Vec2 size, Vec2 offset = {0.0f, 0.0f}) {
+  if (RectPlacement* p = placementOf(object)) {
+    p->anchorMin = p->anchorMax = anchor;
+    p->pivot = anchor;
+    p->size = size;
+    p->anchoredPosition = offset;
+  }
+}
+
+std::vector<GameObject*> widgetsOf(GameObject& parent) {
+  std::vector<GameObject*> out;
+  for (engine::Transform* child : parent.transform().children()) {
+    if (child->gameObject().getComponent<RectPlacement>()) out.push_back(&child->gameObject());
+  }
+  return out;
+}
+
+// The widgets of parent in rows of `columns` cells, centred on the parent, first at the top left.
+void grid(GameObject& parent, const std::vector<GameObject*>& items, Vec2 cell, int columns, float gap, float top = 0.0f) {
+  int count = static_cast<int>(items.size());
+  if (count == 0) return;
+  int rows = (count + columns - 1) / columns;
+  float height = static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * gap;
+  for (int i = 0; i < count; ++i) {
+    int row = i / columns, col = i % columns;
+    int inRow = std::min(columns, count - row * columns);
+    float rowWidth = static_cast<float>(inRow) * cell.x + static_cast<float>(inRow - 1) * gap;
+    float x = -rowWidth * 0.5f + cell.x * 0.5f + static_cast<float>(col) * (cell.x + gap);
+    float y = height * 0.5f - cell.y * 0.5f - static_cast<float>(row) * (cell.y + gap) - top;
+    pin(items[static_cast<std::size_t>(i)], {0.5f, 0.5f}, cell, {x, y});
+  }
+  (void)parent;
+}
+
+// A panel over the whole screen, its widgets in a column (or grid), their own texts filling them.
+void panel(engine::World& world, const char* name, Vec2 cell = {420.0f, 52.0f}, int columns = 1) {
+  GameObject* p = world.findIncludingInactive(name);
+  if (!p) return;
+  fill(p);
+  std::vector<GameObject*> items = widgetsOf(*p);
+  grid(*p, items, cell, columns, 12.0f);
+  for (GameObject* item : items) {
+    for (GameObject* inner : widgetsOf(*item)) fill(inner);
+  }
+}
+
+void root(engine::World& world, const char* name) { fill(world.findIncludingInactive(name)); }
+
+// Two widgets that take turns (one shown at a time) share one place.
+void sharePlace(engine::World& world, const char* shown, const char* other) {
+  RectPlacement* a = placementOf(world.findIncludingInactive(shown));
+  RectPlacement* b = placementOf(world.findIncludingInactive(other));
+  if (!a || !b) return;
+  b->anchoredPosition = a->anchoredPosition;
+  b->size = a->size;
+  b->anchorMin = a->anchorMin;
+  b->anchorMax = a->anchorMax;
+  b->pivot = a->pivot;
+}
+}  // namespace
+
+void layOutMenu(engine::World& world) {
+  root(world, "MenuCanvas");
+  GameObject* coins = world.findIncludingInactive("coinsBar");
+  pin(coins, {1.0f, 1.0f}, {220.0f, 48.0f}, {-16.0f, -16.0f});
+  fill(world.findIncludingInactive("totalCoins"));
+
+  panel(world, "mainpanel", {320.0f, 50.0f});
+  sharePlace(world, "soundon", "soundoff");
+  panel(world, "modepanel", {360.0f, 60.0f});
+  for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"}) panel(world, levels, {120.0f, 80.0f}, 5);
+
+  // The shop: the guns side by side from the left, as in a scroll view, the close button below.
+  GameObject* shop = world.findIncludingInactive("WeaponsPanel");
+  GameObject* guns = world.findIncludingInactive("gunsScrollPanel");
+  if (shop && guns) {
+    fill(shop);
+    std::vector<GameObject*> entries = widgetsOf(*guns);
+    const Vec2 entry{160.0f, 150.0f};
+    const float gap = 14.0f;
+    float width = static_cast<float>(entries.size()) * (entry.x + gap);
+    // The menu scrolls this row by its anchored position, so the margins go to the entries.
+    pin(guns, {0.0f, 0.5f}, {width + 40.0f, entry.y + 60.0f});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      pin(entries[i], {0.0f, 0.5f}, entry, {40.0f + static_cast<float>(i) * (entry.x + gap), 30.0f});
+      std::vector<GameObject*> parts = widgetsOf(*entries[i]);
+      grid(*entries[i], parts, {entry.x, 44.0f}, 1, 8.0f);
+      for (GameObject* part : parts) {
+        for (GameObject* inner : widgetsOf(*part)) fill(inner);
+      }
+    }
+    for (int k = 0; k < 7; ++k) {
+      std::string n = std::to_string(k);
+      sharePlace(world, ("buyGun" + n).c_str(), ("gun" + n + "Owned").c_str());
+    }
+    pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {240.0f, 50.0f}, {0.0f, 60.0f});
+  }
+  for (const char* p : {"popUpCantPlayMode2_3Panel", "ExitPanel", "LoadingPanel", "insufficientCoins"}) panel(world, p);
+}
+
+void layOutLevel(engine::World& world) {
+  root(world, "Canvas");
+  // The in-play bar along the top: kills on the left, coins beside them, pause on the right.
+  if (GameObject* hod = world.findIncludingInactive("hod"); RectPlacement* bar = placementOf(hod)) {
+    bar->anchorMin = {0.0f, 1.0f};
+    bar->anchorMax = {1.0f, 1.0f};
+    bar->pivot = {0.5f, 1.0f};
+    bar->size = {0.0f, 56.0f};
+    bar->anchoredPosition = {0.0f, 0.0f};
+    pin(world.findIncludingInactive("Enemy"), {0.0f, 0.5f}, {160.0f, 48.0f}, {16.0f, 0.0f});
+    pin(world.findIncludingInactive("scoreTxt"), {0.0f, 0.5f}, {160.0f, 48.0f}, {190.0f, 0.0f});
+    pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {120.0f, 44.0f}, {-12.0f, 0.0f});
+  }
+  // The objective stays up through the run: a line under the bar, not a cover.
+  pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {760.0f, 40.0f}, {0.0f, -64.0f});
+  fill(world.findIncludingInactive("levelInfoTxt"));
+  for (const char* p : {"helptext", "pausepanel", "completepanel", "failpanel", "loadingpanel"}) panel(world, p);
+}
+
+void layOutLoading(engine::World& world) {
+  pin(world.findIncludingInactive("LoadingText"), {0.5f, 0.5f}, {400.0f, 60.0f});
+}
+
+}  // namespace content

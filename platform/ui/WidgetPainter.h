@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectPlacement.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Gui;
+
+// Draws the scenes' widgets through the GUI each pass: every active object with a RectPlacement
+// under a root that has one, in the order the scene built them (so later widgets lie on top),
+// at the rectangle its placement gives inside its parent's (the root's parent is the screen).
+// Buttons are filled boxes, captioned by their name when no text of their own says what they
+// do; texts are centred in their rectangle; stretched widgets that are neither are panels with a
+// dim backdrop. Opacity follows the canvas groups. The pass also keeps where each pressable
+// button was drawn, so a pointer can press exactly what the console's `press` would.
+//
+// Put it on a root object created before the scenes (its GUI hook then runs first, under the
+// components that draw their own overlays). Steady passes allocate nothing.
+class WidgetPainter : public Component {
+ public:
+  struct Hit {
+    Handle<Button> button;
+    Vec2 min{0.0f, 0.0f};   // screen pixels, top-left origin, y down
+    Vec2 size{0.0f, 0.0f};
+  };
+
+  WidgetPainter();
+
+  // The topmost pressable button drawn at a pixel (top-left origin, y down) by the last pass.
+  Button* buttonAt(Vec2 pixel) const;
+  const std::vector<Hit>& hits() const { return hits_; }
+  // Panels of the last pass that cover at least half the screen (menus, pause, results).
+  int coveringPanels() const { return coveringPanels_; }
+  // Where the pointer is, for hover highlights; outside the screen for none.
+  void setPointer(Vec2 pixel) { pointer_ = pixel; }
+
+  // A button's caption from its object's name: words split at capitals and digits, in capitals
+  // ("levelBack1" -> "LEVEL BACK 1"). Writes into out and returns its length.
+  static std::size_t captionFromName(const char* name, std::array<char, 64>& out);
+
+ protected:
+  void onGui() override;
+
+ private:
+  void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight);
+
+  std::vector<Hit> hits_;
+  Vec2 pointer_{-1.0f, -1.0f};
+  int coveringPanels_ = 0;
+  std::array<char, 64> caption_{};
+};
+
+}  // namespace engine
