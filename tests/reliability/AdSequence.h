@@ -4,17 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "ads/ZarnelAdmob.h"
+
 namespace hunt::reliability {
 
 // What one seeded sequence may throw at the game's ad paths.
 struct AdSequenceOptions {
   int steps = 60;
   // Faults after which an ad's end never reaches the game (its close or finish lost, held until a
-  // scene change that the waiting screen itself would make, or a network gone silent). Only a
-  // mediator that bounds how long a screen waits survives these.
-  bool lostEnds = false;
-  // How long past its scheduled time a screen may wait for its interstitial to end.
-  float watchdogSeconds = 120.0f;
+  // scene change that the waiting screen itself would make, or a network gone silent); the
+  // mediator's watchdog bounds how long a screen then waits.
+  bool lostEnds = true;
+  // How long past its scheduled time a screen may wait for its interstitial to end: the watchdog
+  // after the show, and a few frames' slack.
+  float watchdogSeconds = ZarnelAdmob::kInterstitialWatchdogSeconds + 5.0f;
 };
 
 // The outcome of one sequence: what was tried and every broken rule, in words.

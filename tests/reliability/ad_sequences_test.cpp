@@ -58,8 +58,8 @@ void runSeeds(const AdSequenceOptions& options, const char* label) {
 
 TEST(AdSequences, SeededWalksWithRepeatedLateReorderedLostAndFailingEventsKeepEveryRule) {
   AdSequenceOptions options;
-  // HUNT_AD_LOST_ENDS=1 also loses and holds the ends of ads that screens wait for.
-  options.lostEnds = fromEnv("HUNT_AD_LOST_ENDS", 0) != 0;
-  runSeeds(options, options.lostEnds ? "walks-with-lost-ends" : "walks");
+  // HUNT_AD_LOST_ENDS=0 keeps the ends of ads that screens wait for.
+  options.lostEnds = fromEnv("HUNT_AD_LOST_ENDS", 1) != 0;
+  runSeeds(options, options.lostEnds ? "walks" : "walks-keeping-ad-ends");
 }
 
