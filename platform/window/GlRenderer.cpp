@@ -92,7 +92,8 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
     up = dir.y;
   }
-  float t = pow(clamp(up, 0.0, 1.0), 0.6);
+  float u = clamp(up, 0.0, 1.0);
+  float t = u * (2.0 - u);  // eases away from the horizon; cheaper than pow on a software renderer
   fragColour = vec4(mix(uHorizon, uZenith, t), 1.0);
 }
 )";
@@ -259,7 +260,6 @@ void GlRenderer::render(World& world) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  drawSky();
   if (view_.camera().present) {
     const ViewCamera& cam = view_.camera();
     Mat4 viewProjection = cam.projection * cam.view;
@@ -273,6 +273,9 @@ void GlRenderer::render(World& world) {
     drawTerrain();
     drawInstances();
   }
+  // Last of the scene, behind everything at the far plane: only the pixels that show sky pay
+  // for its shading.
+  drawSky();
   drawOverlay();
   drewFrame_ = true;
 }
@@ -286,6 +289,7 @@ void GlRenderer::drawSky() {
   glUniform3fv(uniform(skyProgram_, "uZenith"), 1, glm::value_ptr(kZenith));
   glUniform1i(uniform(skyProgram_, "uFlat"), cam.present ? 0 : 1);
   glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
