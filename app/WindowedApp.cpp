@@ -13,6 +13,7 @@
 #include "app/ScreenCommands.h"
 #include "app/Session.h"
 #include "app/WidgetState.h"
+#include "platform/adsdk/AdScreens.h"
 #include "platform/input/Input.h"
 #include "platform/os/Screen.h"
 #include "platform/render/Frames.h"
@@ -29,8 +30,9 @@ namespace {
 // One frame in the window: the window's events, the world's frame (which draws), then the swap.
 class WindowFrame {
  public:
-  WindowFrame(engine::Window& window, engine::GlRenderer& renderer, engine::World& world, engine::WidgetPainter& painter)
-      : window_(window), renderer_(renderer), world_(world), painter_(painter), input_(world.service<engine::Input>()) {
+  WindowFrame(engine::Window& window, engine::GlRenderer& renderer, engine::World& world, engine::WidgetPainter& painter,
+              engine::AdScreens& ads)
+      : window_(window), renderer_(renderer), world_(world), painter_(painter), ads_(ads), input_(world.service<engine::Input>()) {
     resize();
   }
 
@@ -43,7 +45,7 @@ class WindowFrame {
     takeWantedScreenshot(world_);
     window_.swap();
     // Looking around takes the mouse; menus, panels and a dead or paused player free it.
-    window_.setMouseCaptured(renderer_.view().showCrosshair() && painter_.coveringPanels() == 0);
+    window_.setMouseCaptured(renderer_.view().showCrosshair() && painter_.coveringPanels() == 0 && !ads_.covering());
   }
 
  private:
@@ -63,6 +65,12 @@ class WindowFrame {
 
   void handle(const SDL_Event& event) {
     const bool captured = window_.mouseCaptured();
+    // A full-screen ad takes all input while it is up, as on a phone: only releases go through,
+    // so nothing held before it stays held.
+    if (ads_.covering() && event.type != SDL_QUIT && event.type != SDL_KEYUP && event.type != SDL_MOUSEBUTTONUP &&
+        event.type != SDL_WINDOWEVENT) {
+      return;
+    }
     switch (event.type) {
       case SDL_QUIT:
         world_.quit();
@@ -99,6 +107,7 @@ class WindowFrame {
   engine::GlRenderer& renderer_;
   engine::World& world_;
   engine::WidgetPainter& painter_;
+  engine::AdScreens& ads_;
   engine::Input& input_;
   engine::SdlInput sdlInput_;
   engine::AudioOutput audio_;
@@ -144,10 +153,11 @@ int runWindowed(const Options& options) {
     engine::GameObject& ui = world.createObject("ScreenWidgets");
     world.dontDestroyOnLoad(ui);
     engine::WidgetPainter& painter = ui.addComponent<engine::WidgetPainter>();
+    engine::AdScreens& ads = ui.addComponent<engine::AdScreens>();
     engine::GlRenderer renderer;
     world.setRenderer(&renderer);
     world.service<engine::Frames>().install(&renderer);
-    WindowFrame frame(*window, renderer, world, painter);
+    WindowFrame frame(*window, renderer, world, painter, ads);
     HeadlessRunner runner(world, events, options.maxSeconds);
     runner.setFrameDriver([&frame] { frame.run(); });
     Console console(world, events, runner);

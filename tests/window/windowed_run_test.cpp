@@ -85,6 +85,20 @@ TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) 
   EXPECT_GT(tick[0] + tick[1] + tick[2], 3 * 230);  // the crosshair
 }
 
+// Pausing asks the mediator for a full-screen ad; while it plays it covers the whole window.
+TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
+  std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " + path("ad.png").string() + "\nquit\n";
+  ASSERT_EQ(run(script), 0) << slurp("stderr");
+  Image shot(path("ad.png"));
+  ASSERT_NE(shot.data, nullptr);
+  for (float fy : {0.05f, 0.3f, 0.7f}) {
+    for (float fx : {0.05f, 0.5f, 0.95f}) {
+      const unsigned char* p = shot.at(fx, fy);
+      EXPECT_LT(p[0] + p[1] + p[2], 3 * 40) << fx << "," << fy;  // the ad's dark cover, not the level
+    }
+  }
+}
+
 TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
   std::string script = "screenshot " + path("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
   ASSERT_EQ(run(script, "", "--headless"), 0);

@@ -1,0 +1,77 @@
+#include "platform/adsdk/AdScreens.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/adsdk/AdSdks.h"
+#include "platform/adsdk/SimulatedAdmob.h"
+#include "platform/adsdk/SimulatedVexaAds.h"
+#include "platform/core/World.h"
+#include "platform/os/Screen.h"
+#include "platform/ui/Gui.h"
+
+namespace engine {
+
+void AdScreens::onGui() {
+  covering_ = false;
+  AdSdks* sdks = AdSdks::find(world());
+  if (!sdks) return;
+  SimulatedAdmob* admob = sdks->simulatedAdmob();
+  SimulatedVexaAds* vexa = sdks->simulatedVexa();
+  Shown now = Shown::None;
+  float lengthSeconds = 0.0f;
+  bool bannerVisible = false;
+  if (admob) {
+    SimulatedAdmob::Description d = admob->describe();
+    bannerVisible = d.bannerVisible;
+    if (d.interstitialState == SimulatedAdmob::AdState::Showing) {
+      now = Shown::Interstitial;
+      lengthSeconds = d.interstitialSeconds;
+    } else if (d.rewardedState == SimulatedAdmob::AdState::Showing) {
+      now = Shown::Rewarded;
+      lengthSeconds = d.rewardedSeconds;
+    }
+  }
+  if (now == Shown::None && vexa) {
+    SimulatedVexaAds::Description d = vexa->describe();
+    for (SimulatedVexaAds::PlacementState p : d.placements) {
+      if (p == SimulatedVexaAds::PlacementState::Showing) {
+        now = Shown::VexaVideo;
+        lengthSeconds = d.showSeconds;
+      }
+    }
+  }
+  const float realNow = world().time().realNow;
+  if (now != shown_) {
+    shown_ = now;
+    shownSince_ = realNow;
+  }
+  Gui& gui = world().service<Gui>();
+  const Vec2 screen{static_cast<float>(Screen::instance().width()), static_cast<float>(Screen::instance().height())};
+  if (bannerVisible) {
+    const float h = 50.0f;
+    gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
+    gui.text({12.0f, screen.y - h + 16.0f}, "Ad  |  a banner from the simulated network", GuiColour{0.1f, 0.1f, 0.1f, 1.0f});
+  }
+  if (shown_ == Shown::None) return;
+  covering_ = true;
+  const float elapsed = realNow - shownSince_;
+  const float left = std::max(0.0f, lengthSeconds - elapsed);
+  gui.fillRect({0.0f, 0.0f}, screen, GuiColour{0.07f, 0.07f, 0.1f, 1.0f});
+  const char* title = shown_ == Shown::Interstitial ? "ADVERTISEMENT" : shown_ == Shown::Rewarded ? "REWARDED VIDEO" : "VIDEO AD";
+  Vec2 extent = gui.textSize(title, Gui::kLargeFontSize);
+  gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f}, title, GuiColour{1.0f, 1.0f, 1.0f, 1.0f}, Gui::kLargeFontSize);
+  char line[64];
+  std::snprintf(line, sizeof line, shown_ == Shown::Interstitial ? "closes in %d s" : "%d s left",
+                static_cast<int>(std::ceil(left)));
+  extent = gui.textSize(line);
+  gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f + 40.0f}, line, GuiColour{0.8f, 0.8f, 0.8f, 1.0f});
+  if (shown_ != Shown::Interstitial && lengthSeconds > 0.0f) {
+    // The video's progress along the bottom.
+    float done = std::min(1.0f, elapsed / lengthSeconds);
+    gui.fillRect({0.0f, screen.y - 8.0f}, {screen.x, 8.0f}, GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
+    gui.fillRect({0.0f, screen.y - 8.0f}, {screen.x * done, 8.0f}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
+  }
+}
+
+}  // namespace engine
