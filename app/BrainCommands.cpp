@@ -11,7 +11,12 @@
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/NpcRoster.h"
+#include "platform/kit/LookInput.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/kit/WaypointSet.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Physics.h"
@@ -260,6 +265,60 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
               {"followPlayer", brain->followPlayer}};
     return true;
   }
+  if (command == "shoot") {
+    if (words.size() > 2 || (words.size() == 2 && words[1] != "silenced")) {
+      problem = "usage: shoot [silenced]";
+      return false;
+    }
+    engine::PlayerArsenal* arsenal = world.findObjectOfType<engine::PlayerArsenal>();
+    engine::WeaponUnit* weapon = arsenal ? arsenal->currentWeapon() : nullptr;
+    if (!weapon) {
+      problem = "no weapon is selected";
+      return false;
+    }
+    const bool silenced = weapon->silentShots;
+    if (words.size() == 2) weapon->silentShots = true;
+    engine::WeaponUnit::Shot shot = weapon->FireFromView();
+    weapon->silentShots = silenced;
+    answer = {{"slot", weapon->slot}, {"fired", shot.fired}, {"struck", shot.struck}, {"distance", shot.distance},
+              {"hit", shot.hit}, {"head", shot.head}, {"killed", shot.killed}, {"longShot", shot.longShot},
+              {"ammo", weapon->ammo}, {"reloading", weapon->reloading()}};
+    return true;
+  }
+  if (command == "aim") {
+    if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && words[2] != "head" && words[2] != "body")) {
+      problem = "usage: aim NAME [head|body]";
+      return false;
+    }
+    AI* brain = findCreature(world, words[1]);
+    engine::Camera* camera = engine::Camera::main(world);
+    engine::LookInput* look = world.findObjectOfType<engine::LookInput>();
+    if (!brain || !camera || !look) {
+      problem = brain ? "no player view in this scene" : "no creature named '" + std::string(words[1]) + "'";
+      return false;
+    }
+    const bool head = words.size() == 3 && words[2] == "head";
+    engine::Transform* part = brain->transform().find(head ? "Head" : "Body");
+    engine::Collider* collider = part ? part->gameObject().getComponent<engine::Collider>() : nullptr;
+    engine::Vec3 point = collider ? collider->worldCentre() : brain->transform().position();
+    engine::Vec3 to = point - camera->transform().position();
+    float yaw = std::atan2(to.x, to.z) * 57.2957795f;
+    float pitch = std::atan2(to.y, std::hypot(to.x, to.z)) * 57.2957795f;
+    // The look turns the body by yaw from its base and the view by pitch; set both now, so that a
+    // shot right after goes where it points.
+    float baseYaw = engine::math::toEuler(look->baseRotation).y;
+    look->inputYaw = yaw - baseYaw;
+    look->inputPitch = pitch;
+    look->recoilPitch = 0.0f;
+    look->recoilYaw = 0.0f;
+    look->yawRotation = engine::math::angleAxis(look->inputYaw, engine::math::kUp);
+    look->pitchRotation = engine::math::angleAxis(-pitch, engine::math::kRight);
+    if (engine::Transform* body = look->transform().parent()) body->setRotation(look->baseRotation * look->yawRotation);
+    look->transform().setLocalRotation(look->pitchRotation);
+    answer = {{"name", std::string(words[1])}, {"part", head ? "head" : "body"}, {"point", vec(point)},
+              {"distance", engine::math::magnitude(to)}};
+    return true;
+  }
   if (command == "roster") {
     std::optional<double> x = words.size() == 4 && words[1] == "order" ? number(words[2]) : std::nullopt;
     std::optional<double> z = words.size() == 4 ? number(words[3]) : std::nullopt;
@@ -335,7 +394,24 @@ Json describeCreatures(engine::World& world) {
     const engine::AudioEvent& e = audio.event(i);
     sounds.push_back({{"kind", engine::toString(e.kind)}, {"source", e.source}, {"clip", e.clip}, {"t", e.gameTime}});
   }
-  return {{"creatures", std::move(creatures)}, {"roster", std::move(roster)}, {"sounds", std::move(sounds)}};
+  Json weapon = Json::object();
+  engine::PlayerArsenal* arsenal = world.findObjectOfType<engine::PlayerArsenal>();
+  if (engine::WeaponUnit* w = arsenal ? arsenal->currentWeapon() : nullptr) {
+    const engine::WeaponUnit::Shot& last = w->lastShot();
+    weapon = {{"slot", w->slot},
+              {"ammo", w->ammo},
+              {"magazine", w->magazineSize},
+              {"reloading", w->reloading()},
+              {"lastShot", w->shootStartTime},
+              {"silenced", w->silentShots},
+              {"headShotRule", w->headShotRule()},
+              {"bodyShotPath", w->usesBodyShotPath()},
+              {"shots", w->shotsFired()},
+              {"lastHit", {{"struck", last.struck}, {"hit", last.hit}, {"head", last.head}, {"killed", last.killed}}},
+              {"killShotView", w->killShotViewActive()}};
+  }
+  return {{"creatures", std::move(creatures)}, {"roster", std::move(roster)}, {"sounds", std::move(sounds)},
+          {"weapon", std::move(weapon)}};
 }
 
 }  // namespace app

@@ -87,7 +87,10 @@ void Console::execute(std::string_view text) {
   if (name == "input" || name == "camera" || name == "player" || name == "collider" || name == "weapon") {
     return playerSide(line);
   }
-  if (name == "spawn" || name == "creature" || name == "use" || name == "roster") return creatures(line);
+  if (name == "spawn" || name == "creature" || name == "use" || name == "roster" || name == "shoot" ||
+      name == "aim") {
+    return creatures(line);
+  }
   if (name == "screenshot") return screenshotCommand(world_, events_, runner_, line.restAfter(1));
   events_.error(std::string(name), "unknown command");
 }

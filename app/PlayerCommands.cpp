@@ -212,7 +212,7 @@ bool inputCommand(engine::World& world, const std::vector<std::string_view>& wor
 bool playerCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer, std::string& problem) {
   const char* usage =
       "usage: player | player place|teleport X Y Z | player stance standing|crouching|prone | player aim on|off | "
-      "player underwater on|off";
+      "player underwater on|off | player sprint on|off | player lean A | player drop";
   engine::GameObject* player = playerObject(world);
   engine::PlayerWalker* walker = player ? player->getComponent<engine::PlayerWalker>() : nullptr;
   if (!walker) return problem = "no player in this scene", false;
@@ -237,8 +237,20 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
     answer = {{std::string(what), vec(to)}};
     return true;
   }
+  if (what == "drop" && words.size() == 2) {
+    walker->dropTime = world.time().now;  // as letting go of a carried object
+    answer = {{"dropTime", walker->dropTime}};
+    return true;
+  }
   if (words.size() != 3) return problem = usage, false;
   std::string_view value = words[2];
+  if (what == "lean") {
+    std::optional<float> amount = number(value);
+    if (!amount || *amount < -1.0f || *amount > 1.0f) return problem = "usage: player lean A (-1 to 1)", false;
+    world.service<engine::Input>().setAxis("Lean", *amount);
+    answer = {{"lean", *amount}};
+    return true;
+  }
   if (what == "stance") {
     engine::Stance stance;
     if (value == "standing") stance = engine::Stance::Standing;
@@ -257,6 +269,11 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
     if (!core) return problem = "the player has no PlayerCore", false;
     core->setZoomed(on);
     answer = {{"aiming", on}};
+    return true;
+  }
+  if (what == "sprint") {
+    world.service<engine::Input>().setButton("Sprint", on);
+    answer = {{"sprint", on}};
     return true;
   }
   if (what == "underwater") {

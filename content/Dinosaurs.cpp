@@ -130,6 +130,7 @@ GameObject& build(engine::World& world, const Kind& kind) {
 
   auto& brain = root.addComponent<hunt::AI>();
   brain.objectWithAnims = model;
+  brain.factionNum = 2;  // hostile to the player (faction 1 is the player's side)
   brain.runSpeed = kind.runSpeed;
   brain.walkSpeed = kind.walkSpeed;
   brain.shootRange = kind.shootRange;

@@ -13,6 +13,7 @@
 #include "platform/kit/NpcSpawnPoint.h"
 #include "platform/kit/PopUpSpawner.h"
 #include "platform/kit/RigidBodyPart.h"
+#include "platform/kit/ShotRules.h"
 #include "platform/nav/NavAgent.h"
 
 namespace engine {
@@ -41,6 +42,20 @@ bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPositio
   if (PopUpSpawner* popUps = popUps_.get()) popUps->instantiatPopUp(hitPosition);
   die();
   return true;
+}
+
+bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool bodyShotPath, GameObject* attacker) {
+  if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
+  float dealt = ShotRules::damageFor(damage, hitPoints, headHit, headShotRule, bodyShotPath, bodyShots_);
+  if (bodyShotPath) ++bodyShots_;
+  lastHitHead_ = headHit;
+  if (dealt > 0.0f) return applyDamage(dealt, attacker, false);
+  // A hit held back by the body-shot path still tells the brain.
+  if (NpcBrain* brain = gameObject().getComponent<NpcBrain>()) {
+    brain->huntPlayer = true;
+    brain->attackedTime = world().time().now;
+  }
+  return false;
 }
 
 int HealthUnit::rigidBodyPartCount() const {

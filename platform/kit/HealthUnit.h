@@ -35,6 +35,10 @@ class HealthUnit : public Component {
   // The killing hit asks the scene's pop-up texts (found when this component is enabled) for one
   // at hitPosition, or at the creature's own position when none is given.
   bool applyDamage(float damage, GameObject* attacker, bool melee = false);
+  // A player's shot, by the level's shot rules (ShotRules). Returns true when it killed.
+  bool applyShot(float damage, bool headHit, bool headShotRule, bool bodyShotPath, GameObject* attacker);
+  int bodyShotsTaken() const { return bodyShots_; }
+  bool lastHitWasHead() const { return lastHitHead_; }
   bool applyDamage(float damage, GameObject* attacker, Vec3 hitPosition, bool melee = false);
   bool dead() const { return dead_; }
   // Whether a death now would be the animated, counted one.
@@ -47,6 +51,8 @@ class HealthUnit : public Component {
  private:
   void die();
   bool dead_ = false;
+  int bodyShots_ = 0;
+  bool lastHitHead_ = false;
   Handle<PopUpSpawner> popUps_;
 };
 

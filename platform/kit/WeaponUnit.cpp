@@ -6,28 +6,33 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
 #include "platform/kit/HomingShot.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/LookInput.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/ShotRules.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
-bool WeaponUnit::headShotRuleFor(int level) {
-  // The body-shot objectives.
-  switch (level) {
-    case 21:
-    case 22:
-    case 25:
-    case 26:
-    case 29: return false;
-    default: return true;
-  }
-}
+bool WeaponUnit::headShotRuleFor(int level) { return ShotRules::headShotRuleFor(level); }
 
 void WeaponUnit::onStart() {
   level_ = levelNumber ? *levelNumber : 0;
   headShotRule_ = headShotRuleFor(level_);
+  core_ = world().findObjectOfType<PlayerCore>(true);
+  if (PlayerCore* core = core_.get()) {
+    input_ = core->gameObject().getComponent<KitInput>();
+    look_ = core->gameObject().getComponentInChildren<LookInput>(true);
+  }
+  hits_.reserve(16);
 }
 
 void WeaponUnit::onEnable() {
+  selectedTime_ = world().time().now;
   inFlight_.reserve(kMaxHomingInFlight);
   if (reachedToken_ == 0) reachedToken_ = HomingShot::onReached.subscribe([this] { onHomingReached(); });
 }
@@ -64,6 +69,125 @@ void WeaponUnit::onHomingReached() {
   inFlight_.erase(it);
   ++homingArrivals_;
   world().destroy(arrived->gameObject(), homingLingerSeconds);
+}
+
+bool WeaponUnit::canFire() const {
+  const float now = world().time().now;
+  return isActiveAndEnabled() && !reloading() && ammo > 0 && now >= shootStartTime + fireRate &&
+         now >= selectedTime_ + readyTime;
+}
+
+void WeaponUnit::Reload() {
+  if (reloading() || ammo >= magazineSize) return;
+  reloadingUntil_ = world().time().now + reloadSeconds;
+}
+
+WeaponUnit::Shot WeaponUnit::FireFromView() {
+  Camera* camera = Camera::main(world());
+  if (!camera) return {};
+  const Transform& view = camera->transform();
+  return Fire(view.position(), view.forward());
+}
+
+WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
+  Shot shot;
+  if (!canFire() || math::sqrMagnitude(direction) < 1e-12f) return shot;
+  const float now = world().time().now;
+  shot.fired = true;
+  shootStartTime = now;
+  releaseTime = now;
+  --ammo;
+  ++shotsFired_;
+
+  PlayerCore* core = core_.get();
+  const bool aiming = core && core->zoomed();
+  // Spread: a random tilt within the cone, about a random axis across the line of fire.
+  Random& random = world().random();
+  Vec3 forward = math::normalized(direction);
+  Vec3 across = math::normalized(math::cross(forward, std::fabs(forward.y) > 0.99f ? math::kRight : math::kUp));
+  Quat roll = math::angleAxis(random.range(0.0f, 360.0f), forward);
+  Quat tilt = math::angleAxis(random.range(0.0f, aiming ? aimSpread : spread), math::rotate(roll, across));
+  forward = math::rotate(tilt, forward);
+
+  if (LookInput* look = look_.get()) look->addRecoil(recoil, random.range(-0.25f, 0.25f) * recoil);
+
+  world().physics().raycastAll(origin, forward, range, kAllLayers, hits_);
+  GameObject* player = core ? &core->gameObject() : nullptr;
+  for (const RaycastHit& hit : hits_) {
+    GameObject* struck = hit.gameObject();
+    if (!struck) continue;
+    // The player's own body and lean point are not in the way of its shots.
+    if (player && (struck == player || struck->transform().isChildOf(player->transform()))) continue;
+    HealthUnit* health = struck->getComponentInParent<HealthUnit>();
+    if (health && health->dead()) continue;  // a body on the ground does not stop a shot
+    shot.distance = hit.distance;
+    shot.struck = struck->name();
+    if (!health) break;
+    shot.hit = true;
+    shot.head = struck->name() == kHeadPartName;
+    GameObject* attacker = player ? player : &gameObject();
+    if (hit.distance > longShotDistance && health->hitPoints < longShotMaxHitPoints) {
+      shot.longShot = true;
+      startRoutine(LongShot(health, shot.head, origin, hit.point, attacker));
+    } else {
+      shot.killed = hitCreature(*health, shot.head, attacker);
+    }
+    break;
+  }
+  if (ammo <= 0) Reload();
+  lastShot_ = shot;
+  return shot;
+}
+
+bool WeaponUnit::hitCreature(HealthUnit& health, bool head, GameObject* attacker) {
+  const bool killed = health.applyShot(damage, head, headShotRule_, usesBodyShotPath(), attacker);
+  if (killed && lastTarget && *lastTarget && !killShotView_) startRoutine(KillShotView());
+  return killed;
+}
+
+Routine WeaponUnit::LongShot(Handle<HealthUnit> target, bool head, Vec3 from, Vec3 to, Handle<GameObject> attacker) {
+  HealthUnit* health = target.get();
+  NpcBrain* brain = health ? health->gameObject().getComponent<NpcBrain>() : nullptr;
+  Handle<NpcBrain> brainHandle(brain);
+  if (brain) brain->slowDown();
+  Handle<GameObject> bullet;
+  if (!bulletTemplate.empty()) {
+    bullet = world().templates().instantiate(world(), bulletTemplate, from, math::lookRotation(to - from));
+  }
+  const float flightSeconds = math::distance(from, to) / std::max(1.0f, bulletSpeed);
+  const float launched = world().time().now;
+  for (;;) {
+    float t = (world().time().now - launched) / flightSeconds;
+    if (GameObject* b = bullet.get()) b->transform().setPosition(math::lerp(from, to, t));
+    if (t >= 1.0f) break;
+    co_await nextFrame();
+  }
+  if (NpcBrain* b = brainHandle.get()) b->setNormal();
+  if (GameObject* b = bullet.get()) world().destroy(*b);
+  if (HealthUnit* h = target.get(); h && !h->dead()) {
+    lastShot_.killed = hitCreature(*h, head, attacker.get());
+  }
+}
+
+Routine WeaponUnit::KillShotView() {
+  killShotView_ = true;
+  const float before = world().timeScale();
+  world().setTimeScale(killShotTimeScale);
+  co_await waitRealSeconds(killShotRealSeconds);
+  // A pause that came meanwhile keeps its own time scale.
+  if (world().timeScale() == killShotTimeScale) world().setTimeScale(before > 0.0f ? before : 1.0f);
+  if (zoomBlockRequest) *zoomBlockRequest = true;
+  killShotView_ = false;
+}
+
+void WeaponUnit::onUpdate() {
+  const float now = world().time().now;
+  if (reloading() && now >= reloadingUntil_) {
+    reloadingUntil_ = 0.0f;
+    ammo = magazineSize;
+  }
+  const KitInput* in = input_.get();
+  if (fireOnInput && in && in->fireHold && canFire()) FireFromView();
 }
 
 }  // namespace engine

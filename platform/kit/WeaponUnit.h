@@ -6,11 +6,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/kit/ReachedEvent.h"
+#include "platform/math/Math.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
 class GameObject;
+class HealthUnit;
 class HomingShot;
+class KitInput;
+class LookInput;
+class PlayerCore;
 
 // One weapon of the player's set, in a slot from 1 to 8.
 class WeaponUnit : public Component {
@@ -33,6 +39,56 @@ class WeaponUnit : public Component {
   bool usesBodyShotPath() const { return level_ >= 21 && !headShotRule_; }
   static bool headShotRuleFor(int level);
 
+  // ---- Shooting ----
+  bool fireOnInput = true;     // fires while the fire control is held; off for scripted firing
+  float damage = 25.0f;        // hit points per hit
+  float fireRate = 0.3f;       // seconds from one shot to the next [Limit: >= 0]
+  int magazineSize = 12;       // [Limit: >= 1]
+  int ammo = 12;               // rounds in the magazine now
+  float reloadSeconds = 1.5f;  // [Limit: >= 0]
+  float range = 300.0f;        // metres of the shot's ray
+  float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip
+  float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights
+  float zoomFieldOfView = 0.0f;  // degrees of the view while aiming; 0 keeps the camera's
+  bool scope = false;          // aims through a scope (the sniper rifles)
+  float recoil = 1.0f;         // degrees the view kicks up per shot
+  // A hit farther than this on a creature with fewer hit points than that flies as a slow,
+  // visible bullet; the creature is slowed while it flies and hurt when it arrives.
+  float longShotDistance = 40.0f;         // metres
+  float longShotMaxHitPoints = 600.0f;
+  float bulletSpeed = 60.0f;              // metres per game second of a visible bullet
+  std::string bulletTemplate;             // the visible bullet; empty: the flight is timed unseen
+  // The kill-shot view: when *lastTarget is set, a killing shot plays in slow motion for a short
+  // real time and then asks the player to leave the zoomed view. Wired by the scene's content.
+  const bool* lastTarget = nullptr;
+  bool* zoomBlockRequest = nullptr;
+  float killShotTimeScale = 0.25f;
+  float killShotRealSeconds = 1.2f;
+
+  struct Shot {
+    bool fired = false;     // false: not ready, reloading or empty
+    bool hit = false;       // a creature was hit (now, or when its bullet arrives)
+    bool head = false;
+    bool killed = false;    // this shot killed (known at once unless it is a long shot)
+    bool longShot = false;
+    float distance = 0.0f;  // metres to what the ray hit; 0 for nothing
+    std::string struck;     // the name of what the ray hit first
+  };
+  // Fires one shot from origin along direction (through the crosshair), as the fire input does.
+  Shot Fire(Vec3 origin, Vec3 direction);
+  // Fires through the main camera's centre.
+  Shot FireFromView();
+  bool canFire() const;
+  bool reloading() const { return reloadingUntil_ > 0.0f; }
+  void Reload();
+  int shotsFired() const { return shotsFired_; }
+  float lastShotDistance() const { return lastShot_.distance; }
+  const Shot& lastShot() const { return lastShot_; }
+  bool killShotViewActive() const { return killShotView_; }
+
+  // The name of a creature's part whose hits are head hits.
+  static constexpr const char* kHeadPartName = "Head";
+
   // ---- Homing shots ----
   std::string homingTemplate;        // template of the homing object; empty: the weapon has none
   float homingLingerSeconds = 0.5f;  // an arrived homing object goes after this much game time
@@ -48,9 +104,23 @@ class WeaponUnit : public Component {
   void onStart() override;
   void onEnable() override;
   void onDisable() override;
+  void onUpdate() override;
 
  private:
-  void onHomingReached();  // the kill handler, subscribed while the weapon is enabled
+  void onHomingReached();
+  bool hitCreature(HealthUnit& health, bool head, GameObject* attacker);
+  Routine LongShot(Handle<HealthUnit> target, bool head, Vec3 from, Vec3 to, Handle<GameObject> attacker);
+  Routine KillShotView();
+
+  Handle<PlayerCore> core_;
+  Handle<KitInput> input_;
+  Handle<LookInput> look_;
+  std::vector<RaycastHit> hits_;
+  Shot lastShot_;
+  float reloadingUntil_ = 0.0f;
+  float selectedTime_ = -1.0e9f;
+  int shotsFired_ = 0;
+  bool killShotView_ = false;  // the kill handler, subscribed while the weapon is enabled
 
   ReachedEvent::Token reachedToken_ = 0;
   std::vector<Handle<HomingShot>> inFlight_;

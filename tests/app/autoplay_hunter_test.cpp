@@ -48,7 +48,9 @@ struct HuntRig {
     rig.input.setEnabled(true);
     rig.world.service<Input>();
     GameObject& starting = rig.world.createObject("StartingWeapon", &rig.weapons.transform());
-    starting.addComponent<WeaponUnit>().slot = 1;
+    auto& weapon = starting.addComponent<WeaponUnit>();
+    weapon.slot = 1;
+    weapon.fireOnInput = false;  // the stub fires instead
     starting.addComponent<StubFiring>(rig.input);
   }
   ~HuntRig() { Screen::instance().reset(); }

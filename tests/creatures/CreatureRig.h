@@ -76,10 +76,17 @@ struct CreatureRig {
     anim.addState("idle", 1.0f, true);
     anim.addInteger("AnimState");
     anim.addTrigger("Attack");
-    for (const char* part : {"Body", "Head"}) {
-      engine::GameObject& p = t.world->createObject(part, &o.transform());
+    // The body low in the middle, the head up front, apart from each other.
+    const struct {
+      const char* name;
+      engine::Vec3 at;
+      float radius;
+    } parts[] = {{"Body", {0.0f, 0.5f, 0.0f}, 0.5f}, {"Head", {0.0f, 1.0f, 0.7f}, 0.2f}};
+    for (const auto& part : parts) {
+      engine::GameObject& p = t.world->createObject(part.name, &o.transform());
       p.setLayer(kCreatureLayer);
-      p.addComponent<engine::SphereCollider>();
+      p.transform().setLocalPosition(part.at);
+      p.addComponent<engine::SphereCollider>().setRadius(part.radius);
       p.addComponent<engine::RigidBodyPart>();
     }
     AI& brain = o.addComponent<AI>();

@@ -101,9 +101,9 @@ TEST(PlayerUse, CommandsOnlyAnEnabledFriendlyCreatureThatFollowsOnUse) {
     rig.seconds(1.0f);
     brain.setEnabled(c.enabled);
     // Aimed at the creature's body from 2 m in front of it.
-    bool used = core.Use({x, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f});
+    bool used = core.Use({x, 0.5f, -2.0f}, {0.0f, 0.0f, 1.0f});
     EXPECT_EQ(used, c.commanded) << c.name;
     EXPECT_EQ(brain.followPlayer, c.commanded) << c.name;
   }
-  EXPECT_FALSE(core.Use({40.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.0f})) << "nothing aimed at";
+  EXPECT_FALSE(core.Use({40.0f, 0.5f, -2.0f}, {0.0f, 0.0f, 1.0f})) << "nothing aimed at";
 }

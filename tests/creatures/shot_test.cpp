@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/kit/PlayerCore.h"
+#include "platform/kit/ShotRules.h"
+#include "platform/kit/WeaponUnit.h"
+#include "tests/creatures/CreatureRig.h"
+
+using namespace hunt;
+using namespace hunt::test;
+using engine::Vec3;
+
+TEST(ShotRules, HeadShotsAndThreeBodyShotsByLevel) {
+  struct Case {
+    int level;
+    bool headRule;
+    bool bodyPath;
+    int bodyHitsToKill;  // a 500-point creature hit for 10 a shot on the body
+    int headHitsToKill;
+  };
+  const Case cases[] = {
+      {1, true, false, 50, 1},  {20, true, false, 50, 1}, {21, false, true, 3, 3}, {23, true, false, 50, 1},
+      {25, false, true, 3, 3}, {29, false, true, 3, 3},  {30, true, false, 50, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::ShotRules::headShotRuleFor(c.level), c.headRule) << c.level;
+    EXPECT_EQ(engine::ShotRules::bodyShotPathFor(c.level), c.bodyPath) << c.level;
+    for (bool head : {false, true}) {
+      float hp = 500.0f;
+      int shots = 0;
+      int bodyShots = 0;
+      while (hp > 0.0f && shots < 100) {
+        hp -= engine::ShotRules::damageFor(10.0f, hp, head, c.headRule, c.bodyPath, bodyShots);
+        if (c.bodyPath) ++bodyShots;
+        ++shots;
+      }
+      EXPECT_EQ(shots, head ? c.headHitsToKill : c.bodyHitsToKill) << "level " << c.level << (head ? " head" : " body");
+    }
+  }
+}
+
+namespace {
+// A player with a weapon, facing +z, and a creature ahead of it.
+struct RangeRig : CreatureRig {
+  engine::PlayerCore& core = player.addComponent<engine::PlayerCore>();
+  engine::GameObject& weapons = t.world->createObject("Weapons");
+  engine::WeaponUnit& gun = t.world->createObject("Gun", &weapons.transform()).addComponent<engine::WeaponUnit>();
+  int level = 1;
+
+  RangeRig() {
+    core.weaponObj = weapons;
+    gun.levelNumber = &level;
+    gun.spread = 0.0f;
+    gun.aimSpread = 0.0f;
+    gun.readyTime = 0.0f;
+    gun.damage = 30.0f;
+    player.transform().setPosition({0.0f, 0.0f, -5.0f});
+  }
+  AI& target(float z, float hitPoints) {
+    AI& brain = creature("target", {0.0f, 0.0f, z}, [](AI& b) {
+      b.standWatch = true;
+      b.factionNum = 1;  // leaves the player alone
+    });
+    brain.HealthUnitComponent->hitPoints = hitPoints;
+    return brain;
+  }
+  // Fires at the creature's body part from the player's side.
+  engine::WeaponUnit::Shot fireAt(AI& brain, const char* part) {
+    engine::Transform* p = brain.transform().find(part);
+    Vec3 aim = p->gameObject().getComponent<engine::Collider>()->worldCentre();
+    Vec3 from{aim.x, aim.y, -5.0f};
+    return gun.Fire(from, aim - from);
+  }
+};
+}  // namespace
+
+TEST(WeaponShots, FireRateMagazineAndReload) {
+  RangeRig rig;
+  AI& brain = rig.target(10.0f, 10000.0f);
+  rig.gun.magazineSize = 3;
+  rig.gun.ammo = 3;
+  rig.gun.fireRate = 0.5f;
+  rig.gun.reloadSeconds = 1.0f;
+  rig.frames(2);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").hit);
+  EXPECT_FALSE(rig.fireAt(brain, "Body").fired) << "inside the fire-rate window";
+  rig.seconds(0.5f);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").fired);
+  rig.seconds(0.5f);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").fired);
+  EXPECT_EQ(rig.gun.ammo, 0);
+  EXPECT_TRUE(rig.gun.reloading());
+  rig.seconds(0.6f);
+  EXPECT_FALSE(rig.fireAt(brain, "Body").fired) << "reloading";
+  rig.seconds(0.5f);
+  EXPECT_EQ(rig.gun.ammo, 3);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").fired);
+  EXPECT_FLOAT_EQ(rig.gun.shootStartTime, rig.now());
+  EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 10000.0f - 4 * 30.0f);
+  EXPECT_TRUE(brain.huntPlayer) << "every hit makes it hunt";
+}
+
+TEST(WeaponShots, AHeadHitKillsAtOnceUnderTheHeadShotRuleAndTheThirdBodyHitKillsOnThePath) {
+  for (int level : {1, 21}) {
+    RangeRig rig;
+    rig.level = level;
+    AI& brain = rig.target(10.0f, 500.0f);
+    rig.gun.fireRate = 0.0f;
+    rig.frames(2);
+    engine::WeaponUnit::Shot shot = rig.fireAt(brain, "Head");
+    EXPECT_TRUE(shot.head);
+    EXPECT_EQ(shot.killed, level == 1) << level;
+    if (level == 21) {
+      rig.frames(1);
+      EXPECT_FALSE(rig.fireAt(brain, "Body").killed);
+      rig.frames(1);
+      EXPECT_TRUE(rig.fireAt(brain, "Body").killed) << "the third hit on the body-shot path";
+    }
+    EXPECT_EQ(rig.kills, 1);
+  }
+}
+
+TEST(WeaponShots, ALongShotSlowsTheCreatureThenRestoresItBeforeTheDamage) {
+  RangeRig rig;
+  AI& brain = rig.target(50.0f, 100.0f);
+  rig.gun.bulletSpeed = 50.0f;  // about a second of flight
+  rig.frames(2);
+  engine::WeaponUnit::Shot shot = rig.fireAt(brain, "Body");
+  EXPECT_TRUE(shot.longShot);
+  EXPECT_FALSE(shot.killed) << "nothing is known until the bullet arrives";
+  EXPECT_FLOAT_EQ(brain.runSpeed, 0.1f) << "slowed at launch";
+  EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 0.2f);
+  EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 100.0f);
+  rig.seconds(0.5f);
+  EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 100.0f) << "still in flight";
+  rig.seconds(0.7f);
+  EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 1.0f) << "setNormal at arrival";
+  EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 70.0f) << "then the damage";
+  EXPECT_FLOAT_EQ(brain.runSpeed, 0.1f) << "the speeds stay slowed";
+
+  AI& big = rig.creature("big", {3.0f, 0.0f, 50.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 1; });
+  big.HealthUnitComponent->hitPoints = 600.0f;
+  rig.frames(2);
+  rig.seconds(1.0f);
+  EXPECT_FALSE(rig.fireAt(big, "Body").longShot) << "600 hit points or more: an ordinary shot";
+}
+
+TEST(WeaponShots, TheKillShotViewSlowsTimeOnTheRealClockThenLeavesTheZoomedView) {
+  RangeRig rig;
+  bool lastDino = true;
+  bool zoomBlock = false;
+  rig.gun.lastTarget = &lastDino;
+  rig.gun.zoomBlockRequest = &zoomBlock;
+  AI& brain = rig.target(10.0f, 20.0f);
+  rig.frames(2);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").killed);
+  EXPECT_TRUE(rig.gun.killShotViewActive());
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), rig.gun.killShotTimeScale);
+  rig.seconds(1.0f);
+  EXPECT_FALSE(zoomBlock);
+  rig.seconds(0.3f);
+  EXPECT_TRUE(zoomBlock);
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f);
+  EXPECT_FALSE(rig.gun.killShotViewActive());
+}
+
+TEST(WeaponShots, ThePlayersOwnBodyIsNotInTheWay) {
+  RangeRig rig;
+  AI& brain = rig.target(10.0f, 100.0f);
+  rig.frames(2);
+  rig.player.transform().setPosition({0.0f, 0.0f, 0.0f});
+  Vec3 aim = brain.transform().find("Body")->gameObject().getComponent<engine::Collider>()->worldCentre();
+  // From inside the player's own capsule.
+  EXPECT_TRUE(rig.gun.Fire({0.0f, aim.y, 0.1f}, {0.0f, 0.0f, 1.0f}).hit);
+}
