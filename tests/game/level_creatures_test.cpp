@@ -11,6 +11,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
 #include "tests/game/LevelRig.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace hunt;
 using namespace hunt::test;
@@ -93,4 +94,13 @@ TEST(LevelCreatures, APatrolWalksItsWaypointsRoundAHouse) {
   for (std::size_t i = 1; i < order.size(); ++i) {
     EXPECT_EQ(std::abs(order[i] - order[i - 1]), 1) << "one corner after the next";
   }
+}
+
+TEST(LevelCreatures, ASteadyLevelFrameWithItsDinosaursAllocatesNothing) {
+  LevelRig rig(10);
+  rig.frames(600);  // 60 s: patrols under way, every routine and cast has had its first run
+  ASSERT_EQ(groupBrains(rig, 10).size(), 23u);
+  std::size_t before = engine::test::allocationCount();
+  rig.frames(100);
+  EXPECT_EQ(engine::test::allocationCount() - before, 0u);
 }
