@@ -52,9 +52,11 @@ GameObject& panel(World& world, const char* name, GameObject& canvas) { return w
 // Ambient dinosaurs on the open ground, and the bites: the player receives them, and every
 // dinosaur of the level groups and of the open ground can give them.
 void buildBitingLife(World& world, GameManager& manager) {
-  if (GameObject* player = manager.player.get()) addBiteReceiver(*player);
-  buildRoamingDinosaurs(world);
-  if (GameObject* levels = world.find("Levels")) addBitesToLevelGroups(world, *levels);
+  GameObject* player = manager.player.get();
+  const engine::LayerMask bites = engine::layerBit(player ? player->layer() : 0);
+  if (player) addBiteReceiver(*player);
+  buildRoamingDinosaurs(world, bites);
+  if (GameObject* levels = world.find("Levels")) addBitesToLevelGroups(world, *levels, bites);
 }
 }  // namespace
 

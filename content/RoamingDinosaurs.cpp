@@ -73,7 +73,7 @@ const Clips& clips() {
   return c;
 }
 
-void buildWanderer(World& world, GameObject& root, const Wanderer& w) {
+void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::LayerMask bites) {
   GameObject& dino = world.createObject(w.name, &root.transform());
   dino.transform().setPosition(w.start);
   // A body for shots and sight lines; it moves straight, through whatever stands in its way.
@@ -82,10 +82,10 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w) {
   body.setCentre({0.0f, 0.8f, 0.0f});
   dino.addComponent<engine::ClipPlayer>().addClip(*clips().run);
   dino.addComponent<hunt::Enemy>().Speed = w.speed;
-  addBiteCollider(world, dino);
+  addBiteCollider(world, dino, bites);
 }
 
-void buildWalker(World& world, GameObject& root, const Route& r) {
+void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMask bites) {
   GameObject& points = world.createObject(std::string(r.name) + "Route", &root.transform());
   GameObject& dino = world.createObject(r.name, &root.transform());
   dino.transform().setPosition(r.points.front() + Vec3(0.0f, 0.05f, 0.0f));
@@ -106,17 +106,18 @@ void buildWalker(World& world, GameObject& root, const Route& r) {
     point.transform().setPosition(r.points[i]);
     walker.waypoint.emplace_back(point);
   }
-  addBiteCollider(world, dino);
+  addBiteCollider(world, dino, bites);
 }
 }  // namespace
 
-engine::SphereCollider& addBiteCollider(World& world, GameObject& dino) {
+engine::SphereCollider& addBiteCollider(World& world, GameObject& dino, engine::LayerMask bites) {
   GameObject& jaw = world.createObject("Jaw", &dino.transform());
   jaw.setTag(hunt::Dinohit::kBiteTag);
   jaw.transform().setLocalPosition(kJawOffset);
   auto& bite = jaw.addComponent<engine::SphereCollider>();
   bite.setRadius(kJawRadius);
   bite.setTrigger(true);
+  bite.setTriggerMask(bites);
   return bite;
 }
 
@@ -131,19 +132,19 @@ void addBiteReceiver(GameObject& player) {
   player.addComponent<hunt::Dinohit>();
 }
 
-void addBitesToLevelGroups(World& world, GameObject& levelsRoot) {
+void addBitesToLevelGroups(World& world, GameObject& levelsRoot, engine::LayerMask bites) {
   for (engine::Transform* group : levelsRoot.transform().children()) {
     for (engine::Transform* child : group->children()) {
       GameObject& dino = child->gameObject();
-      if (dino.getComponent<engine::HealthUnit>() && !dino.transform().find("Jaw")) addBiteCollider(world, dino);
+      if (dino.getComponent<engine::HealthUnit>() && !dino.transform().find("Jaw")) addBiteCollider(world, dino, bites);
     }
   }
 }
 
-GameObject& buildRoamingDinosaurs(World& world) {
+GameObject& buildRoamingDinosaurs(World& world, engine::LayerMask bites) {
   GameObject& root = world.createObject("RoamingDinosaurs");
-  for (const Wanderer& w : kWanderers) buildWanderer(world, root, w);
-  for (std::size_t i = 0; i < kRouteCount; ++i) buildWalker(world, root, route(i));
+  for (const Wanderer& w : kWanderers) buildWanderer(world, root, w, bites);
+  for (std::size_t i = 0; i < kRouteCount; ++i) buildWalker(world, root, route(i), bites);
   return root;
 }
 

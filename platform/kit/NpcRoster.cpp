@@ -4,6 +4,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Probe.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/NpcBrain.h"
@@ -50,7 +51,14 @@ const std::vector<Handle<NpcBrain>>& NpcRoster::live() {
 }
 
 void NpcRoster::SelectTarget(GameObject& npc, NpcBrain& brain, Vec3 position, float range, int faction) {
-  prune();
+  ProbeScope probe(ProbeSection::RosterQuery);
+  // Liveness costs a component search per creature, so it is checked only for a creature that
+  // would become the nearest; the list itself is cleaned at most once a frame.
+  const std::uint64_t frame = world().time().frameCount;
+  if (frame != prunedFrame_) {
+    prune();
+    prunedFrame_ = frame;
+  }
   GameObject* player = brain.playerTransform.get();
 
   float playerRange = range;
@@ -66,9 +74,9 @@ void NpcRoster::SelectTarget(GameObject& npc, NpcBrain& brain, Vec3 position, fl
   float nearestDistance = range;
   for (const Handle<NpcBrain>& handle : npcs_) {
     NpcBrain* other = handle.get();
-    if (other == &brain || &other->gameObject() == &npc) continue;
+    if (!other || other == &brain || &other->gameObject() == &npc) continue;
     float d = math::distance(position, other->transform().position());
-    if (d < nearestDistance && IsHostile(faction, other->factionNum)) {
+    if (d < nearestDistance && IsHostile(faction, other->factionNum) && isLive(handle)) {
       nearest = other;
       nearestDistance = d;
     }

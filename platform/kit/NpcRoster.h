@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -37,6 +38,7 @@ class NpcRoster : public Component {
  private:
   void prune();
   std::vector<Handle<NpcBrain>> npcs_;
+  std::uint64_t prunedFrame_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -31,6 +31,12 @@ void Collider::setTrigger(bool trigger) {
   geometryChanged();
 }
 
+void Collider::setTriggerMask(LayerMask mask) {
+  if (triggerMask_ == mask) return;
+  triggerMask_ = mask;
+  geometryChanged();  // re-enters the broadphase, so that pairs are filtered afresh
+}
+
 void Collider::setCentre(Vec3 centre) {
   centre_ = centre;
   geometryChanged();

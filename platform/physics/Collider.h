@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DebugDraw.h"
 #include "platform/math/Math.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -30,6 +31,13 @@ class Collider : public Component {
   // passes through it, and overlaps with it are reported as trigger enter and exit.
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool trigger);
+  // The layers a trigger tells contacts with (default all); other colliders are filtered out in
+  // the broadphase, before any exact test, and never touch it. When both are triggers, either's
+  // mask can exclude the other. The layers are read when two colliders' bounds begin to overlap
+  // and again at every delivery: a collider moved to an excluded layer ends its contacts at the
+  // next step, one moved to an allowed layer starts them once its bounds next meet the trigger.
+  LayerMask triggerMask() const { return triggerMask_; }
+  void setTriggerMask(LayerMask mask);
 
   // For the navigation mesh builder (Physics::collectStaticGeometry): ground to walk on, or a
   // solid that blocks walking. Neither set: navigation ignores the collider. Obstacle wins over
@@ -79,6 +87,7 @@ class Collider : public Component {
   Kind kind_;
   Vec3 centre_{0.0f, 0.0f, 0.0f};
   bool trigger_ = false;
+  LayerMask triggerMask_ = kAllLayers;
   Physics* physics_ = nullptr;    // set while registered
   PhysicsBody* body_ = nullptr;   // owned by physics_
   std::vector<Collider*> ignored_;  // mutual: each side lists the other; cleared on destruction

@@ -47,6 +47,26 @@ btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
+// Whether a trigger's layer mask lets it touch the other collider (both ways for two triggers).
+bool layersMeet(const PhysicsBody& a, const PhysicsBody& b) {
+  if (a.trigger && !(a.collider->triggerMask() & layerBit(b.object->layer()))) return false;
+  if (b.trigger && !(b.collider->triggerMask() & layerBit(a.object->layer()))) return false;
+  return true;
+}
+
+// The broadphase's own group test, then the triggers' layer masks: a pair they exclude is never
+// made, so it costs no exact test.
+struct TriggerLayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    if (!collides) return false;
+    const auto* a = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    return !a || !b || layersMeet(*a, *b);
+  }
+};
+
 // The dirty check's stamp of the ancestors from `from` up: their identities and change counters
 // mixed, so that a move or a re-parenting anywhere there changes it.
 inline std::uint64_t ancestorStamp(const Transform* from) {
@@ -199,6 +219,7 @@ struct Physics::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btGhostPairCallback ghostPairs;
+  TriggerLayerFilter layerFilter;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
   // The dirty check walks a compact array (registration order, beside bodies). A transform's own
@@ -261,7 +282,10 @@ struct Physics::Impl {
   std::vector<Contact> fresh, exits, enters;  // scratch of the trigger step
   std::vector<RawHit> rawHits;                // scratch of raycastAll
 
-  Impl() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
+  Impl() {
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
+  }
 
   ~Impl() {
     for (auto& body : bodies) {
@@ -691,6 +715,7 @@ void Physics::deliverTriggerEvents() {
       if (!other || other == &trigger || !other->inWorld) continue;
       if (other->trigger && other->sequence < trigger.sequence) continue;  // found from its side
       if (other->object == trigger.object) continue;
+      if (!layersMeet(trigger, *other)) continue;
       if (!m.touching(trigger, *other)) continue;
       PhysicsBody* a = trigger.sequence < other->sequence ? &trigger : other;
       PhysicsBody* b = a == &trigger ? other : &trigger;

@@ -220,3 +220,27 @@ TEST(TriggerTest, AHookThatDisablesAnotherVisitorDoesNotTellItsEnter) {
   rig.t.frames(2);
   EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:A@2", "A.enter:zone@2"}));
 }
+
+TEST(TriggerTest, ATriggersLayerMaskFiltersWhatItTouches) {
+  TriggerRig rig;
+  rig.zone.setTriggerMask(~layerBit(9));
+  SphereCollider& same = rig.visitor("Kin", {0.5f, 0, 0});
+  same.gameObject().setLayer(9);
+  SphereCollider& other = rig.visitor("Prey", {-0.5f, 0, 0});
+  SphereCollider& trigger = rig.visitor("Sensor", {0, 1.4f, 0});  // over the zone, clear of the others
+  trigger.setTrigger(true);
+  trigger.setTriggerMask(layerBit(9));  // sees only layer 9: not the zone (layer 0)
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:Prey@1", "Prey.enter:zone@1"}));
+  rig.t.journal.clear();
+
+  rig.zone.setTriggerMask(kAllLayers);  // takes effect at once: the pair is made afresh
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.enter:Kin@2", "Kin.enter:zone@2"}));
+  rig.t.journal.clear();
+
+  other.gameObject().setLayer(9);  // moved out of the zone's view: told as an end
+  rig.zone.setTriggerMask(~layerBit(9));
+  rig.t.frames(1);
+  EXPECT_EQ(rig.t.journal, (Journal{"Z.exit:Kin@3", "Kin.exit:zone@3", "Z.exit:Prey@3", "Prey.exit:zone@3"}));
+}
