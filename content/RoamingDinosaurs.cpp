@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelGround.h"
 #include "creatures/Dinohit.h"
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
@@ -75,7 +76,8 @@ const Clips& clips() {
 
 void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::LayerMask bites) {
   GameObject& dino = world.createObject(w.name, &root.transform());
-  dino.transform().setPosition(w.start);
+  // A wanderer keeps the height it starts at (it has no gravity): start it on the ground.
+  dino.transform().setPosition({w.start.x, groundHeight(w.start.x, w.start.z), w.start.z});
   // A body for shots and sight lines; it moves straight, through whatever stands in its way.
   auto& body = dino.addComponent<engine::BoxCollider>();
   body.setSize({1.2f, 1.6f, 3.2f});
@@ -88,7 +90,8 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
 void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMask bites) {
   GameObject& points = world.createObject(std::string(r.name) + "Route", &root.transform());
   GameObject& dino = world.createObject(r.name, &root.transform());
-  dino.transform().setPosition(r.points.front() + Vec3(0.0f, 0.05f, 0.0f));
+  const Vec3 start = r.points.front();
+  dino.transform().setPosition({start.x, groundHeight(start.x, start.z) + 0.05f, start.z});
   auto& mover = dino.addComponent<engine::CharacterMover>();
   mover.setRadius(0.6f);
   mover.setHeight(1.8f);
