@@ -1,6 +1,7 @@
 // The whole creature subsystem against the navigation library under it. A level of 400 m x 400 m
-// with 30 houses as colliders and its baked navigation mesh; dinosaurs with brain, attack unit,
-// agent, body and bite colliders, animator and sound sources: 40 % guarding, 40 % patrolling
+// with 30 houses as colliders and its baked navigation mesh; dinosaurs of the level's three
+// templates (brain, attack unit, agent, body colliders, animator and sound sources) with a bite
+// collider each: 40 % guarding, 40 % patrolling
 // four-waypoint sets, 20 % hunting, factions 2 and 3 mixed. The player walks a fixed loop and
 // fires every 2 s. Frames of 1/30 s on a manual clock, seeded; the dinosaurs are switched on
 // spread over the first 0.3 s, then a warm-up, then the measured stretch.
@@ -25,10 +26,10 @@
 #include <system_error>
 #include <vector>
 
+#include "content/Dinosaurs.h"
 #include "content/RoamingDinosaurs.h"
 #include "creatures/AI.h"
 #include "creatures/Dinohit.h"
-#include "platform/anim/AnimationController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Probe.h"
 #include "platform/core/World.h"
@@ -36,7 +37,6 @@
 #include "platform/kit/NpcAttackUnit.h"
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/PlayerCore.h"
-#include "platform/kit/RigidBodyPart.h"
 #include "platform/kit/WaypointSet.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
@@ -57,7 +57,6 @@ using Call = NavCrowd::Call;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 constexpr int kSwitchOnFrames = 9;  // 0.3 s
 constexpr int kWarmUpFrames = 150;  // 5 s: paths found, patrols under way, hunters closing in
-constexpr int kCreatureLayer = 9;   // outside the brains' search mask, as a level's dinosaurs
 constexpr float kFireEverySeconds = 2.0f;
 constexpr std::uint32_t kSeed = 20261230u;
 
@@ -243,39 +242,14 @@ struct CreatureLevel {
   void buildDinosaurs(const Mix& mix) {
     std::mt19937 rng(kSeed + 1);
     const std::vector<Vec3> starts = freePoints(static_cast<std::size_t>(mix.total()), rng);
+    content::registerDinosaurTemplates(*world);
     auto& spawner = world->createObject("Spawner").addComponent<Spawner>();
     for (int i = 0; i < mix.total(); ++i) {
-      GameObject& o = world->createObject("Dino" + std::to_string(i));
-      o.setActive(false);
-      o.setLayer(kCreatureLayer);
-      o.transform().setPosition(starts[static_cast<std::size_t>(i)]);
-      o.addComponent<NavAgent>().setRadius(0.6f);
-      o.addComponent<HealthUnit>();
-      o.addComponent<NpcAttackUnit>();
-      auto& anim = o.addComponent<AnimationController>();
-      anim.addState("idle", 2.0f, true);
-      anim.addState("walk", 1.2f, true);
-      anim.addState("run", 0.8f, true);
-      anim.addState("attack", 0.9f, false);
-      anim.addInteger("AnimState");
-      anim.addTrigger("Attack");
-      const char* states[] = {"idle", "walk", "run"};
-      for (const char* from : {"idle", "walk", "run"}) {
-        for (int s = 0; s < 3; ++s) {
-          if (std::string(from) != states[s]) anim.addIntegerTransition(from, "AnimState", s, states[s]);
-        }
-        anim.addTriggerTransition(from, "Attack", "attack");
-      }
-      anim.addExitTransition("attack", "idle");
-      for (const char* part : {"Body", "Head"}) {
-        GameObject& p = world->createObject(part, &o.transform());
-        p.setLayer(kCreatureLayer);
-        p.transform().setLocalPosition({0.0f, part[0] == 'B' ? 1.0f : 1.8f, part[0] == 'B' ? 0.0f : 1.0f});
-        p.addComponent<SphereCollider>().setRadius(part[0] == 'B' ? 0.8f : 0.4f);
-        p.addComponent<RigidBodyPart>();
-      }
-      content::addBiteCollider(*world, o, layerBit(0)).gameObject().setLayer(kCreatureLayer);  // bites the player
-      auto& brain = o.addComponent<hunt::AI>();
+      const Vec3 at = starts[static_cast<std::size_t>(i)];
+      GameObject& o = *content::makeDinosaur(*world, content::kDinosaurKinds[i % 3], "Dino" + std::to_string(i),
+                                             nullptr, at.x, at.y, at.z, static_cast<float>((i * 37) % 360));
+      content::addBiteCollider(*world, o, layerBit(0)).gameObject().setLayer(content::kCreatureLayer);  // bites the player
+      auto& brain = *o.getComponent<hunt::AI>();
       brain.factionNum = i % 2 == 0 ? 2 : 3;
       if (i < mix.guarding) {
         brain.standWatch = true;
