@@ -25,9 +25,13 @@ void LookInput::onUpdate() {
   float dx = in ? in->lookX * sensitivity : 0.0f;
   float dy = in ? in->lookY * sensitivity : 0.0f;
   if (dt <= 0.0f) dx = dy = 0.0f;  // paused: the view stands
+  // A step beyond any float (a wild device) would turn the body by NaN and lose the player for
+  // good: it counts as no step.
+  if (!std::isfinite(dx)) dx = 0.0f;
+  if (!std::isfinite(dy)) dy = 0.0f;
   yawDelta = dx;
   // Kept within one turn either way, so hours of turning (or a wild input) keep its precision.
-  inputYaw = std::fmod(inputYaw + dx, 360.0f);
+  inputYaw = std::fmod(inputYaw + std::fmod(dx, 360.0f), 360.0f);
   inputPitch = math::clamp(inputPitch + dy, pitchMin, pitchMax);
   if (dx != 0.0f || dy != 0.0f) lastMovedTime = world().time().now;
   float keep = 1.0f - math::clamp01(recoilReturnSpeed * dt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/kit/CameraControlBase.h"
 #include "platform/kit/WaterZone.h"
@@ -238,6 +239,35 @@ TEST(PlayerKitTest, LookTurnsTheBodyByYawAndThePivotByPitchWithinItsLimits) {
   rig.frames(2);
   EXPECT_NEAR(rig.player.transform().eulerAngles().y, bodyYaw, 1e-3f);
   EXPECT_FLOAT_EQ(math::angle(rig.pivot.transform().localRotation(), math::identity()), 0.0f);
+}
+
+TEST(PlayerKitTest, ALookStepBeyondAnyFloatLeavesTheViewAndTheBodyUsable) {
+  const struct {
+    float lookX, lookY;
+  } cases[] = {
+      {3.0e38f, 0.0f},  // times the sensitivity: past the largest float
+      {-3.0e38f, 0.0f},
+      {0.0f, 3.0e38f},
+      {std::numeric_limits<float>::infinity(), 0.0f},
+      {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lookX << ", " << c.lookY);
+    PlayerRig rig;
+    rig.frames(1);
+    rig.input.lookX = c.lookX;
+    rig.input.lookY = c.lookY;
+    rig.frames(1);
+    rig.input.lookX = rig.input.lookY = 0.0f;
+    rig.input.moveY = 1.0f;
+    rig.seconds(0.5f);
+    EXPECT_TRUE(std::isfinite(rig.look.inputYaw));
+    EXPECT_LT(std::fabs(rig.look.inputYaw), 360.0f);
+    EXPECT_TRUE(std::isfinite(rig.look.inputPitch));
+    Vec3 at = rig.position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_GT(math::magnitude(Vec3(at.x, 0.0f, at.z)), 1.0f);  // it still walks
+  }
 }
 
 TEST(PlayerKitTest, WalkingDrivesTheViewWavesAndTheWeaponFollowsTheCameraWithItsDip) {
