@@ -49,6 +49,32 @@ void buildGround(engine::World& world) {
   auto& mesh = terrain.addComponent<engine::MeshCollider>();
   mesh.setMesh(std::move(vertices), std::move(indices));
   mesh.walkable = true;
+
+  // Walls round the edge: past it there is no ground, and a player who walked off would fall for
+  // good. Navigation ignores them (its mesh ends at the edge anyway); the third-person camera
+  // collides with them as with the terrain.
+  constexpr float kWallThickness = 2.0f;  // metres
+  constexpr float kWallHeight = 100.0f;   // metres, from well below the lowest ground
+  constexpr float kWallBottom = -20.0f;
+  const float span = kMax - kMin + 2.0f * kWallThickness;
+  const float middle = (kMin + kMax) * 0.5f;
+  const float y = kWallBottom + kWallHeight * 0.5f;
+  const struct {
+    const char* name;
+    engine::Vec3 centre;
+    engine::Vec3 size;
+  } walls[] = {
+      {"EdgeWest", {kMin - kWallThickness * 0.5f, y, middle}, {kWallThickness, kWallHeight, span}},
+      {"EdgeEast", {kMax + kWallThickness * 0.5f, y, middle}, {kWallThickness, kWallHeight, span}},
+      {"EdgeSouth", {middle, y, kMin - kWallThickness * 0.5f}, {span, kWallHeight, kWallThickness}},
+      {"EdgeNorth", {middle, y, kMax + kWallThickness * 0.5f}, {span, kWallHeight, kWallThickness}},
+  };
+  for (const auto& w : walls) {
+    engine::GameObject& wall = world.createObject(w.name, &terrain.transform());
+    wall.setLayer(kTerrainLayer);
+    wall.transform().setPosition(w.centre);
+    wall.addComponent<engine::BoxCollider>().setSize(w.size);
+  }
 }
 
 void buildHouses(engine::World& world, engine::GameObject& houses) {

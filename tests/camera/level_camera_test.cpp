@@ -75,6 +75,34 @@ TEST(LevelCamera, ASteadyFrameWithThePlayerWalkingAllocatesNothing) {
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
 }
 
+TEST(LevelCamera, WalkingTowardsAnEdgeOfTheGroundStopsAtItsWall) {
+  const struct {
+    const char* edge;
+    float x, z, yaw;  // start 5 m inside the edge, facing out
+  } cases[] = {
+      {"west", -195.0f, 100.0f, 270.0f},
+      {"east", 395.0f, 100.0f, 90.0f},
+      {"south", 100.0f, -195.0f, 180.0f},
+      {"north", 100.0f, 395.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    LevelCamera rig(1);
+    rig.seconds(0.5f);
+    rig.world->findObjectOfType<ScriptedMover>()->moveTo({c.x, content::groundHeight(c.x, c.z) + 0.1f, c.z}, c.yaw);
+    rig.seconds(1.0f);
+    rig.world->service<Input>().setAxis("Vertical", 1.0f);
+    rig.seconds(3.0f);  // 12 m at walking speed
+    Vec3 feet = rig.walker().transform().position();
+    EXPECT_TRUE(rig.walker().grounded);
+    EXPECT_NEAR(feet.y, content::groundHeight(feet.x, feet.z), 0.3f);
+    EXPECT_GE(feet.x, -200.0f);
+    EXPECT_LE(feet.x, 400.0f);
+    EXPECT_GE(feet.z, -200.0f);
+    EXPECT_LE(feet.z, 400.0f);
+  }
+}
+
 }  // namespace
 
 namespace {
