@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -108,14 +109,14 @@ bool Input::getKeyUp(std::string_view key) const {
 
 bool Input::setAxis(std::string_view name, float value) {
   int i = findAxis(name);
-  if (i < 0) return false;
+  if (i < 0 || !std::isfinite(value)) return false;
   axes_[static_cast<std::size_t>(i)].heldValue = value;
   return true;
 }
 
 bool Input::addAxisDelta(std::string_view name, float delta) {
   int i = findAxis(name);
-  if (i < 0) return false;
+  if (i < 0 || !std::isfinite(delta)) return false;
   axes_[static_cast<std::size_t>(i)].pendingDelta += delta;
   return true;
 }

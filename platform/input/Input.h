@@ -45,7 +45,8 @@ class Input final : public WorldService, public WorldSystem {
   bool getKeyUp(std::string_view key) const;
 
   // ---- Feeding (takes effect at the next frame's latch) ----
-  // False when no axis or button has that name.
+  // False when no axis or button has that name, or the value is not a finite number (a NaN read
+  // by every unit would put the player nowhere for good).
   bool setAxis(std::string_view name, float value);
   bool addAxisDelta(std::string_view name, float delta);
   bool setButton(std::string_view name, bool down);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,23 @@ TEST(InputTest, KeysHaveEdgesAndUnknownNamesAreRefused) {
   EXPECT_FLOAT_EQ(in.getAxis("No Such Axis"), 0.0f);
   EXPECT_FALSE(in.getButton("NoSuchButton"));
   EXPECT_FALSE(in.getKeyDown("never fed"));
+}
+
+TEST(InputTest, AValueThatIsNotAFiniteNumberIsRefusedAndTheAxisKeepsItsValue) {
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+  for (float value : bad) {
+    SCOPED_TRACE(value);
+    InputRig rig;
+    Input& in = rig.input;
+    in.setAxis("Mouse X", 0.5f);
+    EXPECT_FALSE(in.setAxis("Mouse X", value));
+    EXPECT_FALSE(in.addAxisDelta("Mouse X", value));
+    EXPECT_FALSE(in.addAxisDelta(Input::kScrollWheel, value));
+    rig.t.frames(1);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.5f);
+    EXPECT_FLOAT_EQ(in.getAxis(Input::kScrollWheel), 0.0f);
+  }
 }
 
 TEST(InputTest, ReleaseAllLetsEverythingGo) {
