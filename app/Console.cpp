@@ -243,7 +243,7 @@ void Console::key(const Line& line) {
   if (line.words.size() != 2) return events_.error("key", "usage: key NAME (pressed for one frame)");
   engine::Input& input = world_.service<engine::Input>();
   std::string key(line.words[1]);
-  input.setKey(key, true);
+  if (!input.setKey(key, true)) return events_.error("key", "too many different key names have been fed");
   std::uint64_t ran = runner_.runFrames(1);
   input.setKey(key, false);
   events_.answer("key", {{"key", key}, {"frames", ran}});

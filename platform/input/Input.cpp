@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
+
 namespace engine {
 
 Input::Input(World& world) : world_(&world) {
   // The game's controls. Touch controls and the console feed the same names directly.
-  keys_.reserve(64);
+  keys_.reserve(kMaxKeys);
   for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Lean"}) defineAxis(axis);
   defineAxis(kScrollWheel);
   bindAxis("Horizontal", "d", "a");
@@ -128,7 +130,12 @@ bool Input::setButton(std::string_view name, bool down) {
   return true;
 }
 
-void Input::setKey(std::string_view key, bool down) { keys_[static_cast<std::size_t>(keyIndex(key))].edges.feed(down); }
+bool Input::setKey(std::string_view key, bool down) {
+  int i = keyIndex(key);
+  if (i < 0) return false;
+  keys_[static_cast<std::size_t>(i)].edges.feed(down);
+  return true;
+}
 
 void Input::releaseAll() {
   for (Key& k : keys_) k.edges.feed(false);
@@ -152,6 +159,7 @@ void Input::defineAxis(std::string_view name) {
 void Input::bindButton(std::string_view name, std::string_view key) {
   defineButton(name);
   int k = keyIndex(key);
+  ENGINE_ASSERT(k >= 0, "bindButton: the key table is full (Input::kMaxKeys)");
   buttons_[static_cast<std::size_t>(findButton(name))].keys.push_back(k);
 }
 
@@ -159,6 +167,8 @@ void Input::bindAxis(std::string_view name, std::string_view positiveKey, std::s
   defineAxis(name);
   int positive = positiveKey.empty() ? -1 : keyIndex(positiveKey);
   int negative = negativeKey.empty() ? -1 : keyIndex(negativeKey);
+  ENGINE_ASSERT((positive >= 0 || positiveKey.empty()) && (negative >= 0 || negativeKey.empty()),
+                "bindAxis: the key table is full (Input::kMaxKeys)");
   axes_[static_cast<std::size_t>(findAxis(name))].keys.push_back({positive, negative});
 }
 
@@ -186,6 +196,7 @@ int Input::findKey(std::string_view key) const {
 int Input::keyIndex(std::string_view key) {
   int i = findKey(key);
   if (i >= 0) return i;
+  if (keys_.size() >= kMaxKeys) return -1;
   keys_.push_back(Key{std::string(key), {}});
   return static_cast<int>(keys_.size() - 1);
 }

@@ -50,8 +50,11 @@ class Input final : public WorldService, public WorldSystem {
   bool setAxis(std::string_view name, float value);
   bool addAxisDelta(std::string_view name, float delta);
   bool setButton(std::string_view name, bool down);
-  // Keys are open-ended names, one word each ("space", "w", "shift", "mouse0").
-  void setKey(std::string_view key, bool down);
+  // Keys are open-ended names, one word each ("space", "w", "shift", "mouse0"). Every key is
+  // latched each frame, so the table is bounded: a new name is refused (false) once it holds
+  // kMaxKeys names.
+  static constexpr std::size_t kMaxKeys = 256;
+  bool setKey(std::string_view key, bool down);
   // Everything up, every axis 0 (focus lost, scene reset by tests).
   void releaseAll();
 
@@ -104,7 +107,7 @@ class Input final : public WorldService, public WorldSystem {
   int findAxis(std::string_view name) const;
   int findButton(std::string_view name) const;
   int findKey(std::string_view key) const;
-  int keyIndex(std::string_view key);  // adds the key when new
+  int keyIndex(std::string_view key);  // adds the key when new; -1 when the table is full
 
   World* world_;
   std::vector<Key> keys_;

@@ -140,6 +140,22 @@ TEST(InputTest, AValueThatIsNotAFiniteNumberIsRefusedAndTheAxisKeepsItsValue) {
   }
 }
 
+TEST(InputTest, TheKeyTableIsBoundedAndItsKeysWorkWhenFull) {
+  InputRig rig;
+  Input& in = rig.input;
+  int accepted = 0;
+  for (int i = 0; i < 1000; ++i) accepted += in.setKey("junk" + std::to_string(i), false) ? 1 : 0;
+  EXPECT_LT(accepted, static_cast<int>(Input::kMaxKeys));  // the game's own keys take some
+  EXPECT_GT(accepted, 0);
+  EXPECT_FALSE(in.setKey("one more", true));
+  EXPECT_TRUE(in.setKey("junk0", true));  // known names still feed
+  EXPECT_TRUE(in.setKey("space", true));  // and so do the bound ones
+  rig.t.frames(1);
+  EXPECT_TRUE(in.getKeyDown("junk0"));
+  EXPECT_TRUE(in.getButtonDown("Jump"));
+  EXPECT_FALSE(in.getKey("one more"));
+}
+
 TEST(InputTest, ReleaseAllLetsEverythingGo) {
   InputRig rig;
   rig.input.setButton("Jump", true);
