@@ -174,7 +174,9 @@ Routine WeaponUnit::KillShotView() {
   const float before = world().timeScale();
   world().setTimeScale(killShotTimeScale);
   co_await waitRealSeconds(killShotRealSeconds);
-  // A pause that came meanwhile keeps its own time scale.
+  // A pause that came meanwhile keeps its own time scale; its resume brings back the slow
+  // motion, so the view waits for it and undoes that then.
+  while (world().timeScale() <= 0.0f) co_await nextFrame();
   if (world().timeScale() == killShotTimeScale) world().setTimeScale(before > 0.0f ? before : 1.0f);
   if (zoomBlockRequest) *zoomBlockRequest = true;
   killShotView_ = false;

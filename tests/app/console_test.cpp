@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -181,6 +182,54 @@ TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
   bool completeButtons = false;
   for (const Json& b : state["buttons"]) completeButtons |= b["name"] == "next" && b["pressable"] == true;
   EXPECT_TRUE(completeButtons);
+}
+
+TEST(ConsoleLevel, LevelFourIsWonByAimingAndShootingAlone) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.world->prefs().setInt("gun6", 1);  // the heavy sniper rifle, selected first
+  rig.run("play 4");
+  rig.console->execute("frames 10");
+  rig.take();
+  rig.run("player aim on");
+  int shots = 0, headHits = 0;
+  for (int round = 0; round < 60; ++round) {
+    Json state = rig.run("state");
+    if (state["run"]["killed"] == 7) break;
+    const Json* prey = nullptr;
+    for (const Json& c : state["creatures"]) {
+      if (c["dead"] == false) {
+        prey = &c;
+        break;
+      }
+    }
+    ASSERT_NE(prey, nullptr);
+    // Up close, from a side that changes with every try, so a house in the way is walked round.
+    const float angle = static_cast<float>(round) * 1.3f;
+    const float x = (*prey)["position"][0].get<float>() + 14.0f * std::sin(angle);
+    const float y = (*prey)["position"][1].get<float>() + 1.0f;
+    const float z = (*prey)["position"][2].get<float>() + 14.0f * std::cos(angle);
+    rig.run("player place " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+    rig.console->execute("frames 3");
+    rig.take();
+    rig.run("aim " + (*prey)["name"].get<std::string>() + " head");
+    Json shot = rig.run("shoot");
+    ASSERT_EQ(shot["ok"], true);
+    if (shot["fired"] == true) {
+      ++shots;
+      if (shot["head"] == true) ++headHits;
+    }
+    rig.run("wait 1.7");  // the rifle's fire rate
+  }
+  EXPECT_GT(headHits, 0);
+  EXPECT_GE(shots, 7);
+  rig.run("wait 4");
+  Json state = rig.run("state");
+  EXPECT_EQ(state["run"]["killed"], 7);
+  EXPECT_EQ(state["texts"]["coinsComplete"], "x 1400");
+  EXPECT_EQ(state["timeScale"], 1.0) << "the kill-shot view gave the time back";
+  EXPECT_EQ(state["run"]["zoomblock"], false) << "and its request to leave the sights was taken";
+  EXPECT_EQ(state["player"]["aiming"], false);
 }
 
 TEST(ConsoleLevel, StateShowsLastDinoAndPendingCallsByName) {

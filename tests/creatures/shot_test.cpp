@@ -165,6 +165,23 @@ TEST(WeaponShots, TheKillShotViewSlowsTimeOnTheRealClockThenLeavesTheZoomedView)
   EXPECT_FALSE(rig.gun.killShotViewActive());
 }
 
+TEST(WeaponShots, APauseDuringTheKillShotViewKeepsThePauseAndTheResumeEndsTheSlowMotion) {
+  RangeRig rig;
+  bool lastDino = true;
+  rig.gun.lastTarget = &lastDino;
+  AI& brain = rig.target(10.0f, 20.0f);
+  rig.frames(2);
+  EXPECT_TRUE(rig.fireAt(brain, "Body").killed);
+  rig.seconds(0.5f);
+  rig.core.togglePause();
+  rig.seconds(2.0f);
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 0.0f) << "the view ending does not unpause";
+  rig.core.togglePause();
+  rig.frames(2);
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f) << "nor leaves the game in slow motion after the resume";
+  EXPECT_FALSE(rig.gun.killShotViewActive());
+}
+
 TEST(WeaponShots, ThePlayersOwnBodyIsNotInTheWay) {
   RangeRig rig;
   AI& brain = rig.target(10.0f, 100.0f);
