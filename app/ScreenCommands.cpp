@@ -1,11 +1,12 @@
 #include "app/ScreenCommands.h"
 
-#include <fstream>
+#include <filesystem>
 #include <vector>
 
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
 #include "platform/render/Frames.h"
+#include "platform/os/FileWrite.h"
 #include "platform/render/Png.h"
 
 namespace app {
@@ -47,11 +48,13 @@ void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner
   if (!c.ok) return events.error("screenshot", "no frame to read: " + c.error);
   std::vector<std::uint8_t> png;
   if (!engine::encodePng(c.image, png)) return events.error("screenshot", "the frame could not be encoded");
-  std::string file(path);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) return events.error("screenshot", "cannot write '" + file + "'");
+  // Never replaces a file nor writes through a link: a taken name gets a numbered sibling.
+  std::filesystem::path target(path);
+  std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  if (target.filename().empty()) return events.error("screenshot", "PATH must name a file");
+  engine::FileWriteResult written = engine::writeNewFile(folder, target.filename().string(), png);
+  if (!written.ok) return events.error("screenshot", "cannot write '" + written.path.string() + "': " + written.error);
+  std::string file = written.path.string();
   events.answer("screenshot", {{"path", file}, {"width", c.image.width}, {"height", c.image.height}});
 }
 

@@ -482,6 +482,32 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
   engine::AppPaths::instance().reset();
 }
 
+TEST(Console, ScreenshotNeverReplacesAFileNorWritesThroughALink) {
+  TempDirForConsole dir;
+  std::filesystem::create_directories(dir.path);
+  const std::filesystem::path keep = dir.path / "keep.txt";
+  std::ofstream(keep) << "precious";
+  std::filesystem::create_symlink(keep, dir.path / "link.png");
+  std::ofstream(dir.path / "shot.png") << "older picture";
+  ConsoleRig rig;
+  const struct {
+    const char* name;
+    const char* written;
+  } cases[] = {{"link.png", "link_1.png"}, {"shot.png", "shot_1.png"}, {"new.png", "new.png"}};
+  for (const auto& c : cases) {
+    Json answer = rig.run("screenshot " + (dir.path / c.name).string());
+    EXPECT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_EQ(answer["path"], (dir.path / c.written).string()) << c.name;
+  }
+  std::ifstream kept(keep), older(dir.path / "shot.png");
+  std::string keptText, olderText;
+  std::getline(kept, keptText);
+  std::getline(older, olderText);
+  EXPECT_EQ(keptText, "precious");
+  EXPECT_EQ(olderText, "older picture");
+  EXPECT_EQ(rig.run("screenshot " + dir.path.string() + "/")["ok"], false);
+}
+
 TEST(ConsolePlayer, InputCommandsFeedTheNextFramesAndRejectBadWords) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
