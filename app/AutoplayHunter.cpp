@@ -52,7 +52,7 @@ void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
   target_ = {};
   sweptDegrees_ = 0.0f;
   walkUntil_ = 0.0;
-  nextGlanceAt_ = nextPullAt_ = nextStanceAt_ = nextSightsAt_ = world_.realSeconds();
+  nextGlanceAt_ = nextPullAt_ = nextStanceAt_ = nextSightsAt_ = nextReloadAt_ = world_.realSeconds();
   camera_ = {};
   look_ = {};
   player_ = {};
@@ -330,7 +330,15 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
 
   setStance(input, guardNear_ && walk == 0.0f);
 
-  if (mode_ == Mode::Engage && now >= nextPullAt_) {
+  // An empty magazine is reloaded at once; a half-spent one while nothing is in sight.
+  const engine::WeaponUnit* held = currentWeapon();
+  bool reloading = held && held->reloading();
+  bool reload = held && !reloading && !triggerDown_ && now >= nextReloadAt_ &&
+                (held->ammo <= 0 || (mode_ == Mode::Search && held->ammo * 2 <= held->magazineSize));
+  input.setButton("Reload", reload);
+  if (reload) nextReloadAt_ = now + 0.5;
+
+  if (mode_ == Mode::Engage && now >= nextPullAt_ && !reloading && !reload) {
     // On target: within a share of the part's apparent size, and never finer than a person holds.
     float tolerance = std::max(0.4f, std::atan2(target_.radius * 0.6f, std::max(target_.distance, 0.1f)) * kRadToDeg);
     if (aimError <= tolerance && !triggerDown_) {
@@ -379,6 +387,7 @@ void AutoplayHunter::releaseControls(engine::Input& input) {
   input.setButton("Fire", false);
   input.setButton("Aim", false);
   input.setButton("Crouch", false);
+  input.setButton("Reload", false);
   input.setAxis("Vertical", 0.0f);
   input.setAxis("Horizontal", 0.0f);
   triggerDown_ = false;

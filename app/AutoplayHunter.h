@@ -38,6 +38,7 @@ struct HunterTally {
 //   engage: a target in sight and in range: turn onto it and fire once the sights are on it;
 //   close in: a target in sight but far: turn onto it and walk;
 //   search: nothing in sight: sweep the view round; after a full turn walk on a while.
+// It reloads (the reload control) when the magazine is empty, and tops it up while searching.
 // Near a creature that stands still (a guard) it crouches; it stands again once none is near.
 class AutoplayHunter {
  public:
@@ -116,6 +117,7 @@ class AutoplayHunter {
   bool crouchWanted_ = false;
   double nextStanceAt_ = 0.0;
   double nextSightsAt_ = 0.0;
+  double nextReloadAt_ = 0.0;
   float sweepSign_ = 1.0f;
   bool walking_ = false;
   engine::Vec3 lastFeet_{0.0f, 0.0f, 0.0f};
