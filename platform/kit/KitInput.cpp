@@ -14,6 +14,7 @@ void KitInput::onUpdate() {
   toggleCameraPress = in.getButtonDown("CameraToggle");
   toggleCameraHold = in.getButton("CameraToggle");
   fireHold = in.getButton("Fire");
+  reloadPress = in.getButtonDown("Reload");
   grenadeHold = in.getButton("Grenade");
   meleePress = in.getButtonDown("Melee");
   zoomHold = in.getButton("Aim");

@@ -20,6 +20,7 @@ class KitInput : public Component {
   bool toggleCameraPress = false;  // pressed this frame
   bool toggleCameraHold = false;
   bool fireHold = false;
+  bool reloadPress = false;
   bool grenadeHold = false;
   bool meleePress = false;
   bool zoomHold = false;   // the aim control is held

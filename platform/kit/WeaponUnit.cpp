@@ -189,6 +189,7 @@ void WeaponUnit::onUpdate() {
     ammo = magazineSize;
   }
   const KitInput* in = input_.get();
+  if (fireOnInput && in && in->reloadPress && isActiveAndEnabled()) Reload();
   if (fireOnInput && in && in->fireHold && canFire()) FireFromView();
 }
 

@@ -48,12 +48,13 @@ struct HuntRig {
     rig.input.setEnabled(true);
     rig.world.service<Input>();
     GameObject& starting = rig.world.createObject("StartingWeapon", &rig.weapons.transform());
-    auto& weapon = starting.addComponent<WeaponUnit>();
-    weapon.slot = 1;
-    weapon.fireOnInput = false;  // the stub fires instead
+    weapon = &starting.addComponent<WeaponUnit>();
+    weapon->slot = 1;
+    weapon->fireOnInput = false;  // the stub fires instead
     starting.addComponent<StubFiring>(rig.input);
   }
   ~HuntRig() { Screen::instance().reset(); }
+  WeaponUnit* weapon = nullptr;
 
   HealthUnit& creature(const char* name, Vec3 at) {
     GameObject& root = rig.world.createObject(name);
@@ -167,4 +168,36 @@ TEST(AutoplayHunter, CrouchesNearAStandingCreatureAndLetsGoWhenTheRunEnds) {
   EXPECT_FALSE(input.getButton("Fire"));
   EXPECT_FALSE(input.getButton("Aim"));
   EXPECT_EQ(input.getAxis("Vertical"), 0.0f);
+}
+
+TEST(AutoplayHunter, ReloadsAnEmptyMagazineAndTopsUpAHalfSpentOneWhileNothingIsInSight) {
+  struct Case {
+    const char* name;
+    bool target;
+    int ammo;
+    int ammoAfter;  // -1: refilled and then spent on the target, so some left but not all
+  };
+  for (Case c : {Case{"empty, a target in sight", true, 0, -1}, Case{"half spent, nothing in sight", false, 4, 10},
+                 Case{"mostly full, nothing in sight", false, 8, 8}}) {
+    SCOPED_TRACE(c.name);
+    HuntRig h;
+    // The weapon's own firing and reload control, no stub.
+    h.weapon->fireOnInput = true;
+    h.weapon->readyTime = 0.0f;
+    h.weapon->magazineSize = 10;
+    h.weapon->ammo = c.ammo;
+    h.weapon->reloadSeconds = 1.0f;
+    h.weapon->spread = h.weapon->aimSpread = h.weapon->recoil = 0.0f;
+    if (c.target) h.creature("Dino", {0.0f, 0.0f, 12.0f}).hitPoints = 1.0e6f;
+    h.hunter.begin(4, false, false);
+    h.play(3.0f);
+    if (c.ammoAfter >= 0) {
+      EXPECT_EQ(h.weapon->ammo, c.ammoAfter);
+      EXPECT_EQ(h.hunter.tally().shots, 0);
+    } else {
+      EXPECT_GT(h.hunter.tally().shots, 0) << "it fires once the magazine is full again";
+      EXPECT_GT(h.weapon->ammo, 0);
+      EXPECT_LT(h.weapon->ammo, 10);
+    }
+  }
 }
