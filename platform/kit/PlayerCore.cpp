@@ -8,6 +8,7 @@
 #include "platform/kit/KitInput.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -47,7 +48,12 @@ void PlayerCore::togglePause() {
 }
 
 void PlayerCore::onUpdate() {
-  if (const KitInput* in = gameObject().getComponent<KitInput>(); in && in->zoomPress && !dead()) zoomed_ = !zoomed_;
+  const KitInput* in = gameObject().getComponent<KitInput>();
+  if (in && in->zoomPress && !dead()) zoomed_ = !zoomed_;
+  // The use ray leaves from the view, so what the crosshair is on is what gets commanded.
+  if (in && in->usePress && !dead()) {
+    if (const Camera* camera = Camera::main(world())) Use(camera->transform().position(), camera->transform().forward());
+  }
   if (zoomBlockRequest && *zoomBlockRequest) {
     zoomed_ = false;
     *zoomBlockRequest = false;

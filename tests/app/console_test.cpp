@@ -184,6 +184,37 @@ TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
   EXPECT_TRUE(completeButtons);
 }
 
+TEST(ConsoleLevel, TheUseButtonCommandsTheFriendlyCreatureInTheCrosshairOnly) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.console->execute("frames 10");
+  rig.take();
+  Json player = rig.run("player")["player"];
+  const float x = player["position"][0].get<float>(), z = player["position"][2].get<float>();
+  auto following = [&](const char* name) {
+    Json state = rig.run("state");
+    for (const Json& c : state["creatures"]) {
+      if (c["name"] == name) return c["senses"]["followPlayer"].get<bool>();
+    }
+    ADD_FAILURE() << name << " is not in the level";
+    return false;
+  };
+  rig.run("spawn Raptor Buddy " + std::to_string(x + 3.0f) + " " + std::to_string(z) + " faction=1 followOnUse=1 standWatch=1");
+  rig.run("spawn Raptor Aside " + std::to_string(x - 3.0f) + " " + std::to_string(z) + " faction=1 followOnUse=1 standWatch=1");
+  rig.console->execute("frames 70");  // past the spawn grace
+  rig.take();
+  EXPECT_EQ(rig.run("aim Buddy body")["ok"], true);
+  rig.console->execute("frames 2");
+  rig.take();
+  EXPECT_FALSE(following("Buddy"));
+  rig.run("input button Use tap");
+  rig.console->execute("frames 3");
+  rig.take();
+  EXPECT_TRUE(following("Buddy"));
+  EXPECT_FALSE(following("Aside"));  // behind the view
+}
+
 TEST(ConsoleLevel, LevelFourIsWonByAimingAndShootingAlone) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
