@@ -16,14 +16,14 @@
 
 namespace {
 
-std::unique_ptr<engine::World> startGame(int scene) {
+std::unique_ptr<engine::World> startGame(int scene, int level = 4) {
   auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
   engine::AdSdks::installSimulated(*world);
   content::registerScenes(*world);
   world->loadScene(0);
   for (int i = 0; i < 150; ++i) world->runFrame();  // scene 0 hands over to the menu
   if (scene == 2) {
-    hunt::GuiManager::Level = 4;
+    hunt::GuiManager::Level = level;
     world->loadScene(2);
   }
   for (int i = 0; i < 600; ++i) world->runFrame();  // ads loaded, timers settled
@@ -35,6 +35,14 @@ void BM_SceneFrame(benchmark::State& state) {
   bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A level frame with that level's dinosaurs on watch and patrol, the player standing at its start
+// (level 10 holds 23 of them).
+void BM_LevelFrame(benchmark::State& state) {
+  auto world = startGame(2, static_cast<int>(state.range(0)));
+  bench::measureFrames(state, *world);
+}
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // The steady frame of the component that keeps a changing text (the level's counters, the menu's
 // bonus countdown), against the same frame with that component switched off: what is left between
