@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/Assert.h"
 
@@ -16,18 +17,30 @@ Input::Input(World& world) : world_(&world) {
   bindAxis("Horizontal", "right", "left");
   bindAxis("Vertical", "w", "s");
   bindAxis("Vertical", "up", "down");
-  bindAxis("Lean", "e", "q");
+  // Lean on Q and X: E is use and C the screenshot key, so the lean clashes with nothing.
+  bindAxis("Lean", "x", "q");
+  // Each button's keys: the console's one-word names ("shift", "ctrl", "mouse0") and the window's,
+  // which are SDL's key names in lower case ("left shift", "right ctrl", "mouse 0").
   const struct {
     const char* name;
-    const char* key;
+    std::initializer_list<const char*> keys;
   } buttons[] = {
-      {"Fire", "mouse0"},  {"Aim", "mouse1"},       {"Sprint", "shift"}, {"Crouch", "c"},
-      {"Prone", "z"},      {"Jump", "space"},       {"Use", "f"},             {"Grenade", "g"},
-      {"Melee", "b"},      {"CameraToggle", "v"},   {"Reload", "r"},          {"Pause", "escape"},
+      {"Fire", {"mouse0", "mouse 0"}},
+      {"Aim", {"mouse1", "mouse 1"}},
+      {"Sprint", {"shift", "left shift", "right shift"}},
+      {"Crouch", {"ctrl", "left ctrl", "right ctrl"}},
+      {"Prone", {"z"}},
+      {"Jump", {"space"}},
+      {"Use", {"e"}},
+      {"Grenade", {"g"}},
+      {"Melee", {"b"}},
+      {"CameraToggle", {"v"}},
+      {"Reload", {"r"}},
+      {"Pause", {"escape"}},
   };
   for (const auto& b : buttons) {
     defineButton(b.name);
-    bindButton(b.name, b.key);
+    for (const char* key : b.keys) bindButton(b.name, key);
   }
   world.addSystem(*this);
 }
@@ -161,6 +174,24 @@ void Input::bindButton(std::string_view name, std::string_view key) {
   int k = keyIndex(key);
   ENGINE_ASSERT(k >= 0, "bindButton: the key table is full (Input::kMaxKeys)");
   buttons_[static_cast<std::size_t>(findButton(name))].keys.push_back(k);
+}
+
+std::vector<std::string_view> Input::boundTo(std::string_view key) const {
+  std::vector<std::string_view> names;
+  int k = findKey(key);
+  if (k < 0) return names;
+  for (const Button& b : buttons_) {
+    if (std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end()) names.emplace_back(b.name);
+  }
+  for (const Axis& a : axes_) {
+    for (const auto& [positive, negative] : a.keys) {
+      if (positive == k || negative == k) {
+        names.emplace_back(a.name);
+        break;
+      }
+    }
+  }
+  return names;
 }
 
 void Input::bindAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey) {

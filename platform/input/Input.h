@@ -50,9 +50,9 @@ class Input final : public WorldService, public WorldSystem {
   bool setAxis(std::string_view name, float value);
   bool addAxisDelta(std::string_view name, float delta);
   bool setButton(std::string_view name, bool down);
-  // Keys are open-ended names, one word each ("space", "w", "shift", "mouse0"). Every key is
-  // latched each frame, so the table is bounded: a new name is refused (false) once it holds
-  // kMaxKeys names.
+  // Keys are open-ended names: the console's are one word ("space", "w", "shift", "mouse0"), the
+  // window's are SDL's key names in lower case ("left shift", "mouse 0"). Every key is latched
+  // each frame, so the table is bounded: a new name is refused (false) once it holds kMaxKeys names.
   static constexpr std::size_t kMaxKeys = 256;
   bool setKey(std::string_view key, bool down);
   // Everything up, every axis 0 (focus lost, scene reset by tests).
@@ -63,6 +63,8 @@ class Input final : public WorldService, public WorldSystem {
   void defineAxis(std::string_view name);
   void bindButton(std::string_view name, std::string_view key);
   void bindAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey);
+  // The buttons and axes a key drives, in table order (none for a key nothing binds).
+  std::vector<std::string_view> boundTo(std::string_view key) const;
   bool hasAxis(std::string_view name) const { return findAxis(name) >= 0; }
   bool hasButton(std::string_view name) const { return findButton(name) >= 0; }
   template <class F>

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -168,6 +169,48 @@ TEST(InputTest, ReleaseAllLetsEverythingGo) {
   EXPECT_TRUE(rig.input.getButtonUp("Jump"));
   EXPECT_FLOAT_EQ(rig.input.getAxis("Vertical"), 0.0f);
   EXPECT_FLOAT_EQ(rig.input.getAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputTest, DefaultTableBindsTheGameControls) {
+  // C is the screenshot key alone; both Ctrl keys crouch; E is use; the lean clashes with nothing.
+  InputRig rig;
+  const struct {
+    const char* key;
+    std::vector<std::string_view> drives;
+  } cases[] = {
+      {"c", {}},
+      {"left ctrl", {"Crouch"}},
+      {"right ctrl", {"Crouch"}},
+      {"ctrl", {"Crouch"}},
+      {"e", {"Use"}},
+      {"f", {}},
+      {"z", {"Prone"}},
+      {"space", {"Jump"}},
+      {"shift", {"Sprint"}},
+      {"left shift", {"Sprint"}},
+      {"r", {"Reload"}},
+      {"v", {"CameraToggle"}},
+      {"escape", {"Pause"}},
+      {"mouse0", {"Fire"}},
+      {"mouse 0", {"Fire"}},
+      {"mouse 1", {"Aim"}},
+      {"q", {"Lean"}},
+      {"x", {"Lean"}},
+      {"w", {"Vertical"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(rig.input.boundTo(c.key), c.drives);
+  }
+  // The window's spelling of a held Ctrl holds the button.
+  rig.input.setKey("right ctrl", true);
+  rig.t.frames(1);
+  EXPECT_TRUE(rig.input.getButtonDown("Crouch"));
+  EXPECT_FALSE(rig.input.getButton("Use"));
 }
 
 }  // namespace
