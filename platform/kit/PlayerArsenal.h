@@ -28,6 +28,9 @@ class PlayerArsenal : public Component {
   WeaponUnit* weapon(int slot) const;
   // The selected weapon, or none.
   WeaponUnit* currentWeapon() const { return weapon(selected_); }
+  // Slots 6 to 8 hold guns 4 to 6, the sniper rifles.
+  static bool isSniperSlot(int slot) { return slot >= 6 && slot <= kSlots; }
+  bool sniperSelected() const { return isSniperSlot(selected_); }
 
   float lastSwitchTime = 0.0f;    // game clock of the last weapon switch
   bool offhandThrowActive = false; // an off-hand throw (grenade) is under way

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -69,7 +70,10 @@ void SceneView::findCamera(World& world, float aspect) {
   if (player) {
     if (const auto* core = player->getComponent<PlayerCore>()) {
       crosshair_ = !core->dead() && world.timeScale() > 0.01f;
-      scope_ = crosshair_ && core->zoomed();
+      // The scope is a rifle's: aiming down any other weapon's sights keeps the crosshair.
+      const GameObject* weapons = core->weaponObj.get();
+      const auto* arsenal = weapons ? weapons->getComponent<PlayerArsenal>() : nullptr;
+      scope_ = crosshair_ && core->zoomed() && arsenal && arsenal->sniperSelected();
     }
   }
   if (const Camera* main = Camera::main(world)) {

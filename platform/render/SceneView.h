@@ -52,7 +52,7 @@ class SceneView {
   std::size_t creatureCount() const { return creatures_; }
   // In a level with a living player and the clock running: the crosshair shows.
   bool showCrosshair() const { return crosshair_; }
-  // The sniper scope covers the view while the player aims (zoomed).
+  // The sniper scope covers the view while the player aims down a sniper rifle's sights.
   bool showScope() const { return scope_; }
 
  private:

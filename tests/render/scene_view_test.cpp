@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/anim/AnimationController.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -118,12 +123,53 @@ TEST(SceneView, ACreatureFallsFromTheMomentItDies) {
   EXPECT_GT(tilt(lying), 80.0f);
 }
 
-TEST(SceneView, AimingShowsTheScopeAndAPausedClockHidesTheCrosshair) {
+// The player's weapon object with the free weapon in slot 1 and a sniper rifle (gun 4) in slot 6;
+// the rifle is owned and so selected first.
+PlayerArsenal& arm(World& world, GameObject& player) {
+  GameObject& weapons = world.createObject("Weapons", &player.transform());
+  player.getComponent<PlayerCore>()->weaponObj = &weapons;
+  PlayerArsenal& arsenal = weapons.addComponent<PlayerArsenal>();
+  for (int slot : {1, 6}) {
+    world.createObject("Gun" + std::to_string(slot), &weapons.transform()).addComponent<WeaponUnit>().slot = slot;
+  }
+  world.prefs().setInt("gun4", 1);
+  return arsenal;
+}
+
+TEST(SceneView, TheScopeShowsOnlyWhileAimingARifle) {
+  const struct {
+    const char* what;
+    bool armed;
+    int slot;  // selected when armed
+    bool zoomed;
+    bool scope;
+  } cases[] = {
+      {"rifle, aiming", true, 6, true, true},
+      {"rifle, hip", true, 6, false, false},
+      {"free weapon, aiming", true, 1, true, false},
+      {"no weapons, aiming", false, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    GameObject& player = s.player();
+    PlayerArsenal* arsenal = c.armed ? &arm(s.world, player) : nullptr;
+    s.frame();
+    if (arsenal) {
+      ASSERT_TRUE(arsenal->select(c.slot));
+    }
+    player.getComponent<PlayerCore>()->setZoomed(c.zoomed);
+    s.frame();
+    EXPECT_TRUE(s.view.showCrosshair());
+    EXPECT_EQ(s.view.showScope(), c.scope);
+  }
+}
+
+TEST(SceneView, APausedClockHidesTheCrosshairAndTheScope) {
   Scene s;
-  auto& core = *s.player().getComponent<PlayerCore>();
-  s.frame();
-  EXPECT_FALSE(s.view.showScope());
-  core.setZoomed(true);
+  GameObject& player = s.player();
+  arm(s.world, player);
+  player.getComponent<PlayerCore>()->setZoomed(true);
   s.frame();
   EXPECT_TRUE(s.view.showScope());
   s.world.setTimeScale(0.0f);

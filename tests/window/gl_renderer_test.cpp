@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/WeaponUnit.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Appearance.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/WindowRig.h"
@@ -66,10 +69,16 @@ TEST(GlRenderer, PausedOrDeadPlayersSeeNoCrosshair) {
   EXPECT_FALSE(where.r > 230 && where.g > 230 && where.b > 230);
 }
 
-TEST(GlRenderer, AimingDrawsTheScopeMask) {
+TEST(GlRenderer, AimingARifleDrawsTheScopeMask) {
   WindowRig rig;
   ASSERT_TRUE(rig.ready());
-  addPlayer(*rig.world).getComponent<PlayerCore>()->setZoomed(true);
+  GameObject& player = addPlayer(*rig.world);
+  GameObject& weapons = rig.world->createObject("Weapons", &player.transform());
+  player.getComponent<PlayerCore>()->weaponObj = &weapons;
+  weapons.addComponent<PlayerArsenal>();
+  rig.world->createObject("Rifle", &weapons.transform()).addComponent<WeaponUnit>().slot = 6;
+  rig.world->prefs().setInt("gun4", 1);
+  player.getComponent<PlayerCore>()->setZoomed(true);
   rig.frames(2);
   Rgb corner = rig.at(0.02f, 0.02f);
   EXPECT_LT(corner.r + corner.g + corner.b, 10);
