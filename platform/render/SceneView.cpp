@@ -12,12 +12,14 @@
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Appearance.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace engine {
 
@@ -29,6 +31,10 @@ constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
 constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
 constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
 constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kGunMetal{0.16f, 0.16f, 0.18f, 1.0f};
+constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
+constexpr Vec4 kFlash{1.0f, 0.86f, 0.45f, 1.0f};
+constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
 
 Mat4 placement(const GameObject& object) {
   const Transform& t = object.transform();
@@ -47,6 +53,7 @@ void SceneView::gather(World& world, float aspect) {
   for (auto& list : instances_) list.clear();
   terrain_.clear();
   creatures_ = 0;
+  trails_ = 0;
   for (std::size_t i = 0; i < trackCount_; ++i) tracks_[i].seen = false;
 
   findCamera(world, aspect);
@@ -66,6 +73,9 @@ void SceneView::findCamera(World& world, float aspect) {
   camera_.present = false;
   crosshair_ = false;
   scope_ = false;
+  weapon_ = false;
+  flash_ = false;
+  hitMarker_ = hitHead_ = false;
   const GameObject* player = world.findWithTag("Player");
   if (player) {
     if (const auto* core = player->getComponent<PlayerCore>()) {
@@ -74,6 +84,13 @@ void SceneView::findCamera(World& world, float aspect) {
       const GameObject* weapons = core->weaponObj.get();
       const auto* arsenal = weapons ? weapons->getComponent<PlayerArsenal>() : nullptr;
       scope_ = crosshair_ && core->zoomed() && arsenal && arsenal->sniperSelected();
+      if (const WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr; unit && crosshair_) {
+        const float since = world.time().now - unit->shootStartTime;
+        hitMarker_ = unit->lastShot().hit && since >= 0.0f && since < kHitMarkerSeconds;
+        hitHead_ = hitMarker_ && unit->lastShot().head;
+      }
+      // Through the scope the rifle is out of sight.
+      if (weapons && !scope_ && !core->dead()) addWeapon(*weapons, world.time().now);
     }
   }
   if (const Camera* main = Camera::main(world)) {
@@ -105,9 +122,56 @@ void SceneView::findCamera(World& world, float aspect) {
 
 void SceneView::visit(GameObject& object, float now) {
   if (!object.activeInHierarchy()) return;
+  if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled()) addTrail(*trail, now);
   if (object.getComponent<HealthUnit>()) return addCreature(object, now);
   if (object.getComponent<Appearance>()) return addAppearance(object);
   addColliders(object);
+}
+
+void SceneView::addWeapon(const GameObject& weapons, float now) {
+  const auto* arsenal = weapons.getComponent<PlayerArsenal>();
+  const WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr;
+  if (!weapons.activeInHierarchy() || !unit || !unit->gameObject().activeInHierarchy()) return;
+  // A few boxes and a barrel at the weapon object, pointing along its forward; the rifles are longer.
+  const bool rifle = PlayerArsenal::isSniperSlot(unit->slot);
+  const float barrel = rifle ? 0.55f : unit->slot == 1 ? 0.16f : 0.38f;
+  const Transform& t = weapons.transform();
+  Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  push(MeshKind::Box, glm::scale(root, Vec3{0.05f, 0.07f, 0.22f}), kGunMetal);
+  push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}), kGunStock);
+  if (unit->slot != 1) {
+    push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.03f, -0.2f}), Vec3{0.045f, 0.08f, 0.2f}), kGunStock);
+  }
+  if (rifle) push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 0.055f, -0.08f}) *
+                                                      glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0})),
+                                                  Vec3{0.035f, 0.2f, 0.035f}), kGunMetal);
+  // The barrel: the unit cylinder laid along +Z from the receiver's front.
+  Mat4 along = glm::translate(root, Vec3{0.0f, 0.01f, 0.11f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
+  push(MeshKind::Cylinder, glm::scale(along, Vec3{0.022f, barrel, 0.022f}), kGunMetal);
+  weapon_ = true;
+  const float since = now - unit->shootStartTime;
+  if (since >= 0.0f && since < kFlashSeconds) {
+    push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.09f, 0.09f, 0.14f}), kFlash);
+    flash_ = true;
+  }
+}
+
+void SceneView::addTrail(const TrailRenderer& trail, float now) {
+  auto points = trail.points();
+  if (points.size() < 2) return;
+  const float life = std::max(trail.time, 1.0e-3f);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    Vec3 a = points[i - 1].position, b = points[i].position;
+    Vec3 along = b - a;
+    float length = math::magnitude(along);
+    if (length < 1.0e-4f) continue;
+    // Thinner and darker towards the tail as the points age.
+    float fresh = math::clamp01(1.0f - (now - points[i].bornAt) / life);
+    float w = std::max(trail.width * (0.3f + 0.7f * fresh), 0.005f);
+    Mat4 model = glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
+    push(MeshKind::Box, glm::scale(model, Vec3{w, w, length}), kTracer * Vec4(Vec3(0.55f + 0.45f * fresh), 1.0f));
+  }
+  ++trails_;
 }
 
 void SceneView::push(MeshKind kind, const Mat4& model, Vec4 colour) {

@@ -54,6 +54,17 @@ class SceneView {
   bool showCrosshair() const { return crosshair_; }
   // The sniper scope covers the view while the player aims down a sniper rifle's sights.
   bool showScope() const { return scope_; }
+  // The selected weapon drawn in view at the weapon object, and its muzzle flash just after a shot.
+  bool showWeapon() const { return weapon_; }
+  bool showMuzzleFlash() const { return flash_; }
+  // Just after a shot of the selected weapon hit a creature: the hit marker, red for the head.
+  bool showHitMarker() const { return hitMarker_; }
+  bool hitMarkerOnHead() const { return hitHead_; }
+  // Trails drawn this frame (each a chain of thin boxes between its points).
+  std::size_t trailCount() const { return trails_; }
+
+  static constexpr float kFlashSeconds = 0.06f;      // game seconds the muzzle flash shows
+  static constexpr float kHitMarkerSeconds = 0.25f;  // game seconds the hit marker shows
 
  private:
   struct Track {
@@ -64,6 +75,8 @@ class SceneView {
   };
 
   void findCamera(World& world, float aspect);
+  void addWeapon(const GameObject& weapons, float now);
+  void addTrail(const class TrailRenderer& trail, float now);
   void visit(GameObject& object, float now);
   void addCreature(GameObject& object, float now);
   void addAppearance(GameObject& object);
@@ -79,6 +92,11 @@ class SceneView {
   std::size_t creatures_ = 0;
   bool crosshair_ = false;
   bool scope_ = false;
+  bool weapon_ = false;
+  bool flash_ = false;
+  bool hitMarker_ = false;
+  bool hitHead_ = false;
+  std::size_t trails_ = 0;
   DinoPose pose_;
 };
 

@@ -166,6 +166,17 @@ void quad(std::vector<float>& out, float x0, float y0, float x1, float y1, Vec4 
   const float v[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
   for (const auto& p : v) out.insert(out.end(), {p[0], p[1], c.r, c.g, c.b, c.a});
 }
+
+// A line of the given thickness from (x0, y0) to (x1, y1), as two triangles.
+void stroke(std::vector<float>& out, float x0, float y0, float x1, float y1, float thickness, Vec4 c) {
+  float dx = x1 - x0, dy = y1 - y0;
+  float length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0.0f) return;
+  float nx = -dy / length * thickness * 0.5f, ny = dx / length * thickness * 0.5f;
+  const float v[6][2] = {{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny},
+                         {x0 + nx, y0 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
+  for (const auto& p : v) out.insert(out.end(), {p[0], p[1], c.r, c.g, c.b, c.a});
+}
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -398,6 +409,14 @@ void GlRenderer::drawOverlay() {
       quad(overlay_, cx - t - e, cy - gap - len - e, cx + t + e, cy - gap + e, c);
       quad(overlay_, cx - t - e, cy + gap - e, cx + t + e, cy + gap + len + e, c);
       quad(overlay_, cx - 1.0f - e, cy - 1.0f - e, cx + 1.0f + e, cy + 1.0f + e, c);
+    }
+  }
+  if (view_.showHitMarker()) {
+    // Four short diagonal strokes around the centre, clear of the crosshair's ticks.
+    const Vec4 colour = view_.hitMarkerOnHead() ? Vec4{1.0f, 0.2f, 0.15f, 0.95f} : Vec4{1.0f, 1.0f, 1.0f, 0.95f};
+    const float inner = 9.0f, outer = 17.0f;
+    for (float sx : {-1.0f, 1.0f}) {
+      for (float sy : {-1.0f, 1.0f}) stroke(overlay_, cx + sx * inner, cy + sy * inner, cx + sx * outer, cy + sy * outer, 2.0f, colour);
     }
   }
   if (overlay_.empty()) return;

@@ -15,6 +15,7 @@
 #include "platform/render/Appearance.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/TrailRenderer.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
@@ -176,6 +177,63 @@ TEST(SceneView, APausedClockHidesTheCrosshairAndTheScope) {
   s.frame();
   EXPECT_FALSE(s.view.showCrosshair());
   EXPECT_FALSE(s.view.showScope());
+}
+
+// The weapon in view, its muzzle flash just after a shot, the hit marker after a hit on a creature.
+TEST(SceneView, TheWeaponInViewFlashesOnAShotAndAHitShowsTheMarker) {
+  Scene s;
+  GameObject& player = s.player();
+  PlayerArsenal& arsenal = arm(s.world, player);
+  s.dino("Raptor", {0, 0, 10});
+  for (int i = 0; i < 60; ++i) s.world.runFrame();  // the rifle is ready
+  s.frame();
+  std::size_t withoutFlash = total(s.view);
+  EXPECT_TRUE(s.view.showWeapon());
+  EXPECT_FALSE(s.view.showMuzzleFlash());
+  EXPECT_FALSE(s.view.showHitMarker());
+  WeaponUnit& rifle = *arsenal.currentWeapon();
+  ASSERT_TRUE(rifle.Fire({0, 0, 0}, {0, 0, 1}).hit);
+  s.view.gather(s.world, 16.0f / 9.0f);
+  EXPECT_TRUE(s.view.showMuzzleFlash());
+  EXPECT_TRUE(s.view.showHitMarker());
+  EXPECT_EQ(total(s.view), withoutFlash + 1u);
+  for (int i = 0; i < 5; ++i) s.world.runFrame();
+  s.frame();
+  EXPECT_FALSE(s.view.showMuzzleFlash());
+  EXPECT_TRUE(s.view.showHitMarker());
+  for (int i = 0; i < 15; ++i) s.world.runFrame();
+  s.frame();
+  EXPECT_FALSE(s.view.showHitMarker());
+  // Down the rifle's scope, and once dead, the weapon is out of sight.
+  player.getComponent<PlayerCore>()->setZoomed(true);
+  s.frame();
+  EXPECT_FALSE(s.view.showWeapon());
+  player.getComponent<PlayerCore>()->setZoomed(false);
+  player.getComponent<PlayerCore>()->hitPoints = 0.0f;
+  s.frame();
+  EXPECT_FALSE(s.view.showWeapon());
+}
+
+// A trail is a chain of thin boxes from its oldest point to its newest.
+TEST(SceneView, ATrailIsDrawnAlongItsPoints) {
+  Scene s;
+  GameObject& bullet = s.world.createObject("Bullet");
+  bullet.addComponent<TrailRenderer>().time = 10.0f;
+  for (int i = 0; i < 4; ++i) {
+    bullet.transform().setPosition({0, 1, static_cast<float>(i)});
+    s.world.runFrame();
+  }
+  s.view.gather(s.world, 1.0f);
+  EXPECT_EQ(s.view.trailCount(), 1u);
+  const auto& boxes = s.view.instances(MeshKind::Box);
+  ASSERT_EQ(boxes.size(), 3u);
+  // Each box joins two neighbouring points: centred between them, one metre long along +Z.
+  EXPECT_TRUE(math::approximately(Vec3(boxes[1].model[3]), Vec3{0, 1, 1.5f}));
+  EXPECT_NEAR(math::magnitude(Vec3(boxes[1].model[2])), 1.0f, 1e-4f);
+  bullet.getComponent<TrailRenderer>()->setEnabled(false);
+  s.frame();
+  EXPECT_EQ(s.view.trailCount(), 0u);
+  EXPECT_EQ(s.view.instances(MeshKind::Box).size(), 0u);
 }
 
 TEST(SceneView, SteadyFramesAllocateNothing) {
