@@ -42,6 +42,12 @@ Input::Input(World& world) : world_(&world) {
     defineButton(b.name);
     for (const char* key : b.keys) bindButton(b.name, key);
   }
+  for (int slot = 1; slot <= kWeaponSlots; ++slot) {
+    const char name[] = {'W', 'e', 'a', 'p', 'o', 'n', static_cast<char>('0' + slot), '\0'};
+    const char key[] = {static_cast<char>('0' + slot), '\0'};
+    defineButton(name);
+    bindButton(name, key);
+  }
   world.addSystem(*this);
 }
 

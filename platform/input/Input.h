@@ -29,6 +29,7 @@ namespace engine {
 class Input final : public WorldService, public WorldSystem {
  public:
   static constexpr std::string_view kScrollWheel = "Mouse Scroll Wheel";  // this frame's wheel delta
+  static constexpr int kWeaponSlots = 8;  // buttons "Weapon1" to "Weapon8", on the keys 1 to 8
 
   explicit Input(World& world);
   ~Input() override;

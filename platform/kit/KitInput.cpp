@@ -1,5 +1,8 @@
 #include "platform/kit/KitInput.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -24,6 +27,13 @@ void KitInput::onUpdate() {
   pronePress = in.getButtonDown("Prone");
   jumpPress = in.getButtonDown("Jump");
   usePress = in.getButtonDown("Use");
+  static constexpr std::string_view kSlotButtons[] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4",
+                                                      "Weapon5", "Weapon6", "Weapon7", "Weapon8"};
+  static_assert(std::size(kSlotButtons) == Input::kWeaponSlots);
+  slotPress = 0;
+  for (int slot = 1; slot <= Input::kWeaponSlots && !slotPress; ++slot) {
+    if (in.getButtonDown(kSlotButtons[slot - 1])) slotPress = slot;
+  }
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/PlayerCore.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -27,7 +29,20 @@ bool PlayerArsenal::select(int slot) {
   return true;
 }
 
-void PlayerArsenal::onStart() { handOut(); }
+void PlayerArsenal::onStart() {
+  handOut();
+  std::vector<PlayerCore*> players;
+  world().findObjectsOfType<PlayerCore>(players);
+  for (PlayerCore* core : players) {
+    if (core->weaponObj.get() != &gameObject()) continue;
+    if (KitInput* in = core->gameObject().getComponent<KitInput>()) input_ = *in;
+  }
+}
+
+void PlayerArsenal::onUpdate() {
+  const KitInput* in = input_.get();
+  if (in && in->slotPress && in->slotPress != selected_) select(in->slotPress);
+}
 
 void PlayerArsenal::handOut() {
   std::vector<WeaponUnit*> found;

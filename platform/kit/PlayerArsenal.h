@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class KitInput;
 class WeaponUnit;
 
 // The player's weapon set: eight slots. Slot 1 holds the free starting weapon; slot k + 2 holds
@@ -37,12 +38,15 @@ class PlayerArsenal : public Component {
 
  protected:
   void onStart() override;
+  // The slot keys of the player's controls select a carried weapon.
+  void onUpdate() override;
 
  private:
   void handOut();
   std::array<Handle<WeaponUnit>, kSlots + 1> weapons_{};  // by slot; index 0 unused
   std::array<bool, kSlots + 1> carried_{};
   int selected_ = 0;
+  Handle<KitInput> input_;  // the controls of the player whose weapon object this is
 };
 
 }  // namespace engine

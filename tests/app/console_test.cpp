@@ -215,6 +215,27 @@ TEST(ConsoleLevel, TheUseButtonCommandsTheFriendlyCreatureInTheCrosshairOnly) {
   EXPECT_FALSE(following("Aside"));  // behind the view
 }
 
+TEST(ConsoleLevel, TheSlotKeysSelectACarriedWeaponOnly) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.world->prefs().setInt("gun0", 1);  // slot 2
+  rig.world->prefs().setInt("gun4", 1);  // slot 6, the first rifle, selected first
+  rig.run("play 1");
+  rig.console->execute("frames 10");
+  rig.take();
+  const struct {
+    const char* key;
+    int slot;
+  } presses[] = {{"2", 2}, {"5", 2}, {"1", 1}, {"8", 1}, {"6", 6}};
+  EXPECT_EQ(rig.run("state")["weapon"]["slot"], 6);
+  for (const auto& p : presses) {
+    rig.run(std::string("key ") + p.key);
+    rig.console->execute("frames 1");
+    rig.take();
+    EXPECT_EQ(rig.run("state")["weapon"]["slot"], p.slot) << "after key " << p.key;
+  }
+}
+
 TEST(ConsoleLevel, LevelFourIsWonByAimingAndShootingAlone) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
