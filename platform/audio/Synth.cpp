@@ -5,22 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/TextMatch.h"
+
 namespace engine {
 
 namespace {
 constexpr float kTau = 6.28318530718f;
-
-bool has(std::string_view name, std::string_view word) {
-  if (word.size() > name.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < word.size() && same; ++k) {
-      same = std::tolower(static_cast<unsigned char>(name[i + k])) == word[k];
-    }
-    if (same) return true;
-  }
-  return false;
-}
 
 struct Noise {
   std::uint32_t state;
@@ -40,14 +30,14 @@ std::uint32_t seedOf(std::string_view name) {
 }  // namespace
 
 SynthKind synthKindFor(std::string_view n) {
-  if (has(n, "sniper")) return SynthKind::SniperShot;
-  if (has(n, "shot") || has(n, "fire") || has(n, "gun") || has(n, "rifle") || has(n, "pistol")) return SynthKind::Shot;
-  if (has(n, "reload")) return SynthKind::Reload;
-  if (has(n, "step") || has(n, "foot") || has(n, "walk") || has(n, "run")) return SynthKind::Footstep;
-  if (has(n, "roar") || has(n, "growl") || has(n, "vocal") || has(n, "call")) return SynthKind::Roar;
-  if (has(n, "bite") || has(n, "attack") || has(n, "snap") || has(n, "hit")) return SynthKind::Bite;
-  if (has(n, "click") || has(n, "button") || has(n, "impact")) return SynthKind::Click;
-  if (has(n, "coin") || has(n, "reward") || has(n, "cash")) return SynthKind::Coins;
+  if (containsIgnoringCase(n, "sniper")) return SynthKind::SniperShot;
+  if (containsIgnoringCase(n, "shot") || containsIgnoringCase(n, "fire") || containsIgnoringCase(n, "gun") || containsIgnoringCase(n, "rifle") || containsIgnoringCase(n, "pistol")) return SynthKind::Shot;
+  if (containsIgnoringCase(n, "reload")) return SynthKind::Reload;
+  if (containsIgnoringCase(n, "step") || containsIgnoringCase(n, "foot") || containsIgnoringCase(n, "walk") || containsIgnoringCase(n, "run")) return SynthKind::Footstep;
+  if (containsIgnoringCase(n, "roar") || containsIgnoringCase(n, "growl") || containsIgnoringCase(n, "vocal") || containsIgnoringCase(n, "call")) return SynthKind::Roar;
+  if (containsIgnoringCase(n, "bite") || containsIgnoringCase(n, "attack") || containsIgnoringCase(n, "snap") || containsIgnoringCase(n, "hit")) return SynthKind::Bite;
+  if (containsIgnoringCase(n, "click") || containsIgnoringCase(n, "button") || containsIgnoringCase(n, "impact")) return SynthKind::Click;
+  if (containsIgnoringCase(n, "coin") || containsIgnoringCase(n, "reward") || containsIgnoringCase(n, "cash")) return SynthKind::Coins;
   return SynthKind::Blip;
 }
 

@@ -4,22 +4,12 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/TextMatch.h"
+
 namespace engine {
 
 namespace {
 constexpr float kTau = 6.28318530718f;
-
-bool contains(std::string_view name, std::string_view word) {
-  if (word.size() > name.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < word.size() && same; ++k) {
-      same = std::tolower(static_cast<unsigned char>(name[i + k])) == word[k];
-    }
-    if (same) return true;
-  }
-  return false;
-}
 
 std::uint32_t hashName(std::string_view name) {
   std::uint32_t h = 2166136261u;
@@ -53,13 +43,13 @@ void add(DinoPose& pose, PartShape shape, const Mat4& placement, Vec3 colour) {
 
 DinoKind dinoKindFromName(std::string_view name) {
   DinoKind kind;
-  if (contains(name, "raptor")) {
+  if (containsIgnoringCase(name, "raptor")) {
     kind = {DinoPlan::Raptor, {0.55f, 0.38f, 0.22f}, {0.8f, 0.7f, 0.55f}, 2.6f};
-  } else if (contains(name, "rex") || contains(name, "allo") || contains(name, "spino")) {
+  } else if (containsIgnoringCase(name, "rex") || containsIgnoringCase(name, "allo") || containsIgnoringCase(name, "spino")) {
     kind = {DinoPlan::BigBiped, {0.36f, 0.42f, 0.26f}, {0.68f, 0.64f, 0.48f}, 9.0f};
-  } else if (contains(name, "tri") || contains(name, "stego") || contains(name, "ankylo") || contains(name, "horn")) {
+  } else if (containsIgnoringCase(name, "tri") || containsIgnoringCase(name, "stego") || containsIgnoringCase(name, "ankylo") || containsIgnoringCase(name, "horn")) {
     kind = {DinoPlan::Horned, {0.52f, 0.45f, 0.36f}, {0.72f, 0.66f, 0.55f}, 6.5f};
-  } else if (contains(name, "bronto") || contains(name, "diplo") || contains(name, "brachio") || contains(name, "neck")) {
+  } else if (containsIgnoringCase(name, "bronto") || containsIgnoringCase(name, "diplo") || containsIgnoringCase(name, "brachio") || containsIgnoringCase(name, "neck")) {
     kind = {DinoPlan::LongNeck, {0.42f, 0.47f, 0.5f}, {0.66f, 0.66f, 0.62f}, 14.0f};
   } else {
     std::uint32_t h = hashName(name);

@@ -8,6 +8,7 @@
 
 #include "platform/anim/AnimationController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TextMatch.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerArsenal.h"
@@ -259,18 +260,6 @@ void SceneView::addAppearance(GameObject& object) {
   }
 }
 
-namespace {
-bool named(const std::string& name, const char* word) {
-  std::size_t n = std::char_traits<char>::length(word);
-  for (std::size_t i = 0; i + n <= name.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < n && same; ++k) same = std::tolower(static_cast<unsigned char>(name[i + k])) == word[k];
-    if (same) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void SceneView::addColliders(GameObject& object) {
   const auto* first = object.getComponent<Collider>();
   if (!first) return;
@@ -283,14 +272,14 @@ void SceneView::addColliders(GameObject& object) {
     Vec3 centre = box->centre() * scale;
     // Scenery named for what it is gets that look over its box: a cottage standing on the box's
     // floor, a tree, a rock.
-    if (named(object.name(), "house") || named(object.name(), "hut") || named(object.name(), "cabin")) {
+    if (containsIgnoringCase(object.name(), "house") || containsIgnoringCase(object.name(), "hut") || containsIgnoringCase(object.name(), "cabin")) {
       push(MeshKind::House, glm::scale(glm::translate(root, centre - Vec3{0, size.y * 0.5f, 0}), size), kHouse);
-    } else if (named(object.name(), "tree")) {
+    } else if (containsIgnoringCase(object.name(), "tree")) {
       Mat4 base = glm::translate(root, centre - Vec3{0, size.y * 0.5f, 0});
       push(MeshKind::Cylinder, glm::scale(base, Vec3{size.x * 0.5f, size.y * 0.45f, size.z * 0.5f}), kBark);
       Vec3 crown{std::max(size.x, size.z) * 4.0f, size.y * 0.7f, std::max(size.x, size.z) * 4.0f};
       push(MeshKind::Cone, glm::scale(glm::translate(base, Vec3{0, size.y * 0.3f, 0}), crown), kLeaves);
-    } else if (named(object.name(), "rock") || named(object.name(), "stone")) {
+    } else if (containsIgnoringCase(object.name(), "rock") || containsIgnoringCase(object.name(), "stone")) {
       push(MeshKind::Rock, glm::scale(glm::translate(root, centre), size), kRock);
     } else {
       push(MeshKind::Box, glm::scale(glm::translate(root, centre), size), kStone);
