@@ -12,7 +12,6 @@
 #include "app/Options.h"
 #include "app/ScreenCommands.h"
 #include "app/Session.h"
-#include "app/WidgetState.h"
 #include "platform/adsdk/AdScreens.h"
 #include "platform/input/Input.h"
 #include "platform/os/Screen.h"
@@ -83,10 +82,6 @@ class WindowFrame {
         if (event.key.keysym.sym == SDLK_F11) {
           window_.setFullscreen(!window_.fullscreen());
           resize();
-        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-          // Esc is the level's pause button, pressed as a click on it would.
-          std::string problem;
-          pressButton(world_, "pause", 0, problem);
         }
         break;
       case SDL_MOUSEMOTION:

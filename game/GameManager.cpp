@@ -8,6 +8,7 @@
 #include "game/Progress.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/ui/Text.h"
 
@@ -48,6 +49,11 @@ const char* GameManager::objective(int level) { return level >= 21 && level <= 3
 
 void GameManager::show(const ObjectRef& object, bool visible) {
   if (engine::GameObject* o = object.get()) o->setActive(visible);
+}
+
+bool GameManager::shown(const ObjectRef& object) {
+  const engine::GameObject* o = object.get();
+  return o && o->activeInHierarchy();
 }
 
 void GameManager::setText(const Ref<engine::Text>& text, const std::string& value) {
@@ -123,6 +129,8 @@ void GameManager::onUpdate() {
   shownEnemies_ = Enemies;
   shownOnce_ = true;
 
+  if (const engine::Input* in = world().findService<engine::Input>(); in && in->getButtonDown("Pause")) pauseKey();
+
   engine::PlayerCore* core = fpsplayer.get();
   if ((core && core->hitPoints <= 0.0f) || levelFailed) LevelFailed();
   // Asked again while it holds, but only when no request is pending: with time standing still
@@ -178,6 +186,16 @@ void GameManager::OnClickVedio() {
     manager->setText(manager->coinsComplete, "x " + std::to_string(progress::saturatingAdd(bonus, bonus)));
     show(manager->vedioBut, false);
   });
+}
+
+// The pause key (Esc, a controller's Start) is the pause button while playing and the resume
+// button while the pause panel is up; on the other panels it does nothing.
+void GameManager::pauseKey() {
+  if (shown(pausepanel)) {
+    canvasbtn("resume");
+  } else if (once && shown(hod)) {
+    canvasbtn("pause");
+  }
 }
 
 // ---- Buttons --------------------------------------------------------------------------------

@@ -78,6 +78,8 @@ class GameManager : public engine::Component {
 
  private:
   static void show(const ObjectRef& object, bool visible);
+  static bool shown(const ObjectRef& object);
+  void pauseKey();
   void setText(const Ref<engine::Text>& text, const std::string& value);
   void place(int level);
   void setUpLevel(int level);

@@ -5,6 +5,7 @@
 #include "ads/ZarnelAdmob.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/input/Input.h"
 #include "tests/game/LevelRig.h"
 
 using namespace hunt;
@@ -217,6 +218,33 @@ TEST(GameManagerRun, PauseHoldsTheCompletionUntilResume) {
   EXPECT_TRUE(rig.visible("minimap"));
   rig.frames(21);
   EXPECT_TRUE(rig.visible("completepanel"));
+}
+
+TEST(GameManagerButtons, ThePauseKeyPausesResumesAndLeavesTheEndPanelsAlone) {
+  LevelRig rig(4);
+  auto tapEscape = [&] {
+    auto& input = rig.world->service<engine::Input>();
+    input.setKey("escape", true);
+    rig.frames(1);
+    input.setKey("escape", false);
+    rig.frames(1);
+  };
+  tapEscape();
+  EXPECT_TRUE(rig.visible("pausepanel"));
+  EXPECT_FALSE(rig.visible("hod"));
+  EXPECT_TRUE(rig.player().paused());
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0f);
+  tapEscape();
+  EXPECT_FALSE(rig.visible("pausepanel"));
+  EXPECT_TRUE(rig.visible("hod"));
+  EXPECT_FALSE(rig.player().paused());
+  EXPECT_FLOAT_EQ(rig.world->timeScale(), 1.0f);
+
+  completeLevel(rig);
+  ASSERT_TRUE(rig.visible("completepanel"));
+  tapEscape();
+  EXPECT_FALSE(rig.visible("pausepanel"));
+  EXPECT_FALSE(rig.player().paused());
 }
 
 TEST(GameManagerButtons, NextReopensTheMenuAtTheModeOfTheNextLevel) {
