@@ -151,9 +151,6 @@ void buildMenuScene(World& world) {
 
   GameObject& canvas = world.createObject("MenuCanvas");
   canvas.addComponent<engine::RectPlacement>();
-  GameObject& coins = widget(world, "coinsBar", canvas);
-  menu.totalCoins = label(world, "totalCoins", coins, "0");
-
   GameObject& main = widget(world, "mainpanel", canvas);
   menu.mainpanel = main;
   menuButton(world, "play", main, menu, &GuiManager::play);
@@ -171,6 +168,9 @@ void buildMenuScene(World& world) {
   buildModes(world, canvas, menu);
   buildLevelPanels(world, canvas, menu);
   buildShop(world, canvas, menu);
+  // After the shop, so that the balance stays in sight over it.
+  GameObject& coins = widget(world, "coinsBar", canvas);
+  menu.totalCoins = label(world, "totalCoins", coins, "0");
 
   GameObject& cantPlay = widget(world, "popUpCantPlayMode2_3Panel", canvas, false);
   label(world, "cantPlayLine", cantPlay, "Buy a sniper rifle to play this mode");

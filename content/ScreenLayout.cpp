@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/RectPlacement.h"
 
 namespace content {
@@ -76,6 +77,14 @@ void panel(engine::World& world, const char* name, Vec2 cell = {420.0f, 52.0f}, 
   }
 }
 
+// A panel shown over another screen: it dims that screen and takes the clicks aimed at it.
+void overlay(engine::World& world, const char* name, Vec2 cell = {420.0f, 52.0f}, int columns = 1) {
+  panel(world, name, cell, columns);
+  if (GameObject* p = world.findIncludingInactive(name); p && !p->getComponent<engine::Backdrop>()) {
+    p->addComponent<engine::Backdrop>();
+  }
+}
+
 void root(engine::World& world, const char* name) { fill(world.findIncludingInactive(name)); }
 
 // Two widgets that take turns (one shown at a time) share one place.
@@ -107,6 +116,7 @@ void layOutMenu(engine::World& world) {
   GameObject* guns = world.findIncludingInactive("gunsScrollPanel");
   if (shop && guns) {
     fill(shop);
+    if (!shop->getComponent<engine::Backdrop>()) shop->addComponent<engine::Backdrop>();
     std::vector<GameObject*> entries = widgetsOf(*guns);
     const Vec2 entry{160.0f, 150.0f};
     const float gap = 14.0f;
@@ -127,7 +137,8 @@ void layOutMenu(engine::World& world) {
     }
     pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {240.0f, 50.0f}, {0.0f, 60.0f});
   }
-  for (const char* p : {"popUpCantPlayMode2_3Panel", "ExitPanel", "LoadingPanel", "insufficientCoins"}) panel(world, p);
+  panel(world, "ExitPanel");  // a screen of its own, in the main panel's place
+  for (const char* p : {"popUpCantPlayMode2_3Panel", "LoadingPanel", "insufficientCoins"}) overlay(world, p);
 }
 
 void layOutLevel(engine::World& world) {
@@ -139,6 +150,7 @@ void layOutLevel(engine::World& world) {
     bar->pivot = {0.5f, 1.0f};
     bar->size = {0.0f, 56.0f};
     bar->anchoredPosition = {0.0f, 0.0f};
+    if (!hod->getComponent<engine::Backdrop>()) hod->addComponent<engine::Backdrop>().colour.a = 0.6f;
     pin(world.findIncludingInactive("Enemy"), {0.0f, 0.5f}, {160.0f, 48.0f}, {16.0f, 0.0f});
     pin(world.findIncludingInactive("scoreTxt"), {0.0f, 0.5f}, {160.0f, 48.0f}, {190.0f, 0.0f});
     pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {120.0f, 44.0f}, {-12.0f, 0.0f});
@@ -146,7 +158,7 @@ void layOutLevel(engine::World& world) {
   // The objective stays up through the run: a line under the bar, not a cover.
   pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {760.0f, 40.0f}, {0.0f, -64.0f});
   fill(world.findIncludingInactive("levelInfoTxt"));
-  for (const char* p : {"helptext", "pausepanel", "completepanel", "failpanel", "loadingpanel"}) panel(world, p);
+  for (const char* p : {"helptext", "pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
 }
 
 void layOutLoading(engine::World& world) {

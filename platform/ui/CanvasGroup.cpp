@@ -41,4 +41,13 @@ bool CanvasGroup::allowsInteraction(const GameObject& object) {
   return allowed;
 }
 
+bool CanvasGroup::blocksPointer(const GameObject& object) {
+  bool blocks = true;
+  forEachEnclosingGroup(object, [&](const CanvasGroup& g) {
+    blocks = g.blocksRaycasts;
+    return blocks;
+  });
+  return blocks;
+}
+
 }  // namespace engine

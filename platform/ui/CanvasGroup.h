@@ -19,6 +19,8 @@ class CanvasGroup : public Component {
   static float effectiveAlpha(const GameObject& object);
   // False when any group on the object or its ancestors is not interactable.
   static bool allowsInteraction(const GameObject& object);
+  // False when any group on the object or its ancestors lets pointer rays through.
+  static bool blocksPointer(const GameObject& object);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/os/Screen.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
@@ -18,12 +19,7 @@ constexpr GuiColour kButton{0.16f, 0.3f, 0.2f, 0.92f};
 constexpr GuiColour kButtonHover{0.24f, 0.45f, 0.3f, 0.95f};
 constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr GuiColour kButtonEdge{0.85f, 0.78f, 0.45f, 1.0f};
-constexpr GuiColour kPanel{0.02f, 0.05f, 0.04f, 0.6f};
 constexpr float kLargeTextHeight = 48.0f;  // pixels: rectangles at least this tall get the big font
-
-bool stretched(const RectPlacement& placement) {
-  return placement.anchorMin.x != placement.anchorMax.x || placement.anchorMin.y != placement.anchorMax.y;
-}
 
 bool hasOwnText(const GameObject& object) {
   for (const Transform* child : object.transform().children()) {
@@ -59,7 +55,7 @@ std::size_t WidgetPainter::captionFromName(const char* name, std::array<char, 64
 Button* WidgetPainter::buttonAt(Vec2 pixel) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     if (pixel.x < it->min.x || pixel.y < it->min.y || pixel.x >= it->min.x + it->size.x || pixel.y >= it->min.y + it->size.y) continue;
-    return it->button.get();
+    return it->button.get();  // none when the topmost thing there is a backdrop
   }
   return nullptr;
 }
@@ -87,6 +83,13 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
   const auto* button = object.getComponent<Button>();
   const auto* text = object.getComponent<Text>();
 
+  if (const auto* backdrop = object.getComponent<Backdrop>(); backdrop && backdrop->isActiveAndEnabled()) {
+    GuiColour fill = backdrop->colour;
+    fill.a *= alpha;
+    gui.fillRect(topLeft, rect.size, fill);
+    if (CanvasGroup::blocksPointer(object)) hits_.push_back({Handle<Button>{}, topLeft, rect.size});
+    if (rect.size.x * rect.size.y * 2.0f >= static_cast<float>(Screen::instance().width()) * screenHeight) ++coveringPanels_;
+  }
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
     bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y && pointer_.x < topLeft.x + rect.size.x &&
@@ -104,12 +107,7 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
       Vec2 extent = gui.textSize(caption, size);
       gui.text(topLeft + (rect.size - extent) * 0.5f, caption, GuiColour{1.0f, 1.0f, 1.0f, alpha * (pressable ? 1.0f : 0.5f)}, size);
     }
-    if (pressable && CanvasGroup::allowsInteraction(object)) hits_.push_back({const_cast<Button*>(button), topLeft, rect.size});
-  } else if (!text && stretched(*placement) && object.parent() && object.transform().childCount() > 0) {
-    GuiColour backdrop = kPanel;
-    backdrop.a *= alpha;
-    gui.fillRect(topLeft, rect.size, backdrop);
-    if (rect.size.x * rect.size.y * 2.0f >= static_cast<float>(Screen::instance().width()) * screenHeight) ++coveringPanels_;
+    if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object)) hits_.push_back({const_cast<Button*>(button), topLeft, rect.size});
   }
   if (text && text->isActiveAndEnabled() && !text->text.empty()) {
     float size = rect.size.y >= kLargeTextHeight ? Gui::kLargeFontSize : Gui::kDefaultFontSize;

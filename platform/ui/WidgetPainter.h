@@ -19,8 +19,8 @@ class Gui;
 // under a root that has one, in the order the scene built them (so later widgets lie on top),
 // at the rectangle its placement gives inside its parent's (the root's parent is the screen).
 // Buttons are filled boxes, captioned by their name when no text of their own says what they
-// do; texts are centred in their rectangle; stretched widgets that are neither are panels with a
-// dim backdrop. Opacity follows the canvas groups. The pass also keeps where each pressable
+// do; texts are centred in their rectangle; a Backdrop fills its widget's rectangle under what
+// the widget holds and takes the pointer's presses there. Opacity follows the canvas groups. The pass also keeps where each pressable
 // button was drawn, so a pointer can press exactly what the console's `press` would.
 //
 // Put it on a root object created before the scenes (its GUI hook then runs first, under the
@@ -28,7 +28,7 @@ class Gui;
 class WidgetPainter : public Component {
  public:
   struct Hit {
-    Handle<Button> button;
+    Handle<Button> button;  // none for a backdrop, which only stops presses
     Vec2 min{0.0f, 0.0f};   // screen pixels, top-left origin, y down
     Vec2 size{0.0f, 0.0f};
   };
@@ -38,7 +38,7 @@ class WidgetPainter : public Component {
   // The topmost pressable button drawn at a pixel (top-left origin, y down) by the last pass.
   Button* buttonAt(Vec2 pixel) const;
   const std::vector<Hit>& hits() const { return hits_; }
-  // Panels of the last pass that cover at least half the screen (menus, pause, results).
+  // Backdrops of the last pass that cover at least half the screen (pause, results, the shop).
   int coveringPanels() const { return coveringPanels_; }
   // Where the pointer is, for hover highlights; outside the screen for none.
   void setPointer(Vec2 pixel) { pointer_ = pixel; }

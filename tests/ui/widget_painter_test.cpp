@@ -102,6 +102,27 @@ TEST(WidgetPainter, AClickAtAButtonPressesItAndOnlyIt) {
   EXPECT_EQ(m.hit("mode2"), nullptr);
 }
 
+// The main screen has no backdrop of its own; the shop opened over it dims it and takes the
+// clicks aimed at the menu's buttons beneath, while its own buttons are clicked as usual.
+TEST(WidgetPainter, TheShopCoversTheMenuAndTakesTheClicksAimedAtIt) {
+  Menu m;
+  for (const WidgetPainter::Hit& h : m.painter->hits()) EXPECT_NE(h.button.get(), nullptr);
+  EXPECT_EQ(m.painter->coveringPanels(), 0);
+  const Vec2 exitCentre = m.hit("exit")->min + m.hit("exit")->size * 0.5f;
+  ASSERT_EQ(m.painter->buttonAt(exitCentre)->gameObject().name(), "exit");
+
+  ASSERT_TRUE(m.hit("shop")->button->press());
+  m.world.runFrame();
+  ASSERT_TRUE(m.shown("WeaponsPanel"));
+  EXPECT_EQ(m.painter->buttonAt(exitCentre), nullptr);
+  const WidgetPainter::Hit* buy = m.hit("buyGun0");
+  ASSERT_NE(buy, nullptr);
+  Button* pressed = m.painter->buttonAt(buy->min + buy->size * 0.5f);
+  ASSERT_NE(pressed, nullptr);
+  EXPECT_EQ(pressed->gameObject().name(), "buyGun0");
+  EXPECT_EQ(m.painter->coveringPanels(), 1);
+}
+
 TEST(WidgetPainter, SteadyPassesAllocateNothing) {
   Menu m;
   for (int i = 0; i < 5; ++i) m.world.runFrame();
