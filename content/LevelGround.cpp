@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Appearance.h"
 
 namespace content {
 
@@ -52,7 +53,8 @@ void buildGround(engine::World& world) {
 
   // Walls round the edge: past it there is no ground, and a player who walked off would fall for
   // good. Navigation ignores them (its mesh ends at the edge anyway); the third-person camera
-  // collides with them as with the terrain.
+  // collides with them as with the terrain. They are not drawn: past the edge the ground simply
+  // ends in the fog, where a drawn wall would stand as a pale band along the horizon.
   constexpr float kWallThickness = 2.0f;  // metres
   constexpr float kWallHeight = 100.0f;   // metres, from well below the lowest ground
   constexpr float kWallBottom = -20.0f;
@@ -74,6 +76,7 @@ void buildGround(engine::World& world) {
     wall.setLayer(kTerrainLayer);
     wall.transform().setPosition(w.centre);
     wall.addComponent<engine::BoxCollider>().setSize(w.size);
+    wall.addComponent<engine::Appearance>().look = engine::Appearance::Look::Hidden;
   }
 }
 

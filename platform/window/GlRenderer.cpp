@@ -307,7 +307,17 @@ void GlRenderer::drawSky() {
   ++drawCalls_;
 }
 
-GlRenderer::GpuMesh& GlRenderer::terrainFor(const MeshCollider& collider) {
+namespace {
+float lowestPoint(const MeshData& data) {
+  float lowest = 0.0f;
+  for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+    lowest = i == 0 ? data.vertices[i].position.y : std::min(lowest, data.vertices[i].position.y);
+  }
+  return lowest;
+}
+}  // namespace
+
+GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
   // Forget meshes whose collider is gone, then reuse or build this one's.
   for (std::size_t i = 0; i < terrain_.size();) {
     if (!terrain_[i].owner) {
@@ -321,35 +331,45 @@ GlRenderer::GpuMesh& GlRenderer::terrainFor(const MeshCollider& collider) {
   std::uint32_t changes = collider.transform().changeCount();
   for (TerrainEntry& t : terrain_) {
     if (t.collider != &collider) continue;
-    if (t.changeCount == changes) return t.mesh;
+    if (t.changeCount == changes) return t;
     release(t.mesh);
-    upload(t.mesh, meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix()), false);
+    MeshData data = meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
+    upload(t.mesh, data, false);
+    t.lowest = lowestPoint(data);
     t.changeCount = changes;
-    return t.mesh;
+    return t;
   }
   TerrainEntry entry;
   entry.owner = const_cast<MeshCollider*>(&collider);
   entry.collider = &collider;
   entry.changeCount = changes;
-  upload(entry.mesh, meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix()), false);
+  MeshData data = meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
+  upload(entry.mesh, data, false);
+  entry.lowest = lowestPoint(data);
   terrain_.push_back(entry);
-  return terrain_.back().mesh;
+  return terrain_.back();
 }
 
 void GlRenderer::drawTerrain() {
-  // Terrain is not instanced: its instance attributes are constants (identity, white).
+  // Terrain is not instanced: its instance attributes are constants (white, and the identity but
+  // for the far ground's drop).
   glDisable(GL_CULL_FACE);
+  float lowest = 0.0f;
+  for (const MeshCollider* collider : view_.terrain()) lowest = std::min(lowest, terrainFor(*collider).lowest);
+  // The far ground lies under the lowest terrain, or it would show through every hollow.
   for (GLuint a = 0; a < 4; ++a) {
     Vec4 column(0.0f);
     column[static_cast<int>(a)] = 1.0f;
+    if (a == 3) column.y = lowest;
     glVertexAttrib4fv(3 + a, glm::value_ptr(column));
   }
   glVertexAttrib4f(7, 1.0f, 1.0f, 1.0f, 1.0f);
   glBindVertexArray(farGround_.vao);
   glDrawElements(GL_TRIANGLES, farGround_.indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
+  glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
   for (const MeshCollider* collider : view_.terrain()) {
-    GpuMesh& mesh = terrainFor(*collider);
+    GpuMesh& mesh = terrainFor(*collider).mesh;
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

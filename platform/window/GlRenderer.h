@@ -47,6 +47,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
     const MeshCollider* collider = nullptr;
     std::uint32_t changeCount = 0;
     GpuMesh mesh;
+    float lowest = 0.0f;  // metres: the mesh's lowest point in the world
   };
 
   void upload(GpuMesh& mesh, const struct MeshData& data, bool instanced);
@@ -55,7 +56,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   void drawTerrain();
   void drawInstances();
   void drawOverlay();
-  GpuMesh& terrainFor(const MeshCollider& collider);
+  TerrainEntry& terrainFor(const MeshCollider& collider);
 
   SceneView view_;
   std::array<GpuMesh, kMeshKindCount> meshes_{};

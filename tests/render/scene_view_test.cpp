@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SceneView.h"
 #include "platform/render/TrailRenderer.h"
+#include "content/LevelGround.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
@@ -102,6 +103,25 @@ TEST(SceneView, DrawsCreaturesAsBodiesAndSceneryAsShapes) {
   EXPECT_EQ(s.view.instances(MeshKind::House).size(), 1u);
   EXPECT_EQ(s.view.instances(MeshKind::Cylinder).size(), 0u);  // no player capsule
   EXPECT_EQ(s.view.terrain().size(), 1u);
+}
+
+// The level's ground: its heightfield is drawn as terrain, while the walls that keep the player on
+// it stay unseen (drawn, they stood as a pale band along the horizon); its houses are drawn.
+TEST(SceneView, TheLevelGroundShowsItsTerrainButNotItsEdgeWalls) {
+  Scene s;
+  content::buildGround(s.world);
+  GameObject& houses = s.world.createObject("Houses");
+  content::buildHouses(s.world, houses);
+  s.frame();
+  EXPECT_EQ(s.view.terrain().size(), 1u);
+  EXPECT_EQ(s.view.instances(MeshKind::House).size(), 4u);
+  EXPECT_EQ(total(s.view), 4u);  // the houses alone
+  // Still solid: the walls keep their colliders.
+  std::size_t walls = 0;
+  s.world.forEachObject([&walls](GameObject& o) {
+    if (o.name().rfind("Edge", 0) == 0 && o.getComponent<BoxCollider>()) ++walls;
+  });
+  EXPECT_EQ(walls, 4u);
 }
 
 TEST(SceneView, ACreatureFallsFromTheMomentItDies) {

@@ -4,6 +4,7 @@
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Appearance.h"
 #include "tests/support/AllocationCounter.h"
@@ -38,6 +39,20 @@ TEST(GlRenderer, SkyAboveGroundBelowAndTheCrosshairAtTheCentre) {
   EXPECT_GT(tick.g, 230);
   EXPECT_GT(tick.b, 230);
   EXPECT_LT(rig.atPixel(cx + 10, cy - 3).r, 100);
+}
+
+// Terrain lying below the far ground's usual height: the far ground drops under it instead of
+// cutting through the hollow above the player's head.
+TEST(GlRenderer, TheFarGroundLiesUnderLowTerrain) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  addPlayer(*rig.world).transform().setPosition({0.0f, -6.0f, 0.0f});
+  rig.world->createObject("Ground").addComponent<MeshCollider>().setMesh(
+      {{-200, -6, -200}, {-200, -6, 200}, {200, -6, 200}, {200, -6, -200}}, {0, 1, 2, 0, 2, 3});
+  rig.frames(2);
+  EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.05f)));
+  EXPECT_TRUE(test::isSky(rig.at(0.1f, 0.3f)));
+  EXPECT_TRUE(test::isGrass(rig.at(0.5f, 0.95f)));
 }
 
 TEST(GlRenderer, ADinosaurInFrontColoursTheCentreAndItsFallIsSeen) {
