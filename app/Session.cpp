@@ -1,8 +1,19 @@
 #include "app/Session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
+#include "app/Console.h"
+#include "app/FeedbackCommands.h"
+#include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "content/LevelCreatures.h"
 #include "content/Scenes.h"
 #include "platform/adsdk/AdSdks.h"
 #include "platform/os/AppPaths.h"
@@ -23,28 +34,68 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
     engine::logWarning("no data folder (%s); progress is kept in memory only", folder.error.c_str());
     return std::make_unique<engine::PrefsStore>();
   }
-  // Every folder the game derives (local data, screenshots) lives under the same data folder.
+  // Every folder the game derives (local data, screenshots, baked navigation) lives under the
+  // same data folder.
   engine::AppPaths::instance().configure(folder.dir);
+  content::setLevelNavCacheFolder(folder.dir / "navmesh");
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
+}
+
+std::unique_ptr<engine::RealClock> clockFor(const Options& options, Frontend frontend) {
+  if (frontend == Frontend::Headless || options.manualClock) {
+    return std::make_unique<engine::ManualClock>(options.frameSeconds);
+  }
+  return std::make_unique<engine::SteadyClock>();
+}
+
+// A descriptor that is not a regular file (a pipe, a terminal, a FIFO) may keep a reader waiting.
+bool mayKeepWaiting(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode);
 }
 }  // namespace
 
-bool Session::start(const Options& options, std::unique_ptr<engine::RealClock> clock, std::string& problem) {
-  if (!events_.open(options.eventsFile, problem)) return false;
-  if (options.execFile) {
-    if (*options.execFile == "-") {
-      script_ = &std::cin;
+Session::Session() = default;
+
+bool Session::openScript(const Options& options, Frontend frontend, std::string& problem) {
+  if (!options.execFile) return true;
+  const std::string& path = *options.execFile;
+  // In the window, a line that has not come yet must not hold up the frames; while it waits on
+  // the manual clock, a frame comes about every frame time rather than as fast as it can.
+  int waitMs = options.manualClock ? static_cast<int>(std::lround(options.frameSeconds * 1000.0)) : 0;
+  if (path == "-") {
+    if (frontend == Frontend::Window && mayKeepWaiting(STDIN_FILENO)) {
+      script_ = std::make_unique<PolledLines>(STDIN_FILENO, false, waitMs);
     } else {
-      scriptFile_.open(*options.execFile);
-      if (!scriptFile_) {
-        problem = "cannot read the command file '" + *options.execFile + "'";
-        return false;
-      }
-      script_ = &scriptFile_;
+      script_ = std::make_unique<StreamLines>(std::cin);
+    }
+    return true;
+  }
+  // A folder opens as a stream that reads nothing; it is no more a command file than a missing one.
+  std::error_code ec;
+  bool folder = std::filesystem::is_directory(path, ec);
+  if (!folder && frontend == Frontend::Window && !std::filesystem::is_regular_file(path, ec)) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      script_ = std::make_unique<PolledLines>(fd, true, waitMs);
+      return true;
     }
   }
+  if (!folder) scriptFile_.open(path);
+  if (!scriptFile_.is_open() || !scriptFile_) {
+    problem = "cannot read the command file '" + path + "'";
+    return false;
+  }
+  script_ = std::make_unique<StreamLines>(scriptFile_);
+  return true;
+}
 
-  world_ = std::make_unique<engine::World>(std::move(clock));
+bool Session::start(const Options& options, Frontend frontend, std::string& problem) {
+  frontend_ = frontend;
+  if (!events_.open(options.eventsFile, problem)) return false;
+  if (!openScript(options, frontend, problem)) return false;
+
+  world_ = std::make_unique<engine::World>(clockFor(options, frontend));
   events_.attach(*world_);
   sink_ = engine::Log::instance().addSink([this](const engine::LogLine& line) {
     if (line.level >= engine::LogLevel::Warning) {
@@ -55,6 +106,7 @@ bool Session::start(const Options& options, std::unique_ptr<engine::RealClock> c
   urls.setHeadless(true);
   urls.setListener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
   bridged_ = true;
+  feedbackEvents_ = std::make_unique<FeedbackEvents>(events_);
 
   world_->random().reseed(options.seed);
   world_->setPrefs(openPrefs(options));
@@ -62,12 +114,32 @@ bool Session::start(const Options& options, std::unique_ptr<engine::RealClock> c
   // The mediator finds its networks when it starts in scene 0.
   engine::AdSdks::installSimulated(*world_);
   content::registerScenes(*world_);
+
+  // Headless, the autoplay player has a limit of its own; in the window it plays until closed.
+  maxSeconds_ = options.maxSeconds;
+  if (frontend == Frontend::Headless && options.autoplay && !maxSeconds_) maxSeconds_ = kAutoplayDefaultMaxSeconds;
+  runner_ = std::make_unique<HeadlessRunner>(*world_, events_, maxSeconds_);
+  console_ = std::make_unique<Console>(*world_, events_, *runner_);
+  if (options.autoplay) autoplay_ = std::make_unique<AutoplayRun>(*world_, events_, *runner_, options);
   return true;
+}
+
+void Session::play() {
+  world_->loadScene(0);
+  runner_->step();
+  if (script_) {
+    runCommands(*script_, *console_, *runner_);
+    if (frontend_ == Frontend::Window || maxSeconds_) runner_->runToEnd();
+  } else {
+    runner_->runToEnd();
+  }
 }
 
 void Session::finish() {
   if (!world_) return;
+  if (runner_ && !runner_->finished()) events_.event("stopped", {{"reason", "end of commands"}});
   world_->prefs().flush();
+  if (autoplay_) autoplay_->report();
   world_.reset();  // destruction hooks may still log into the stream
 }
 

@@ -1,47 +1,71 @@
 #pragma once
 
 #include <fstream>
-#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/CommandLines.h"
 #include "app/EventStream.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace app {
 
+class AutoplayRun;
+class Console;
+class FeedbackEvents;
+class HeadlessRunner;
 struct Options;
 
-// What a run of the game holds whatever its front end (headless or windowed): the event stream,
-// the command script, the world with its saved progress, simulated ad networks and scenes, and
-// the bridge from the process-wide log and URL opener into the stream.
+// Which front end a session plays in: it picks the clock, the time limit and how the commands
+// are read.
+enum class Frontend {
+  Headless,  // the manual clock, as fast as it can; the command stream drives the run
+  Window,    // the screen's pace (the manual clock with --frame-time); the frames never wait for a line
+};
+
+// What a run of the game holds whatever its front end: the event stream, the command script, the
+// world with its saved progress, simulated ad networks and scenes, the runner and its console,
+// the autoplay player, and the bridge from the process-wide log and URL opener into the stream.
+// A front end starts it, adds what it shows the world through (before `play`), plays and finishes.
 class Session {
  public:
-  Session() = default;
+  Session();
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Opens the stream and the script and builds the world on `clock`. False, with the message for
-  // standard error in `problem`, when a file cannot be opened.
-  bool start(const Options& options, std::unique_ptr<engine::RealClock> clock, std::string& problem);
-  // Saves what the store holds and takes the world down while the stream still listens.
+  // Opens the stream and the script and builds the world. False, with the message for standard
+  // error in `problem`, when a file cannot be opened.
+  bool start(const Options& options, Frontend frontend, std::string& problem);
+  // Scene 0 and its first frame, the script's commands between frames, then on to the end: the
+  // window plays on after its script until it is closed or the time limit; headless, a script
+  // without a limit ends the run.
+  void play();
+  // Ends the run ("stopped" when the game is still going), saves what the store holds, writes the
+  // autoplay summary and takes the world down while the stream still listens.
   void finish();
 
   EventStream& events() { return events_; }
   engine::World& world() { return *world_; }
-  // Null without --exec.
-  std::istream* script() { return script_; }
+  HeadlessRunner& runner() { return *runner_; }
 
  private:
+  bool openScript(const Options& options, Frontend frontend, std::string& problem);
+
   EventStream events_;
+  Frontend frontend_ = Frontend::Headless;
+  std::optional<double> maxSeconds_;
   std::ifstream scriptFile_;
-  std::istream* script_ = nullptr;
+  std::unique_ptr<CommandLines> script_;  // null without --exec
   std::unique_ptr<engine::World> world_;
   engine::Log::SinkId sink_{};
   bool bridged_ = false;
+  std::unique_ptr<FeedbackEvents> feedbackEvents_;
+  std::unique_ptr<HeadlessRunner> runner_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<AutoplayRun> autoplay_;
 };
 
 }  // namespace app

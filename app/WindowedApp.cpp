@@ -3,11 +3,8 @@
 #include <SDL.h>
 
 #include <iostream>
-#include <optional>
 #include <string>
 
-#include "app/AutoplayRun.h"
-#include "app/Console.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ScreenCommands.h"
@@ -131,18 +128,11 @@ int runWindowed(const Options& options) {
   }
 
   Session session;
-  std::unique_ptr<engine::RealClock> clock;
-  if (options.manualClock) {
-    clock = std::make_unique<engine::ManualClock>(options.frameSeconds);
-  } else {
-    clock = std::make_unique<engine::SteadyClock>();
-  }
-  if (!session.start(options, std::move(clock), problem)) {
+  if (!session.start(options, Frontend::Window, problem)) {
     std::cerr << "hunt: " << problem << "\n";
     return 2;
   }
   engine::World& world = session.world();
-  EventStream& events = session.events();
   {
     // The widgets are painted before any scene's own GUI, so overlays and pop-ups lie on top.
     engine::GameObject& ui = world.createObject("ScreenWidgets");
@@ -153,20 +143,9 @@ int runWindowed(const Options& options) {
     world.setRenderer(&renderer);
     world.service<engine::Frames>().install(&renderer);
     WindowFrame frame(*window, renderer, world, painter, ads);
-    HeadlessRunner runner(world, events, options.maxSeconds);
-    runner.setFrameDriver([&frame] { frame.run(); });
-    Console console(world, events, runner);
-    std::optional<AutoplayRun> autoplay;
-    if (options.autoplay) autoplay.emplace(world, events, runner, options);
-    world.loadScene(0);
-    runner.step();
-    if (std::istream* script = session.script()) {
-      std::string line;
-      while (!runner.finished() && std::getline(*script, line)) console.execute(line);
-    }
-    // After its script, the window plays on until it is closed (or the time limit).
-    runner.runToEnd();
-    if (autoplay) autoplay->report();
+    session.runner().setFrameDriver([&frame] { frame.run(); });
+    session.play();
+    session.runner().setFrameDriver({});
     world.service<engine::Frames>().install(nullptr);
     // The renderer lets go of the GUI's context while the world still holds it.
     world.setRenderer(nullptr);

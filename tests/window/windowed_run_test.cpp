@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +99,31 @@ TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
       EXPECT_LT(p[0] + p[1] + p[2], 3 * 40) << fx << "," << fy;  // the ad's dark cover, not the level
     }
   }
+}
+
+// Commands from a pipe whose writer says nothing yet: the window's frames go on meanwhile (the
+// loading scene hands over to the menu by itself), and the lines run once they come.
+TEST_F(WindowedRun, FramesGoOnWhileStandardInputHasNoLineYet) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '" HUNT_EXE
+                        "' --width 320 --height 180 --frame-time 0.05 --data-dir '" + path("data").string() +
+                        "' --exec - --events '" + path("events").string() + "' 2> '" + path("stderr").string() + "'";
+  std::FILE* in = ::popen(command.c_str(), "w");
+  ASSERT_NE(in, nullptr);
+  // Not a measure of time: a bound so that a window stuck on its first frame fails here.
+  bool inMenu = false;
+  for (int look = 0; look < 1800 && !inMenu; ++look) {
+    inMenu = slurp("events").find("\"event\":\"scene\",\"index\":1") != std::string::npos;
+    if (!inMenu) ::usleep(50 * 1000);
+  }
+  std::fputs("state\nquit\n", in);
+  int status = ::pclose(in);
+  EXPECT_TRUE(inMenu) << "no frame ran while the first line had not come: " << slurp("events");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp("stderr");
+  std::string events = slurp("events");
+  std::size_t state = events.find("\"command\":\"state\",\"ok\":true");
+  ASSERT_NE(state, std::string::npos) << events;
+  EXPECT_NE(events.find("\"scene\":1", state), std::string::npos) << "the state is the menu's";
+  EXPECT_NE(events.find("\"event\":\"quit\"", state), std::string::npos);
 }
 
 TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
