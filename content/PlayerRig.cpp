@@ -24,6 +24,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Appearance.h"
 #include "platform/render/Camera.h"
 
 namespace content {
@@ -94,6 +95,7 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   GameObject& figure = world.createObject("Figure", &player.transform());
   auto& playerFigure = figure.addComponent<engine::PlayerFigure>();
   GameObject& body = world.createObject("Body", &figure.transform());
+  body.addComponent<engine::Appearance>().look = engine::Appearance::Look::Figure;
   body.setActive(false);
   playerFigure.model = body;
 

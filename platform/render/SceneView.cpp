@@ -36,6 +36,10 @@ constexpr Vec4 kGunMetal{0.16f, 0.16f, 0.18f, 1.0f};
 constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
 constexpr Vec4 kFlash{1.0f, 0.86f, 0.45f, 1.0f};
 constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
+constexpr Vec4 kShirt{0.66f, 0.58f, 0.38f, 1.0f};
+constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
+constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
+constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
 
 Mat4 placement(const GameObject& object) {
   const Transform& t = object.transform();
@@ -77,6 +81,7 @@ void SceneView::findCamera(World& world, float aspect) {
   weapon_ = false;
   flash_ = false;
   hitMarker_ = hitHead_ = false;
+  figure_ = false;
   const GameObject* player = world.findWithTag("Player");
   if (player) {
     if (const auto* core = player->getComponent<PlayerCore>()) {
@@ -257,7 +262,48 @@ void SceneView::addAppearance(GameObject& object) {
     case Appearance::Look::Block:
       push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size), chosen(look, kStone));
       break;
+    case Appearance::Look::Figure:
+      addFigure(object, root);
+      break;
   }
+}
+
+void SceneView::addFigure(GameObject& object, const Mat4& root) {
+  auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
+  // While the camera passes through the head (entering or leaving third person) the body would
+  // fill the view: it shows once the camera is clear of it.
+  if (math::magnitude(camera_.position - at({0.0f, 1.55f, 0.0f})) < 0.6f) return;
+  figure_ = true;
+  const Appearance& look = *object.getComponent<Appearance>();
+  Vec4 shirt = chosen(look, kShirt);
+  for (float side : {-0.11f, 0.11f}) {
+    push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{side, 0.43f, 0.0f}), Vec3{0.15f, 0.86f, 0.17f}), kTrousers);
+  }
+  push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, 1.14f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
+  push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 1.6f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}), kSkin);
+  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 1.68f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
+  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 1.7f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
+  // The arms reach for the weapon: the right hand at its grip, the left under its fore-end; with
+  // no weapon to hold they hang.
+  Vec3 rightShoulder = at({0.22f, 1.38f, 0.0f}), leftShoulder = at({-0.22f, 1.38f, 0.0f});
+  Vec3 rightHand = at({0.24f, 0.85f, 0.05f}), leftHand = at({-0.24f, 0.85f, 0.05f});
+  const auto* core = object.getComponentInParent<PlayerCore>();
+  const GameObject* weapons = core ? core->weaponObj.get() : nullptr;
+  if (weapons && weapons->activeInHierarchy()) {
+    const Transform& t = weapons->transform();
+    rightHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.06f, -0.04f});
+    leftHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.03f, 0.2f});
+  }
+  addLimb(rightShoulder, rightHand, 0.09f, shirt);
+  addLimb(leftShoulder, leftHand, 0.09f, shirt);
+}
+
+void SceneView::addLimb(Vec3 from, Vec3 to, float thickness, Vec4 colour) {
+  Vec3 along = to - from;
+  float length = math::magnitude(along);
+  if (length < 1.0e-3f) return;
+  Mat4 model = glm::translate(Mat4(1.0f), (from + to) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
+  push(MeshKind::Box, glm::scale(model, Vec3{thickness, thickness, length}), colour);
 }
 
 void SceneView::addColliders(GameObject& object) {

@@ -59,6 +59,8 @@ class SceneView {
   bool showMuzzleFlash() const { return flash_; }
   // Just after a shot of the selected weapon hit a creature: the hit marker, red for the head.
   bool showHitMarker() const { return hitMarker_; }
+  // The player's body is drawn (third person, the camera clear of its head).
+  bool showFigure() const { return figure_; }
   bool hitMarkerOnHead() const { return hitHead_; }
   // Trails drawn this frame (each a chain of thin boxes between its points).
   std::size_t trailCount() const { return trails_; }
@@ -80,6 +82,8 @@ class SceneView {
   void visit(GameObject& object, float now);
   void addCreature(GameObject& object, float now);
   void addAppearance(GameObject& object);
+  void addFigure(GameObject& object, const Mat4& root);
+  void addLimb(Vec3 from, Vec3 to, float thickness, Vec4 colour);
   void addColliders(GameObject& object);
   void push(MeshKind kind, const Mat4& model, Vec4 colour);
   Track& track(GameObject& creature, int state, float now);
@@ -96,6 +100,7 @@ class SceneView {
   bool flash_ = false;
   bool hitMarker_ = false;
   bool hitHead_ = false;
+  bool figure_ = false;
   std::size_t trails_ = 0;
   DinoPose pose_;
 };

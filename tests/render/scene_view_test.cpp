@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/anim/AnimationController.h"
 #include "platform/core/World.h"
+#include "platform/kit/CameraControlBase.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerFigure.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/physics/BoxCollider.h"
@@ -232,6 +235,51 @@ TEST(SceneView, TheWeaponInViewFlashesOnAShotAndAHitShowsTheMarker) {
   player.getComponent<PlayerCore>()->hitPoints = 0.0f;
   s.frame();
   EXPECT_FALSE(s.view.showWeapon());
+}
+
+// In third person the player's figure shows, and the weapon is drawn where the figure holds it, one
+// of its arms reaching it; the figure steps aside while the camera passes through its head.
+TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {
+  Scene s;
+  GameObject& player = s.player();
+  player.transform().setPosition({3, 0, 4});
+  player.transform().setEulerAngles({0, 90, 0});
+  arm(s.world, player);
+  GameObject& weapons = *player.getComponent<PlayerCore>()->weaponObj;
+  GameObject& eye = s.world.createObject("Eye");
+  eye.setTag("MainCamera");
+  eye.transform().setPosition({-1, 2, 4});
+  eye.addComponent<Camera>();
+  auto& control = eye.addComponent<CameraControlBase>();
+  control.playerObj = &player;
+  control.weaponObj = &weapons;
+  auto& figure = s.world.createObject("Figure", &player.transform()).addComponent<PlayerFigure>();
+  GameObject& body = s.world.createObject("Body", &figure.transform());
+  body.addComponent<Appearance>().look = Appearance::Look::Figure;
+  body.setActive(false);
+  figure.model = &body;
+  s.frame();
+  EXPECT_FALSE(s.view.showFigure());
+  std::size_t firstPerson = total(s.view);
+
+  control.thirdPersonActive = true;
+  s.frame();
+  ASSERT_TRUE(s.view.showFigure());
+  EXPECT_GT(total(s.view), firstPerson + 5u);  // legs, body, head and arms
+  Vec3 hands = player.transform().transformPoint(figure.handOffset);
+  ASSERT_TRUE(s.view.showWeapon());
+  EXPECT_TRUE(math::approximately(Vec3(s.view.instances(MeshKind::Box).front().model[3]), hands));  // the receiver
+  float nearest = 1.0e9f;
+  for (const DrawInstance& box : s.view.instances(MeshKind::Box)) {
+    Vec3 centre(box.model[3]), half = Vec3(box.model[2]) * 0.5f;
+    nearest = std::min({nearest, math::magnitude(centre + half - hands), math::magnitude(centre - half - hands)});
+  }
+  EXPECT_LT(nearest, 0.1f);
+
+  eye.transform().setPosition(player.transform().transformPoint({0, 1.5f, 0}));
+  s.frame();
+  EXPECT_FALSE(s.view.showFigure());
+  EXPECT_TRUE(s.view.showWeapon());
 }
 
 // A trail is a chain of thin boxes from its oldest point to its newest.
