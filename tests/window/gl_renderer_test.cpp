@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/WeaponSway.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Appearance.h"
 #include "tests/support/AllocationCounter.h"
@@ -98,6 +103,107 @@ TEST(GlRenderer, AimingARifleDrawsTheScopeMask) {
   Rgb corner = rig.at(0.02f, 0.02f);
   EXPECT_LT(corner.r + corner.g + corner.b, 10);
   EXPECT_TRUE(test::isSky(rig.at(0.45f, 0.3f)));
+}
+
+// A player looking along +Z through a main camera at eye height, holding the free weapon, which
+// its sway places in front of the camera as in the game.
+struct Armed {
+  GameObject* player = nullptr;
+  WeaponUnit* gun = nullptr;
+};
+Armed armedPlayer(World& world) {
+  Armed a;
+  a.player = &addPlayer(world);
+  GameObject& eye = world.createObject("Eye", &a.player->transform());
+  eye.setTag("MainCamera");
+  eye.transform().setLocalPosition({0.0f, 1.7f, 0.0f});
+  eye.addComponent<Camera>();
+  GameObject& weapons = world.createObject("Weapons");
+  weapons.addComponent<PlayerArsenal>();
+  weapons.addComponent<WeaponSway>();
+  a.gun = &world.createObject("StartingWeapon", &weapons.transform()).addComponent<WeaponUnit>();
+  a.gun->slot = 1;
+  a.player->getComponent<PlayerCore>()->weaponObj = &weapons;
+  return a;
+}
+
+// Where a world point lands on the frame, as fractions with y from the top.
+Vec2 onScreen(const WindowRig& rig, Vec3 point) {
+  const ViewCamera& camera = rig.renderer->view().camera();
+  Vec4 clip = camera.projection * camera.view * Vec4(point, 1.0f);
+  return {0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w};
+}
+
+bool isFlash(Rgb c) { return c.r > 220 && c.g > 170 && c.b < 180 && c.r > c.b + 60; }
+
+// The weapon's dark metal fills the lower right, not the left; right after a shot the muzzle
+// flash glows at the barrel's end, and a few frames later it is gone.
+TEST(GlRenderer, TheWeaponInViewSitsLowerRightAndFlashesAfterAShot) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  Armed a = armedPlayer(*rig.world);
+  rig.frames(40);  // the weapon is ready
+  ASSERT_TRUE(rig.renderer->view().showWeapon());
+  Vec2 receiver = onScreen(rig, rig.renderer->view().instances(MeshKind::Box).front().model[3]);
+  EXPECT_GT(receiver.x, 0.55f);
+  EXPECT_GT(receiver.y, 0.7f);
+  Rgb metal = rig.at(receiver.x, std::min(receiver.y, 0.99f));
+  EXPECT_LT(metal.r + metal.g + metal.b, 3 * 80) << metal.r << " " << metal.g << " " << metal.b;
+  EXPECT_TRUE(test::isGrass(rig.at(1.0f - receiver.x, std::min(receiver.y, 0.99f))));
+  EXPECT_FALSE(rig.renderer->view().showMuzzleFlash());
+
+  ASSERT_TRUE(a.gun->Fire({0.0f, 1.7f, 0.0f}, {0.0f, 0.0f, 1.0f}).fired);
+  rig.frames(1);
+  ASSERT_TRUE(rig.renderer->view().showMuzzleFlash());
+  ASSERT_EQ(rig.renderer->view().instances(MeshKind::Sphere).size(), 1u);
+  Vec2 muzzle = onScreen(rig, rig.renderer->view().instances(MeshKind::Sphere).front().model[3]);
+  EXPECT_GT(muzzle.x, 0.5f);
+  EXPECT_GT(muzzle.y, 0.5f);
+  Rgb flash = rig.at(muzzle.x, muzzle.y);
+  EXPECT_TRUE(isFlash(flash)) << flash.r << " " << flash.g << " " << flash.b;
+  rig.frames(6);
+  EXPECT_FALSE(isFlash(rig.at(muzzle.x, muzzle.y)));
+}
+
+// A hit draws four short diagonal strokes round the centre for a quarter of a second: white for
+// the body, red for the head.
+TEST(GlRenderer, AHitShowsTheHitMarkerRedForTheHead) {
+  const struct {
+    const char* part;
+    bool head;
+  } cases[] = {{"Hitbox", false}, {WeaponUnit::kHeadPartName, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    WindowRig rig;
+    ASSERT_TRUE(rig.ready());
+    Armed a = armedPlayer(*rig.world);
+    GameObject& dino = rig.world->createObject("Raptor");
+    dino.transform().setPosition({0.0f, 0.0f, 12.0f});
+    dino.addComponent<HealthUnit>().hitPoints = 1.0e6f;
+    GameObject& part = rig.world->createObject(c.part, &dino.transform());
+    part.transform().setLocalPosition({0.0f, 1.7f, 0.0f});
+    part.addComponent<BoxCollider>().setSize({3.0f, 3.0f, 3.0f});
+    rig.frames(40);
+    int cx = rig.width / 2, cy = rig.height / 2;
+    auto marked = [&](Rgb p) {
+      return c.head ? p.r > 200 && p.g < 110 && p.b < 110 : p.r > 230 && p.g > 230 && p.b > 230;
+    };
+    auto allMarked = [&]() {
+      bool all = true;
+      for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) all = all && marked(rig.atPixel(cx + sx * 13, cy + sy * 13));
+      }
+      return all;
+    };
+    EXPECT_FALSE(allMarked());
+    WeaponUnit::Shot shot = a.gun->Fire({0.0f, 1.7f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(shot.hit);
+    ASSERT_EQ(shot.head, c.head);
+    rig.frames(1);
+    EXPECT_TRUE(allMarked());
+    rig.frames(16);  // past a quarter of a second
+    EXPECT_FALSE(allMarked());
+  }
 }
 
 // A level's worth of trees, houses, rocks and dinosaurs costs one draw per mesh kind, and a steady
