@@ -13,7 +13,9 @@
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/ShotRules.h"
+#include "platform/kit/SlowBullet.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Appearance.h"
 #include "platform/render/Camera.h"
 
 namespace engine {
@@ -128,9 +130,9 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
     GameObject* attacker = player ? player : &gameObject();
     if (hit.distance > longShotDistance && health->hitPoints < longShotMaxHitPoints) {
       shot.longShot = true;
-      startRoutine(LongShot(health, shot.head, origin, hit.point, attacker));
+      launchLongShot(*health, shot.head, origin, hit.point, attacker);
     } else {
-      shot.killed = hitCreature(*health, shot.head, attacker);
+      shot.killed = hitCreature(*health, shot.head, attacker, origin, hit.point);
     }
     break;
   }
@@ -139,48 +141,56 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
   return shot;
 }
 
-bool WeaponUnit::hitCreature(HealthUnit& health, bool head, GameObject* attacker) {
+KillShotView::Settings WeaponUnit::killShotSettings() const {
+  KillShotView::Settings settings;
+  settings.lastTarget = lastTarget;
+  settings.zoomBlockRequest = zoomBlockRequest;
+  settings.timeScale = killShotTimeScale;
+  settings.realSeconds = killShotRealSeconds;
+  return settings;
+}
+
+bool WeaponUnit::hitCreature(HealthUnit& health, bool head, GameObject* attacker, Vec3 from, Vec3 to) {
   const bool killed = health.applyShot(damage, head, headShotRule_, usesBodyShotPath(), attacker);
-  if (killed && lastTarget && *lastTarget && !killShotView_) startRoutine(KillShotView());
+  if (killed) KillShotView::present(world(), killShotSettings(), from, to);
   return killed;
 }
 
-Routine WeaponUnit::LongShot(Handle<HealthUnit> target, bool head, Vec3 from, Vec3 to, Handle<GameObject> attacker) {
-  HealthUnit* health = target.get();
-  NpcBrain* brain = health ? health->gameObject().getComponent<NpcBrain>() : nullptr;
-  Handle<NpcBrain> brainHandle(brain);
-  if (brain) brain->slowDown();
-  Handle<GameObject> bullet;
+// The bullet flies on its own object: the weapon may be switched off, or gone, before it lands.
+void WeaponUnit::launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 to, GameObject* attacker) {
+  GameObject* object = nullptr;
   if (!bulletTemplate.empty()) {
-    bullet = world().templates().instantiate(world(), bulletTemplate, from, math::lookRotation(to - from));
+    object = world().templates().instantiate(world(), bulletTemplate, from, math::lookRotation(to - from));
+    if (object) object->setName(SlowBullet::kObjectName);
   }
-  const float flightSeconds = math::distance(from, to) / std::max(1.0f, bulletSpeed);
-  const float launched = world().time().now;
-  for (;;) {
-    float t = (world().time().now - launched) / flightSeconds;
-    if (GameObject* b = bullet.get()) b->transform().setPosition(math::lerp(from, to, t));
-    if (t >= 1.0f) break;
-    co_await nextFrame();
+  if (!object) {
+    object = &world().createObject(SlowBullet::kObjectName);
+    Appearance& look = object->addComponent<Appearance>();
+    look.size = KillShotView::kBulletSize;
+    look.colour = KillShotView::kBulletColour;
   }
-  if (NpcBrain* b = brainHandle.get()) b->setNormal();
-  if (GameObject* b = bullet.get()) world().destroy(*b);
-  if (HealthUnit* h = target.get(); h && !h->dead()) {
-    lastShot_.killed = hitCreature(*h, head, attacker.get());
-  }
+  SlowBullet::Hit hit;
+  hit.creature = health;
+  hit.from = from;
+  hit.to = to;
+  hit.head = head;
+  hit.damage = damage;
+  hit.headShotRule = headShotRule_;
+  hit.bodyShotPath = usesBodyShotPath();
+  hit.attacker = attacker;
+  hit.weapon = *this;
+  hit.shotNumber = shotsFired_;
+  hit.killShot = killShotSettings();
+  SlowBullet& bullet = object->addComponent<SlowBullet>();
+  bullet.speed = bulletSpeed;
+  bullet.launch(hit);
 }
 
-Routine WeaponUnit::KillShotView() {
-  killShotView_ = true;
-  const float before = world().timeScale();
-  world().setTimeScale(killShotTimeScale);
-  co_await waitRealSeconds(killShotRealSeconds);
-  // A pause that came meanwhile keeps its own time scale; its resume brings back the slow
-  // motion, so the view waits for it and undoes that then.
-  while (world().timeScale() <= 0.0f) co_await nextFrame();
-  if (world().timeScale() == killShotTimeScale) world().setTimeScale(before > 0.0f ? before : 1.0f);
-  if (zoomBlockRequest) *zoomBlockRequest = true;
-  killShotView_ = false;
+void WeaponUnit::longShotLanded(int shotNumber, bool killed) {
+  if (shotNumber == shotsFired_) lastShot_.killed = killed;
 }
+
+bool WeaponUnit::killShotViewActive() const { return KillShotView::under(world()) != nullptr; }
 
 void WeaponUnit::onUpdate() {
   const float now = world().time().now;

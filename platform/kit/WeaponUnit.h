@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/kit/KillShotView.h"
 #include "platform/kit/ReachedEvent.h"
 #include "platform/math/Math.h"
 #include "platform/physics/RaycastHit.h"
@@ -53,13 +54,14 @@ class WeaponUnit : public Component {
   bool scope = false;          // aims through a scope (the sniper rifles)
   float recoil = 1.0f;         // degrees the view kicks up per shot
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
-  // visible bullet; the creature is slowed while it flies and hurt when it arrives.
+  // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.
   float longShotDistance = 40.0f;         // metres
   float longShotMaxHitPoints = 600.0f;
   float bulletSpeed = 60.0f;              // metres per game second of a visible bullet
-  std::string bulletTemplate;             // the visible bullet; empty: the flight is timed unseen
-  // The kill-shot view: when *lastTarget is set, a killing shot plays in slow motion for a short
-  // real time and then asks the player to leave the zoomed view. Wired by the scene's content.
+  std::string bulletTemplate;             // the visible bullet's look; empty: a bare object
+  // The kill-shot view (KillShotView): when *lastTarget is set, a killing shot plays in slow
+  // motion for a short real time and then asks the player to leave the zoomed view. Wired by the
+  // scene's content.
   const bool* lastTarget = nullptr;
   bool* zoomBlockRequest = nullptr;
   float killShotTimeScale = 0.25f;
@@ -84,7 +86,10 @@ class WeaponUnit : public Component {
   int shotsFired() const { return shotsFired_; }
   float lastShotDistance() const { return lastShot_.distance; }
   const Shot& lastShot() const { return lastShot_; }
-  bool killShotViewActive() const { return killShotView_; }
+  // A kill-shot view is under way (whichever weapon started it).
+  bool killShotViewActive() const;
+  // A long shot fired as this weapon's shotNumber-th shot has landed (or been dropped).
+  void longShotLanded(int shotNumber, bool killed);
 
   // The name of a creature's part whose hits are head hits.
   static constexpr const char* kHeadPartName = "Head";
@@ -108,9 +113,9 @@ class WeaponUnit : public Component {
 
  private:
   void onHomingReached();
-  bool hitCreature(HealthUnit& health, bool head, GameObject* attacker);
-  Routine LongShot(Handle<HealthUnit> target, bool head, Vec3 from, Vec3 to, Handle<GameObject> attacker);
-  Routine KillShotView();
+  bool hitCreature(HealthUnit& health, bool head, GameObject* attacker, Vec3 from, Vec3 to);
+  void launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 to, GameObject* attacker);
+  KillShotView::Settings killShotSettings() const;
 
   Handle<PlayerCore> core_;
   Handle<KitInput> input_;
@@ -120,7 +125,6 @@ class WeaponUnit : public Component {
   float reloadingUntil_ = 0.0f;
   float selectedTime_ = -1.0e9f;
   int shotsFired_ = 0;
-  bool killShotView_ = false;  // the kill handler, subscribed while the weapon is enabled
 
   ReachedEvent::Token reachedToken_ = 0;
   std::vector<Handle<HomingShot>> inFlight_;

@@ -191,3 +191,155 @@ TEST(WeaponShots, ThePlayersOwnBodyIsNotInTheWay) {
   // From inside the player's own capsule.
   EXPECT_TRUE(rig.gun.Fire({0.0f, aim.y, 0.1f}, {0.0f, 0.0f, 1.0f}).hit);
 }
+
+namespace {
+// What can befall the firing weapon, or the whole game, while its shot is under way. A weapon
+// switch deactivates the weapon's object (PlayerArsenal::select).
+enum class Upset { Switch, Disable, Destroy, Pause };
+const char* nameOf(Upset u) {
+  switch (u) {
+    case Upset::Switch: return "switch";
+    case Upset::Disable: return "disable";
+    case Upset::Destroy: return "destroy";
+    case Upset::Pause: return "pause";
+  }
+  return "?";
+}
+void upset(RangeRig& rig, Upset u) {
+  switch (u) {
+    case Upset::Switch: rig.gun.gameObject().setActive(false); break;
+    case Upset::Disable: rig.gun.setEnabled(false); break;
+    case Upset::Destroy: rig.t.world->destroy(rig.gun.gameObject()); break;
+    case Upset::Pause: rig.core.togglePause(); break;
+  }
+}
+// Undoes what can be undone: the pause is resumed after two real seconds.
+void settle(RangeRig& rig, Upset u) {
+  if (u != Upset::Pause) return;
+  rig.seconds(2.0f);
+  rig.core.togglePause();
+}
+}  // namespace
+
+TEST(WeaponShots, ALongShotLandsAndTheCreatureRecoversWhateverBefallsTheWeaponInFlight) {
+  for (Upset u : {Upset::Switch, Upset::Disable, Upset::Destroy, Upset::Pause}) {
+    RangeRig rig;
+    AI& brain = rig.target(50.0f, 100.0f);
+    rig.gun.bulletSpeed = 50.0f;  // about a second of flight
+    rig.frames(2);
+    ASSERT_TRUE(rig.fireAt(brain, "Body").longShot) << nameOf(u);
+    rig.seconds(0.3f);
+    upset(rig, u);
+    settle(rig, u);
+    rig.seconds(0.5f);
+    EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 100.0f) << nameOf(u) << ": still in flight";
+    EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 0.2f) << nameOf(u) << ": still slowed";
+    rig.seconds(0.5f);
+    EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 1.0f) << nameOf(u);
+    EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 70.0f) << nameOf(u) << ": the hit landed";
+    EXPECT_EQ(rig.t.world->findIncludingInactive("SlowBullet"), nullptr) << nameOf(u) << ": the bullet is gone";
+  }
+}
+
+TEST(WeaponShots, TheKillShotViewEndsItsSlowMotionWhateverBefallsTheWeapon) {
+  for (Upset u : {Upset::Switch, Upset::Disable, Upset::Destroy}) {
+    RangeRig rig;
+    bool lastDino = true;
+    bool zoomBlock = false;
+    rig.gun.lastTarget = &lastDino;
+    rig.gun.zoomBlockRequest = &zoomBlock;
+    AI& brain = rig.target(10.0f, 20.0f);
+    rig.frames(2);
+    ASSERT_TRUE(rig.fireAt(brain, "Body").killed) << nameOf(u);
+    rig.seconds(0.5f);
+    upset(rig, u);
+    rig.seconds(0.5f);
+    EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 0.25f) << nameOf(u) << ": the view goes on";
+    rig.seconds(0.3f);
+    EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f) << nameOf(u);
+    EXPECT_TRUE(zoomBlock) << nameOf(u);
+  }
+}
+
+TEST(WeaponShots, AKillByALongShotOnTheLastCreatureIsShownAfterItLandsEvenWithTheWeaponSwitchedOff) {
+  RangeRig rig;
+  bool lastDino = true;
+  bool zoomBlock = false;
+  rig.gun.lastTarget = &lastDino;
+  rig.gun.zoomBlockRequest = &zoomBlock;
+  AI& brain = rig.target(50.0f, 20.0f);
+  rig.gun.bulletSpeed = 50.0f;
+  rig.frames(2);
+  ASSERT_TRUE(rig.fireAt(brain, "Body").longShot);
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f) << "nothing is known until it lands";
+  rig.seconds(0.3f);
+  upset(rig, Upset::Switch);
+  rig.seconds(0.8f);
+  EXPECT_TRUE(brain.HealthUnitComponent->dead());
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 0.25f);
+  rig.seconds(1.3f);
+  EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f);
+  EXPECT_TRUE(zoomBlock);
+}
+
+TEST(WeaponShots, AnUnloadMidFlightOrMidViewLeavesNoSlowMotionAndNoBullet) {
+  for (bool inView : {false, true}) {
+    RangeRig rig;
+    bool lastDino = inView;
+    rig.gun.lastTarget = &lastDino;
+    rig.gun.bulletSpeed = 50.0f;
+    rig.t.world->scenes().add(7, [](engine::World&) {});
+    AI& brain = rig.target(inView ? 10.0f : 50.0f, inView ? 20.0f : 100.0f);
+    rig.frames(2);
+    engine::WeaponUnit::Shot shot = rig.fireAt(brain, "Body");
+    ASSERT_EQ(shot.killed, inView);
+    ASSERT_EQ(shot.longShot, !inView);
+    rig.seconds(0.3f);
+    rig.t.world->loadScene(7);
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f) << (inView ? "view" : "flight");
+    rig.seconds(2.0f);
+    EXPECT_FLOAT_EQ(rig.t.world->timeScale(), 1.0f) << (inView ? "view" : "flight");
+    EXPECT_EQ(rig.t.world->objectCount(), 0u) << (inView ? "view" : "flight");
+  }
+}
+
+TEST(WeaponShots, ALongShotWhoseCreatureDiesOrGoesInFlightIsDroppedCleanly) {
+  for (bool removed : {false, true}) {
+    RangeRig rig;
+    AI& brain = rig.target(50.0f, 100.0f);
+    rig.gun.bulletSpeed = 50.0f;
+    rig.gun.fireRate = 0.0f;
+    rig.frames(2);
+    ASSERT_TRUE(rig.fireAt(brain, "Body").longShot);
+    rig.seconds(0.3f);
+    engine::HealthUnit& health = *brain.HealthUnitComponent;
+    if (removed) {
+      rig.t.world->destroy(brain.gameObject());
+    } else {
+      ASSERT_TRUE(health.applyDamage(1000.0f, nullptr));
+    }
+    rig.seconds(1.0f);
+    EXPECT_EQ(rig.kills, removed ? 0 : 1) << "counted once";
+    if (!removed) {
+      EXPECT_FLOAT_EQ(health.hitPoints, -900.0f) << "the bullet's hit was dropped";
+      EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 1.0f) << "set back at arrival";
+    }
+    EXPECT_EQ(rig.t.world->findIncludingInactive("SlowBullet"), nullptr);
+  }
+}
+
+TEST(WeaponShots, ALastKillWhileTimeIsStoppedOrNearlySoShowsNoViewAndKeepsThatTimeScale) {
+  for (float scale : {0.0f, 0.0001f}) {  // paused; behind the failed panel
+    RangeRig rig;
+    bool lastDino = true;
+    rig.gun.lastTarget = &lastDino;
+    AI& brain = rig.target(10.0f, 20.0f);
+    rig.frames(2);
+    rig.t.world->setTimeScale(scale);
+    EXPECT_TRUE(rig.fireAt(brain, "Body").killed) << scale;
+    EXPECT_FALSE(rig.gun.killShotViewActive()) << scale;
+    rig.seconds(2.0f);
+    EXPECT_FLOAT_EQ(rig.t.world->timeScale(), scale);
+  }
+}
