@@ -11,6 +11,7 @@
 #include "platform/core/TextMatch.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/KillShotView.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/WeaponUnit.h"
@@ -63,7 +64,10 @@ void SceneView::gather(World& world, float aspect) {
 
   findCamera(world, aspect);
   const float now = world.time().now;
+  killShotRide_ = false;
   world.forEachObject([this, now](GameObject& object) { visit(object, now); });
+  // The kill-shot view rides away from the player's eyes: no sights over it.
+  if (killShotRide_) crosshair_ = scope_ = hitMarker_ = hitHead_ = false;
 
   // Forget creatures that are gone, keeping the table packed.
   std::size_t kept = 0;
@@ -128,6 +132,7 @@ void SceneView::findCamera(World& world, float aspect) {
 
 void SceneView::visit(GameObject& object, float now) {
   if (!object.activeInHierarchy()) return;
+  if (const auto* view = object.getComponent<KillShotView>(); view && view->riding()) killShotRide_ = true;
   if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled()) addTrail(*trail, now);
   if (object.getComponent<HealthUnit>()) return addCreature(object, now);
   if (object.getComponent<Appearance>()) return addAppearance(object);

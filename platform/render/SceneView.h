@@ -96,6 +96,7 @@ class SceneView {
   std::size_t creatures_ = 0;
   bool crosshair_ = false;
   bool scope_ = false;
+  bool killShotRide_ = false;  // the drawn view is the kill-shot view's, not the player's eyes
   bool weapon_ = false;
   bool flash_ = false;
   bool hitMarker_ = false;
