@@ -124,9 +124,15 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   return true;
 }
 
-void Session::play() {
+void Session::begin() {
+  if (begun_) return;
+  begun_ = true;
   world_->loadScene(0);
   runner_->step();
+}
+
+void Session::play() {
+  begin();
   if (script_) {
     runCommands(*script_, *console_, *runner_);
     if (frontend_ == Frontend::Window || maxSeconds_) runner_->runToEnd();

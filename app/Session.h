@@ -39,9 +39,11 @@ class Session {
   // Opens the stream and the script and builds the world. False, with the message for standard
   // error in `problem`, when a file cannot be opened.
   bool start(const Options& options, Frontend frontend, std::string& problem);
-  // Scene 0 and its first frame, the script's commands between frames, then on to the end: the
-  // window plays on after its script until it is closed or the time limit; headless, a script
-  // without a limit ends the run.
+  // Scene 0 and its first frame. Tools that drive the frames themselves (benchmarks) stop here.
+  void begin();
+  // Begins (unless that has been done), then the script's commands between frames, then on to
+  // the end: the window plays on after its script until it is closed or the time limit;
+  // headless, a script without a limit ends the run.
   void play();
   // Ends the run ("stopped" when the game is still going), saves what the store holds, writes the
   // autoplay summary and takes the world down while the stream still listens.
@@ -57,6 +59,7 @@ class Session {
   EventStream events_;
   Frontend frontend_ = Frontend::Headless;
   std::optional<double> maxSeconds_;
+  bool begun_ = false;
   std::ifstream scriptFile_;
   std::unique_ptr<CommandLines> script_;  // null without --exec
   std::unique_ptr<engine::World> world_;

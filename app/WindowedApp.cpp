@@ -9,10 +9,9 @@
 #include "app/Options.h"
 #include "app/ScreenCommands.h"
 #include "app/Session.h"
+#include "app/WindowScreen.h"
 #include "platform/adsdk/AdScreens.h"
 #include "platform/input/Input.h"
-#include "platform/os/Screen.h"
-#include "platform/render/Frames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WidgetPainter.h"
 #include "platform/window/AudioOutput.h"
@@ -26,11 +25,14 @@ namespace {
 // One frame in the window: the window's events, the world's frame (which draws), then the swap.
 class WindowFrame {
  public:
-  WindowFrame(engine::Window& window, engine::GlRenderer& renderer, engine::World& world, engine::WidgetPainter& painter,
-              engine::AdScreens& ads)
-      : window_(window), renderer_(renderer), world_(world), painter_(painter), ads_(ads), input_(world.service<engine::Input>()) {
-    resize();
-  }
+  WindowFrame(engine::Window& window, engine::World& world, WindowScreen& screen)
+      : window_(window),
+        screen_(screen),
+        renderer_(screen.renderer()),
+        world_(world),
+        painter_(screen.painter()),
+        ads_(screen.ads()),
+        input_(world.service<engine::Input>()) {}
 
   void run() {
     SDL_Event event;
@@ -45,11 +47,7 @@ class WindowFrame {
   }
 
  private:
-  void resize() {
-    int w = window_.drawableWidth(), h = window_.drawableHeight();
-    engine::Screen::instance().setSize(w, h);
-    renderer_.setViewport(w, h);
-  }
+  void resize() { screen_.fit(window_); }
 
   // Window coordinates to drawable pixels (they differ on high-density screens).
   engine::Vec2 pixel(int x, int y) const {
@@ -96,6 +94,7 @@ class WindowFrame {
   }
 
   engine::Window& window_;
+  WindowScreen& screen_;
   engine::GlRenderer& renderer_;
   engine::World& world_;
   engine::WidgetPainter& painter_;
@@ -134,21 +133,11 @@ int runWindowed(const Options& options) {
   }
   engine::World& world = session.world();
   {
-    // The widgets are painted before any scene's own GUI, so overlays and pop-ups lie on top.
-    engine::GameObject& ui = world.createObject("ScreenWidgets");
-    world.dontDestroyOnLoad(ui);
-    engine::WidgetPainter& painter = ui.addComponent<engine::WidgetPainter>();
-    engine::AdScreens& ads = ui.addComponent<engine::AdScreens>();
-    engine::GlRenderer renderer;
-    world.setRenderer(&renderer);
-    world.service<engine::Frames>().install(&renderer);
-    WindowFrame frame(*window, renderer, world, painter, ads);
+    WindowScreen screen(world, *window);
+    WindowFrame frame(*window, world, screen);
     session.runner().setFrameDriver([&frame] { frame.run(); });
     session.play();
     session.runner().setFrameDriver({});
-    world.service<engine::Frames>().install(nullptr);
-    // The renderer lets go of the GUI's context while the world still holds it.
-    world.setRenderer(nullptr);
   }
   session.finish();
   return 0;

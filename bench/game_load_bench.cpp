@@ -5,15 +5,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "app/GameCommands.h"
-#include "content/Scenes.h"
-#include "game/GuiManager.h"
-#include "platform/adsdk/AdSdks.h"
+#include "app/Options.h"
+#include "app/Session.h"
 #include "platform/core/World.h"
 #include "platform/os/AppPaths.h"
-#include "platform/prefs/PrefsStore.h"
 
 namespace {
 
@@ -24,23 +23,25 @@ constexpr int kLevelScene = 2;
 struct DataFolder {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hunt-bench-" + std::to_string(::getpid()));
-  DataFolder() {
-    std::filesystem::create_directories(dir);
-    engine::AppPaths::instance().configure(dir);
-  }
+  DataFolder() { std::filesystem::create_directories(dir); }
   ~DataFolder() {
     engine::AppPaths::instance().reset();
     std::filesystem::remove_all(dir);
   }
 };
 
-std::unique_ptr<engine::World> launch(const DataFolder& data) {
-  auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
-  world->setPrefs(std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(data.dir)));
-  engine::AdSdks::installSimulated(*world);
-  content::registerScenes(*world);
-  world->loadScene(0);
-  return world;
+// The game launched as `hunt --headless` launches it, up to the first frame of scene 0; its
+// event stream is discarded.
+std::unique_ptr<app::Session> launch(const DataFolder& data) {
+  app::Options options;
+  options.headless = true;
+  options.dataDir = data.dir.string();
+  options.eventsFile = "";
+  auto session = std::make_unique<app::Session>();
+  std::string problem;
+  if (!session->start(options, app::Frontend::Headless, problem)) return nullptr;
+  session->begin();
+  return session;
 }
 
 // Until the scene's first frame has run: the load happens at the end of a frame, the scene's
@@ -53,10 +54,11 @@ void runToFirstFrameOf(engine::World& world, int scene) {
 void BM_LaunchToMenuFrame(benchmark::State& state) {
   DataFolder data;
   for (auto _ : state) {
-    auto world = launch(data);
-    runToFirstFrameOf(*world, kMenuScene);
+    auto session = launch(data);
+    if (!session) return state.SkipWithError("the session did not start");
+    runToFirstFrameOf(session->world(), kMenuScene);
     state.PauseTiming();
-    world.reset();
+    session.reset();
     state.ResumeTiming();
   }
 }
@@ -64,21 +66,23 @@ BENCHMARK(BM_LaunchToMenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LevelLoad(benchmark::State& state) {
   DataFolder data;
-  auto world = launch(data);
-  runToFirstFrameOf(*world, kMenuScene);
+  auto session = launch(data);
+  if (!session) return state.SkipWithError("the session did not start");
+  engine::World& world = session->world();
+  runToFirstFrameOf(world, kMenuScene);
   int level = static_cast<int>(state.range(0));
-  app::playLevel(*world, level);  // bakes what the level needs, once
-  runToFirstFrameOf(*world, kLevelScene);
+  app::playLevel(world, level);  // bakes what the level needs, once
+  runToFirstFrameOf(world, kLevelScene);
   for (auto _ : state) {
     state.PauseTiming();
-    world->loadScene(kMenuScene);
-    runToFirstFrameOf(*world, kMenuScene);
+    world.loadScene(kMenuScene);
+    runToFirstFrameOf(world, kMenuScene);
     state.ResumeTiming();
-    app::playLevel(*world, level);
-    world->runFrame();  // the frame that loads the level scene
-    world->runFrame();  // the level's first frame
+    app::playLevel(world, level);
+    world.runFrame();  // the frame that loads the level scene
+    world.runFrame();  // the level's first frame
   }
-  state.counters["objects"] = static_cast<double>(world->objectCount());
+  state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 BENCHMARK(BM_LevelLoad)->ArgName("level")->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
