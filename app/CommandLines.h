@@ -49,12 +49,16 @@ class PolledLines final : public CommandLines {
  private:
   bool takeLine(std::string& line);
 
+  // Reads of one call at most (each of a chunk): 256 kB.
+  static constexpr int kMostReadsPerCall = 64;
+
   int fd_;
   bool owned_;
   int waitMs_;
   bool ended_ = false;
   std::string buffer_;     // bytes read and not yet handed over start at `start_`
   std::size_t start_ = 0;
+  std::size_t searched_ = 0;  // no newline before this, from `start_` on
   std::array<char, 4096> chunk_{};
 };
 

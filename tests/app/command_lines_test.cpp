@@ -151,14 +151,12 @@ TEST(CommandLines, APipeHandsOverWholeLinesAsTheyArrive) {
   ASSERT_EQ(lines.next(line), Next::Line);
   EXPECT_EQ(line, "");
   EXPECT_EQ(lines.next(line), Next::Waiting);
-  // A line longer than one read comes whole.
+  // A line longer than one read that has arrived whole comes in one call, with no frame between.
   std::string longLine = "press " + std::string(10000, 'x');
   send("ames 2\n" + longLine + "\nquit");
   ASSERT_EQ(lines.next(line), Next::Line);
   EXPECT_EQ(line, "frames 2");
-  Next got = Next::Waiting;
-  for (int reads = 0; reads < 10 && got == Next::Waiting; ++reads) got = lines.next(line);
-  ASSERT_EQ(got, Next::Line);
+  ASSERT_EQ(lines.next(line), Next::Line);
   EXPECT_EQ(line, longLine);
   EXPECT_EQ(lines.next(line), Next::Waiting) << "'quit' may have more to come";
   ::close(ends[1]);
