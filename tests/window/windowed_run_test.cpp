@@ -136,4 +136,21 @@ TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
   ASSERT_NE(shot.data, nullptr);
 }
 
+// The window starts the same session as headless: the C key's capture is told on the stream,
+// and its picture, of the window's size, lies under the data folder.
+TEST_F(WindowedRun, TheCaptureKeyIsReportedOnTheStreamAsHeadless) {
+  ASSERT_EQ(run("wait 1\nkey c\nwait 1\nquit\n"), 0) << slurp("stderr");
+  std::string events = slurp("events");
+  EXPECT_NE(events.find("\"event\":\"screenshot\""), std::string::npos) << events;
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(path("data") / "app" / "screenshots")) {
+    Image shot(entry.path());
+    ASSERT_NE(shot.data, nullptr) << entry.path();
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 360);
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 1);
+}
+
 }  // namespace
