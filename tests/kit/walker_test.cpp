@@ -6,6 +6,7 @@
 
 #include "platform/kit/CameraControlBase.h"
 #include "platform/kit/WaterZone.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/kit/WorldShifter.h"
 #include "tests/kit/PlayerRig.h"
 
@@ -295,6 +296,37 @@ TEST(PlayerKitTest, WalkingDrivesTheViewWavesAndTheWeaponFollowsTheCameraWithIts
   EXPECT_NEAR(held.x, expected.x, 0.01f);
   EXPECT_NEAR(held.y, expected.y, 0.01f);
   EXPECT_NEAR(held.z, expected.z, 0.01f);
+}
+
+// Aiming down the sights draws the weapon in under the line of sight and narrows the view to the
+// weapon's zoom; letting go brings both back. In third person the view keeps its field.
+TEST(PlayerKitTest, AimingDrawsTheWeaponInAndNarrowsTheView) {
+  PlayerRig rig;
+  WeaponUnit& gun = rig.world.createObject("Gun", &rig.weapons.transform()).addComponent<WeaponUnit>();
+  gun.zoomFieldOfView = 40.0f;
+  auto& control = rig.cameraObject.addComponent<CameraControlBase>();
+  rig.frames(30);
+  auto heldAt = [&rig](Vec3 offset) {
+    const Transform& view = rig.cameraObject.transform();
+    return math::magnitude(rig.weapons.transform().position() - (view.position() + math::rotate(view.rotation(), offset))) < 0.01f;
+  };
+  EXPECT_TRUE(heldAt(rig.sway.restOffset));
+  EXPECT_NEAR(rig.camera.fieldOfView, 60.0f, 1e-3f);
+
+  rig.core.setZoomed(true);
+  rig.seconds(1.0f);
+  EXPECT_TRUE(heldAt(rig.sway.aimOffset));
+  EXPECT_NEAR(rig.camera.fieldOfView, 40.0f, 0.1f);
+
+  rig.core.setZoomed(false);
+  rig.seconds(1.0f);
+  EXPECT_TRUE(heldAt(rig.sway.restOffset));
+  EXPECT_NEAR(rig.camera.fieldOfView, 60.0f, 0.1f);
+
+  control.thirdPersonActive = true;
+  rig.core.setZoomed(true);
+  rig.seconds(1.0f);
+  EXPECT_NEAR(rig.camera.fieldOfView, 60.0f, 0.1f);
 }
 
 TEST(PlayerKitTest, TheWaterZoneWritesTheUnderwaterViewOnlyWhenTheCameraCrossesItsSurface) {
