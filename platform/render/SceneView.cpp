@@ -35,7 +35,9 @@ constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
 constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kGunMetal{0.16f, 0.16f, 0.18f, 1.0f};
 constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Vec4 kFlash{1.0f, 0.86f, 0.45f, 1.0f};
+// Past 1 so that even the shaded side saturates: the flash glows instead of showing the light's
+// facets.
+constexpr Vec4 kFlash{2.8f, 2.3f, 0.5f, 1.0f};
 constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
 constexpr Vec4 kShirt{0.66f, 0.58f, 0.38f, 1.0f};
 constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
@@ -162,7 +164,7 @@ void SceneView::addWeapon(const GameObject& weapons, float now) {
   weapon_ = true;
   const float since = now - unit->shootStartTime;
   if (since >= 0.0f && since < kFlashSeconds) {
-    push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.09f, 0.09f, 0.14f}), kFlash);
+    push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.07f, 0.07f, 0.12f}), kFlash);
     flash_ = true;
   }
 }
