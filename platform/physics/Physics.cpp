@@ -148,10 +148,156 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// A sweep of a round shape (a sphere, or a capsule: a core segment grown by radius) against
+// unscaled triangle meshes, done as Bullet's own sweep does it, step for step, except that a
+// triangle the whole swept shape stays clear of is left out before the exact cast. Bullet's
+// conservative advancement reports a hit only within a millimetre of a triangle, and its distances
+// never fall below the true ones, so a triangle kept kClearance away (along the triangle's normal,
+// an edge's outward normal or the motion) could not have been hit: the result is the same bit for
+// bit, for a fraction of the cost on ground the shape slides along or lifts off.
+struct MeshSweep {
+  static constexpr btScalar kClearance = 0.005f;  // metres; far above Bullet's 1 mm and float error
+
+  const btConvexShape* shape = nullptr;
+  btTransform from, to;
+  btVector3 core[4];  // the core segment's ends at the start and at the end of the sweep (world)
+  btScalar radius = 0.0f;
+  bool culling = true;
+  std::uint64_t* cast = nullptr;    // triangles given to the exact cast
+  std::uint64_t* culled = nullptr;  // triangles left out
+
+  // The sweep of a round shape whose core segment runs from centre + half to centre - half.
+  void prepare(const btConvexShape* s, const btTransform& f, const btTransform& t, btVector3 half, btScalar r) {
+    shape = s;
+    from = f;
+    to = t;
+    radius = r;
+    core[0] = f.getOrigin() + half;
+    core[1] = f.getOrigin() - half;
+    core[2] = t.getOrigin() + half;
+    core[3] = t.getOrigin() - half;
+  }
+  // A collider's own shape: false when it is not a capsule or a sphere, or turns on the way; its
+  // sweeps then go to Bullet whole.
+  bool prepareCollider(const btCollisionShape* s, const btTransform& f, const btTransform& t) {
+    if (!(t.getBasis() == f.getBasis())) return false;
+    if (s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto* capsule = static_cast<const btCapsuleShape*>(s);
+      prepare(capsule, f, t, f.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight(),
+              capsule->getRadius());
+      return true;
+    }
+    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      const auto* sphere = static_cast<const btSphereShape*>(s);
+      prepare(sphere, f, t, btVector3(0, 0, 0), sphere->getRadius());
+      return true;
+    }
+    return false;
+  }
+
+  static bool handles(const btCollisionObject* object) {
+    return object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+  }
+
+  // Bullet's triangle-by-triangle cast with the cut in front of it; hits go to result as Bullet's
+  // own bridge sends them.
+  struct TriangleCast final : btTriangleConvexcastCallback {
+    TriangleCast(const MeshSweep& sweep, const btTransform& meshToWorld, btScalar margin,
+                 btCollisionWorld::ConvexResultCallback& result, const btCollisionObject* object)
+        : btTriangleConvexcastCallback(sweep.shape, sweep.from, sweep.to, meshToWorld, margin),
+          sweep_(sweep),
+          result_(result),
+          object_(object) {
+      const btTransform worldToMesh = meshToWorld.inverse();
+      for (int i = 0; i < 4; ++i) core_[i] = worldToMesh * sweep.core[i];
+      motion_ = core_[2] - core_[0];
+      btScalar length = motion_.length();
+      motion_ = length > btScalar(1e-12) ? motion_ / length : btVector3(0, 0, 0);
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+      if (sweep_.culling && clear(triangle)) {
+        ++*sweep_.culled;
+        return;
+      }
+      ++*sweep_.cast;
+      btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+      if (fraction > result_.m_closestHitFraction) return fraction;
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = partId;
+      info.m_triangleIndex = triangleIndex;
+      btCollisionWorld::LocalConvexResult hit(object_, &info, normal, point, fraction);
+      return result_.addSingleResult(hit, true);
+    }
+
+   private:
+    // Some axis (the triangle's normal, an edge's outward normal in its plane, or the motion)
+    // separates the swept shape from the triangle with kClearance to spare.
+    bool clear(const btVector3* t) const {
+      const btVector3 edges[3] = {t[1] - t[0], t[2] - t[1], t[0] - t[2]};
+      btVector3 normal = edges[0].cross(t[2] - t[0]);
+      btScalar length = normal.length();
+      if (!(length > btScalar(1e-12))) return false;  // degenerate: Bullet judges it
+      normal /= length;
+      if (apart(t, normal)) return true;
+      for (const btVector3& edge : edges) {
+        btVector3 axis = edge.cross(normal);
+        btScalar l = axis.length();
+        if (l > btScalar(1e-12) && apart(t, axis / l)) return true;
+      }
+      return motion_.length2() > 0 && apart(t, motion_);
+    }
+    bool apart(const btVector3* t, const btVector3& axis) const {
+      btScalar tMin = t[0].dot(axis), tMax = tMin;
+      for (int i = 1; i < 3; ++i) {
+        btScalar d = t[i].dot(axis);
+        tMin = std::min(tMin, d);
+        tMax = std::max(tMax, d);
+      }
+      btScalar sMin = core_[0].dot(axis), sMax = sMin;
+      for (int i = 1; i < 4; ++i) {
+        btScalar d = core_[i].dot(axis);
+        sMin = std::min(sMin, d);
+        sMax = std::max(sMax, d);
+      }
+      const btScalar reach = sweep_.radius + m_triangleCollisionMargin + kClearance;
+      return sMin - reach > tMax || sMax + reach < tMin;
+    }
+
+    const MeshSweep& sweep_;
+    btCollisionWorld::ConvexResultCallback& result_;
+    const btCollisionObject* object_;
+    btVector3 core_[4];  // in the mesh's space
+    btVector3 motion_;   // unit, in the mesh's space
+  };
+
+  // What btCollisionWorld::objectQuerySingle does for an unscaled triangle mesh.
+  void run(const btCollisionObject* object, btCollisionWorld::ConvexResultCallback& result) const {
+    auto* mesh = static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object->getCollisionShape()));
+    const btTransform& meshToWorld = object->getWorldTransform();
+    const btTransform worldToMesh = meshToWorld.inverse();
+    const btVector3 fromLocal = worldToMesh * from.getOrigin();
+    const btVector3 toLocal = worldToMesh * to.getOrigin();
+    const btTransform rotation(worldToMesh.getBasis() * to.getBasis());
+    TriangleCast triangles(*this, meshToWorld, mesh->getMargin(), result, object);
+    triangles.m_hitFraction = result.m_closestHitFraction;
+    triangles.m_allowedPenetration = 0.0f;  // convexSweepTest's default, which the queries use
+    btVector3 boxMin, boxMax;
+    shape->getAabb(rotation, boxMin, boxMax);
+    mesh->performConvexcast(&triangles, fromLocal, toLocal, boxMin, boxMax);
+  }
+};
+
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
-  explicit ClosestSweep(QueryFilter f, Exclusion e = {}) : filter(f), exclusion(e) {}
+  explicit ClosestSweep(QueryFilter f, Exclusion e = {}, const MeshSweep* m = nullptr)
+      : filter(f), exclusion(e), meshes(m) {}
   QueryFilter filter;
   Exclusion exclusion;
+  const MeshSweep* meshes;  // when set, triangle meshes are swept here, in the broadphase's order
   const btCollisionObject* hitObject = nullptr;
   btVector3 normal{0, 0, 0};
   btVector3 point{0, 0, 0};
@@ -159,7 +305,14 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return filter.accepts(object) && !exclusion.excludes(object);
+    if (!filter.accepts(object) || exclusion.excludes(object)) return false;
+    if (meshes && MeshSweep::handles(object)) {
+      // Bullet calls this just before its own query of the object: answering here and declining
+      // keeps every hit in the order Bullet would have found it.
+      meshes->run(object, const_cast<ClosestSweep&>(*this));
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -266,6 +419,9 @@ struct Physics::Impl {
   const World* owner = nullptr;
   std::uint64_t syncedStamp = ~std::uint64_t{0};  // the world's transform stamp at the last sync
   std::uint32_t queryMark = 0;
+  bool sweepCulling = true;
+  std::uint64_t trianglesCast = 0;
+  std::uint64_t trianglesCulled = 0;
   int inWorldCount = 0;
   int triggersInWorld = 0;
 
@@ -468,6 +624,14 @@ struct Physics::Impl {
     return hit;
   }
 
+  MeshSweep meshSweep() {
+    MeshSweep sweep;
+    sweep.culling = sweepCulling;
+    sweep.cast = &trianglesCast;
+    sweep.culled = &trianglesCulled;
+    return sweep;
+  }
+
   // The query segment cut to the world's bounds (plus a margin), for precision and speed.
   bool clip(Vec3 origin, Vec3 direction, float maxDistance, float margin, float& t0, float& t1) const {
     if (inWorldCount == 0) return false;
@@ -564,7 +728,9 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDis
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), toBt(origin + direction * t0));
   btTransform to(btQuaternion::getIdentity(), toBt(origin + direction * t1));
-  ClosestSweep callback({mask, includeTriggers});
+  MeshSweep meshes = impl_->meshSweep();
+  meshes.prepare(&sphere, from, to, btVector3(0, 0, 0), sphere.getRadius());
+  ClosestSweep callback({mask, includeTriggers}, {}, &meshes);
   impl_->world.convexSweepTest(&sphere, from, to, callback);
   if (!callback.hitObject) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
@@ -580,7 +746,9 @@ bool Physics::sweepCollider(const Collider& self, Vec3 from, Vec3 motion, LayerM
   auto* shape = static_cast<const btConvexShape*>(body->bullet->getCollisionShape());
   const btMatrix3x3& basis = body->bullet->getWorldTransform().getBasis();
   btTransform start(basis, toBt(from)), end(basis, toBt(from + motion));
-  ClosestSweep callback({mask, false}, {body->bullet.get(), &self.ignored_});
+  MeshSweep meshes = impl_->meshSweep();
+  ClosestSweep callback({mask, false}, {body->bullet.get(), &self.ignored_},
+                        meshes.prepareCollider(shape, start, end) ? &meshes : nullptr);
   impl_->world.convexSweepTest(shape, start, end, callback);
   if (!callback.hitObject) return false;
   hit = impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point),
@@ -816,5 +984,11 @@ void Physics::getColliders(std::vector<Collider*>& out) const {
 std::uint64_t Physics::reposeCount() const { return impl_->reposes; }
 
 std::uint64_t Physics::dirtyCheckCount() const { return impl_->dirtyChecks; }
+
+void Physics::setSweepCulling(bool on) { impl_->sweepCulling = on; }
+
+std::uint64_t Physics::sweptTriangleCount() const { return impl_->trianglesCast; }
+
+std::uint64_t Physics::culledTriangleCount() const { return impl_->trianglesCulled; }
 
 }  // namespace engine

@@ -100,6 +100,12 @@ class Physics final : public WorldService, public WorldSystem {
   // How many colliders were checked for movement (tests and tools: queries between two moves
   // check none).
   std::uint64_t dirtyCheckCount() const;
+  // Sphere casts and the mover's sweeps leave out, before Bullet's exact cast, the triangles of a
+  // mesh that the swept shape stays well clear of; the result is the same as without. Tests and
+  // tools switch it off to compare, and count the triangles cast and left out.
+  void setSweepCulling(bool on);
+  std::uint64_t sweptTriangleCount() const;
+  std::uint64_t culledTriangleCount() const;
 
   // ---- Frame steps ----
   void deliverTriggerEvents() override;
