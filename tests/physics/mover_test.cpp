@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/physics/PhysicsRig.h"
 
@@ -201,4 +204,114 @@ TEST(MoverTest, RaysSeeTheMoverAsAnUprightCapsule) {
   ASSERT_TRUE(rig.physics.raycast({-5, 1.0f, 0}, {1, 0, 0}, 10.0f, hit));  // along the cylinder part
   EXPECT_EQ(hit.collider, &rig.mover);
   EXPECT_NEAR(hit.distance, 5.0f - 0.4f, kTolerance);
+}
+
+namespace {
+// Hilly ground of 2 m cells with a sharp ridge, turned and moved off the origin so that the mesh's
+// own space differs from the world's, plus a box and a second mover to bump into.
+struct HillRig : PhysicsRig {
+  static constexpr int kCells = 16;
+  static constexpr float kCell = 2.0f;
+  GameObject& hills = object("hills", {3, -1, -2});
+  MeshCollider& mesh = hills.addComponent<MeshCollider>();
+  HillRig() {
+    hills.transform().setLocalEulerAngles({0, 30, 0});
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    const int side = kCells + 1;
+    for (int i = 0; i < side; ++i) {
+      for (int j = 0; j < side; ++j) {
+        float x = (static_cast<float>(i) - kCells * 0.5f) * kCell;
+        float z = (static_cast<float>(j) - kCells * 0.5f) * kCell;
+        float y = 0.8f * std::sin(x / 3.0f) * std::cos(z / 4.0f) + (i == 11 ? 0.6f : 0.0f);
+        vertices.push_back({x, y, z});
+      }
+    }
+    for (int i = 0; i < kCells; ++i) {
+      for (int j = 0; j < kCells; ++j) {
+        int v00 = i * side + j, v01 = v00 + 1, v10 = v00 + side, v11 = v10 + 1;
+        indices.insert(indices.end(), {v00, v01, v11, v00, v11, v10});
+      }
+    }
+    mesh.setMesh(std::move(vertices), std::move(indices));
+    box("crate", {5, 0, 4}, {2, 3, 2});
+    GameObject& other = object("other", {-4, 1, 3});
+    other.addComponent<CharacterMover>().setCentre({0, 0.9f, 0});
+  }
+};
+
+struct Step {
+  Vec3 position;
+  CollisionFlags flags;
+  Vec3 sideNormal;
+};
+
+// A seeded walk of a mover over the hills: turns, runs, jumps, falls.
+std::vector<Step> walk(CharacterMover& mover, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  mover.transform().setPosition({unit(random) * 6.0f, 2.0f, unit(random) * 6.0f});
+  std::vector<Step> steps;
+  Vec3 heading(unit(random), 0.0f, unit(random));
+  float vertical = 0.0f;
+  for (int i = 0; i < 240; ++i) {
+    if (i % 20 == 0) heading = Vec3(unit(random), 0.0f, unit(random)) * 0.15f;
+    vertical = mover.isGrounded() ? (i % 60 == 30 ? 0.2f : -0.02f) : vertical - 0.01f;
+    mover.move(heading + Vec3(0.0f, vertical, 0.0f));
+    steps.push_back({mover.transform().position(), mover.collisionFlags(), mover.lastSideNormal()});
+  }
+  return steps;
+}
+}  // namespace
+
+TEST(MoverTest, LeavingOutClearTrianglesChangesNoMoveOrCast) {
+  HillRig rig;
+  GameObject& walker = rig.object("walker");
+  auto& mover = walker.addComponent<CharacterMover>();
+  mover.setCentre({0, 0.9f, 0});
+  std::uint64_t cast = 0, culled = 0;
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    rig.physics.setSweepCulling(false);
+    std::vector<Step> whole = walk(mover, seed);
+    rig.physics.setSweepCulling(true);
+    const std::uint64_t castBefore = rig.physics.sweptTriangleCount();
+    const std::uint64_t culledBefore = rig.physics.culledTriangleCount();
+    std::vector<Step> cut = walk(mover, seed);
+    cast += rig.physics.sweptTriangleCount() - castBefore;
+    culled += rig.physics.culledTriangleCount() - culledBefore;
+    ASSERT_EQ(whole.size(), cut.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i));
+      // Exactly the same, not nearly: the cut may only skip what Bullet would have missed.
+      ASSERT_EQ(whole[i].position, cut[i].position);
+      ASSERT_EQ(whole[i].flags, cut[i].flags);
+      ASSERT_EQ(whole[i].sideNormal, cut[i].sideNormal);
+    }
+  }
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int hits = 0;
+  for (int i = 0; i < 200; ++i) {
+    Vec3 origin(unit(random) * 12.0f, 1.0f + unit(random) * 1.5f, unit(random) * 12.0f);
+    Vec3 direction(unit(random), unit(random) - 0.3f, unit(random));
+    float radius = 0.1f + 0.5f * (unit(random) + 1.0f);
+    RaycastHit whole, cut;
+    rig.physics.setSweepCulling(false);
+    bool hitWhole = rig.physics.sphereCast(origin, radius, direction, 6.0f, kAllLayers, whole);
+    rig.physics.setSweepCulling(true);
+    bool hitCut = rig.physics.sphereCast(origin, radius, direction, 6.0f, kAllLayers, cut);
+    SCOPED_TRACE("cast " + std::to_string(i));
+    ASSERT_EQ(hitWhole, hitCut);
+    if (!hitWhole) continue;
+    ++hits;
+    EXPECT_EQ(whole.collider, cut.collider);
+    EXPECT_EQ(whole.point, cut.point);
+    EXPECT_EQ(whole.normal, cut.normal);
+    EXPECT_EQ(whole.distance, cut.distance);
+    EXPECT_EQ(whole.faceIndex, cut.faceIndex);
+  }
+  EXPECT_GT(hits, 50);
+  // And the cut did cut: most triangles near a walker on gentle ground are clear of its sweeps.
+  EXPECT_GT(culled, cast) << culled << " " << cast;
 }
