@@ -332,7 +332,8 @@ void Autoplay::actInLevel() {
 void Autoplay::finishLevel(LevelEnd end) {
   levelEnded_ = true;
   hunter_.end();
-  int killed = firstNumber(textOf("Enemy"), 0);
+  // The counter as it last stood: a won level hides it behind the complete panel.
+  int killed = firstNumber(counterText(), 0);
   const char* result = "won";
   if (end == LevelEnd::Won) {
     runCoins_ = numberIn("coinsComplete", 0);
@@ -373,6 +374,12 @@ bool Autoplay::pressable(std::string_view name) const {
 
 std::string Autoplay::textOf(std::string_view name) const {
   engine::GameObject* object = world_.find(name);
+  engine::Text* text = object ? object->getComponent<engine::Text>() : nullptr;
+  return text ? text->text : std::string();
+}
+
+std::string Autoplay::counterText() const {
+  engine::GameObject* object = world_.findIncludingInactive("Enemy");
   engine::Text* text = object ? object->getComponent<engine::Text>() : nullptr;
   return text ? text->text : std::string();
 }

@@ -80,6 +80,8 @@ class Autoplay {
   bool shown(std::string_view name) const;
   bool pressable(std::string_view name) const;
   std::string textOf(std::string_view name) const;
+  // The level's kill counter ("killed/target"), shown or hidden.
+  std::string counterText() const;
   int numberIn(std::string_view name, int fallback) const;
   bool adOnScreen() const;
   // Presses a pressable button, writes the press to the stream and pauses as a person would.

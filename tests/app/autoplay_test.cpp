@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/EventStream.h"
@@ -117,6 +121,9 @@ TEST(Autoplay, AfterALossItReplaysOrGoesHomeForABetterGun) {
 
 TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
   AutoplayRig rig({}, true, /*untilLevel=*/1);
+  const std::string eventsFile = ::testing::TempDir() + "autoplay_quits_events.jsonl";
+  std::string error;
+  ASSERT_TRUE(rig.events.open(eventsFile, error)) << error;
   ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
   rig.runner->runFor(3.0);
   // Both dinosaurs of level 1 fall to the kit's damage path, as shots would bring them down.
@@ -129,4 +136,18 @@ TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
   EXPECT_EQ(rig.bot->tally().highestLevelWon, 1);
   EXPECT_EQ(rig.savedInt("mode1", 0), 2);
   EXPECT_GE(rig.savedInt("coins", 50), 550 + 400) << "the bonus and the run's coins";
+
+  // The level's line tells its kills, though the counter is hidden behind the complete panel.
+  std::ifstream events(eventsFile);
+  int wonLines = 0;
+  for (std::string line; std::getline(events, line);) {
+    nlohmann::json event = nlohmann::json::parse(line);
+    if (event["event"] != "autoplay" || !event.contains("result")) continue;
+    ++wonLines;
+    EXPECT_EQ(event["result"], "won");
+    EXPECT_EQ(event["level"], 1);
+    EXPECT_EQ(event["killed"], 2) << line;
+  }
+  EXPECT_EQ(wonLines, 1);
+  std::remove(eventsFile.c_str());
 }
