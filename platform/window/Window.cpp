@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "platform/core/Log.h"
 #include "platform/os/Screen.h"
 
@@ -56,6 +59,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() {
+  if (inFlight_) glDeleteSync(static_cast<GLsync>(inFlight_));
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -90,6 +94,16 @@ void Window::setMouseCaptured(bool captured) {
   mouseCaptured_ = captured;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+  // At most one frame in flight. Without a vsync wait (a software driver, an offscreen surface)
+  // nothing else holds the game back, and the driver queues frame after frame, with the memory
+  // each one holds, faster than it can draw them.
+  if (inFlight_) {
+    glClientWaitSync(static_cast<GLsync>(inFlight_), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(static_cast<GLsync>(inFlight_));
+  }
+  inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace engine

@@ -46,6 +46,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* inFlight_ = nullptr;  // the fence of the last frame handed to the driver
   bool fullscreen_ = false;
   bool mouseCaptured_ = false;
 };
