@@ -1,9 +1,12 @@
 #include "platform/kit/PlayerFigure.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/CameraControlBase.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerWalker.h"
 
 namespace engine {
 
@@ -11,6 +14,14 @@ void PlayerFigure::onStart() {
   camera_ = CameraControlBase::onMainCamera(world());
   if (CameraControlBase* camera = camera_.get()) camera->playerFigure = this;
   core_ = gameObject().getComponentInParent<PlayerCore>();
+  walker_ = gameObject().getComponentInParent<PlayerWalker>();
+}
+
+Vec3 PlayerFigure::hands() const {
+  const PlayerWalker* walker = walker_.get();
+  if (!walker) return handOffset;
+  if (walker->prone) return proneHandOffset;
+  return handOffset - Vec3{0.0f, std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f), 0.0f};
 }
 
 void PlayerFigure::onUpdate() {
@@ -30,7 +41,7 @@ void PlayerFigure::onLateUpdate() {
   GameObject* player = camera->playerObj.get();
   if (!weapons || !player) return;
   // The camera has turned the weapon with the view this frame; only its place is the figure's.
-  weapons->transform().setPosition(player->transform().transformPoint(handOffset));
+  weapons->transform().setPosition(player->transform().transformPoint(hands()));
 }
 
 }  // namespace engine

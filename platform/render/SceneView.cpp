@@ -14,6 +14,7 @@
 #include "platform/kit/KillShotView.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -275,25 +276,32 @@ void SceneView::addAppearance(GameObject& object) {
   }
 }
 
-void SceneView::addFigure(GameObject& object, const Mat4& root) {
+void SceneView::addFigure(GameObject& object, const Mat4& placed) {
+  // Crouching lowers the body on shorter legs; lying prone it lies face down along its forward.
+  const auto* walker = object.getComponentInParent<PlayerWalker>();
+  const bool prone = walker && walker->prone;
+  const float drop = walker && !prone ? std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f) : 0.0f;
+  const Mat4 root = prone ? glm::translate(placed, Vec3{0.0f, 0.13f, 0.0f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}))
+                          : placed;
+  const float hip = std::max(0.86f - drop, 0.3f);  // metres of leg
   auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
   // While the camera passes through the head (entering or leaving third person) the body would
   // fill the view: it shows once the camera is clear of it.
-  if (math::magnitude(camera_.position - at({0.0f, 1.55f, 0.0f})) < 0.6f) return;
+  if (math::magnitude(camera_.position - at({0.0f, hip + 0.69f, 0.0f})) < 0.6f) return;
   figure_ = true;
   const Appearance& look = *object.getComponent<Appearance>();
   Vec4 shirt = chosen(look, kShirt);
   for (float side : {-0.11f, 0.11f}) {
-    push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{side, 0.43f, 0.0f}), Vec3{0.15f, 0.86f, 0.17f}), kTrousers);
+    push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}), kTrousers);
   }
-  push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, 1.14f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
-  push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 1.6f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}), kSkin);
-  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 1.68f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
-  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 1.7f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
+  push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.28f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
+  push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.74f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}), kSkin);
+  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.82f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
+  push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.84f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
   // The arms reach for the weapon: the right hand at its grip, the left under its fore-end; with
   // no weapon to hold they hang.
-  Vec3 rightShoulder = at({0.22f, 1.38f, 0.0f}), leftShoulder = at({-0.22f, 1.38f, 0.0f});
-  Vec3 rightHand = at({0.24f, 0.85f, 0.05f}), leftHand = at({-0.24f, 0.85f, 0.05f});
+  Vec3 rightShoulder = at({0.22f, hip + 0.52f, 0.0f}), leftShoulder = at({-0.22f, hip + 0.52f, 0.0f});
+  Vec3 rightHand = at({0.24f, hip - 0.01f, 0.05f}), leftHand = at({-0.24f, hip - 0.01f, 0.05f});
   const auto* core = object.getComponentInParent<PlayerCore>();
   const GameObject* weapons = core ? core->weaponObj.get() : nullptr;
   if (weapons && weapons->activeInHierarchy()) {

@@ -10,6 +10,7 @@
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/PlayerFigure.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/physics/BoxCollider.h"
@@ -280,6 +281,52 @@ TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {
   s.frame();
   EXPECT_FALSE(s.view.showFigure());
   EXPECT_TRUE(s.view.showWeapon());
+}
+
+// The figure takes the walker's stance: its head near the stance's eye height (lying prone, on the
+// ground ahead of the feet), and the weapon is held where the stance puts the hands.
+TEST(SceneView, TheFigureCrouchesAndLiesProneWithTheWeaponInItsHands) {
+  const struct {
+    const char* what;
+    bool crouched, prone;
+    float headAbove, headAhead;  // metres from the feet, roughly
+  } cases[] = {
+      {"standing", false, false, 1.6f, 0.0f},
+      {"crouching", true, false, 1.0f, 0.0f},
+      {"prone", false, true, 0.13f, 1.6f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    GameObject& player = s.player();
+    auto& walker = player.addComponent<PlayerWalker>();
+    walker.setEnabled(false);
+    walker.crouched = c.crouched;
+    walker.prone = c.prone;
+    arm(s.world, player);
+    GameObject& weapons = *player.getComponent<PlayerCore>()->weaponObj;
+    GameObject& eye = s.world.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 2, -5});
+    eye.addComponent<Camera>();
+    auto& control = eye.addComponent<CameraControlBase>();
+    control.playerObj = &player;
+    control.weaponObj = &weapons;
+    control.thirdPersonActive = true;
+    auto& figure = s.world.createObject("Figure", &player.transform()).addComponent<PlayerFigure>();
+    GameObject& body = s.world.createObject("Body", &figure.transform());
+    body.addComponent<Appearance>().look = Appearance::Look::Figure;
+    figure.model = &body;
+    s.frame();
+    ASSERT_TRUE(s.view.showFigure());
+    ASSERT_EQ(s.view.instances(MeshKind::Sphere).size(), 1u);  // the head
+    Vec3 head(s.view.instances(MeshKind::Sphere).front().model[3]);
+    EXPECT_NEAR(head.y, c.headAbove, 0.15f);
+    EXPECT_NEAR(head.z, c.headAhead, 0.15f);
+    Vec3 receiver(s.view.instances(MeshKind::Box).front().model[3]);
+    EXPECT_TRUE(math::approximately(receiver, player.transform().transformPoint(figure.hands())));
+    EXPECT_NEAR(receiver.y, c.prone ? 0.3f : c.headAbove - 0.3f, 0.05f);
+  }
 }
 
 // A trail is a chain of thin boxes from its oldest point to its newest.
