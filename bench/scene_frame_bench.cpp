@@ -13,6 +13,7 @@
 #include "platform/adsdk/AdSdks.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/PlayerCore.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ std::unique_ptr<engine::World> startGame(int scene, int level = 4) {
   if (scene == 2) {
     hunt::GuiManager::Level = level;
     world->loadScene(2);
+    // Standing at the start, the player is bitten; a failed level all but stops the world, and
+    // the rest of the measurement would time a still picture. The level stays in play instead.
+    for (int i = 0; i < 5; ++i) world->runFrame();
+    if (auto* player = world->findObjectOfType<engine::PlayerCore>()) player->hitPoints = 1e9f;
   }
   for (int i = 0; i < 600; ++i) world->runFrame();  // ads loaded, timers settled
   return world;

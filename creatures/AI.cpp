@@ -148,6 +148,7 @@ void AI::stopTracked(RoutineKind kind) {
 // Engine calls
 
 void AI::onStart() {
+  hits.reserve(kSightHitsReserve);  // the sight cast fills it each look; grown here, not in a frame
   NPCMgrObj = world().find("NPC Manager");
   NpcRosterComponent = NPCMgrObj ? NPCMgrObj->getComponent<engine::NpcRoster>() : nullptr;
   if (!NpcRosterComponent) {

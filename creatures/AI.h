@@ -127,6 +127,7 @@ class AI : public engine::NpcBrain {
   float targetDistance = 0.0f;
   Vec3 targetDirection{0.0f, 0.0f, 0.0f};
   std::vector<engine::RaycastHit> hits;
+  static constexpr std::size_t kSightHitsReserve = 32;
   bool sightBlocked = false;
   // playerIsBehind, targetEyeHeight: NpcBrain
   bool pursueTarget = false;

@@ -9,6 +9,7 @@ namespace engine::detail {
 namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled; larger ones are rare
+constexpr std::size_t kChunk = 8;     // blocks taken from the heap at once
 
 struct FreeBlock {
   FreeBlock* next;
@@ -33,12 +34,19 @@ void* allocateRoutineFrame(std::size_t size) {
   std::size_t cls = sizeClass(size);
   if (cls >= kClasses) return ::operator new(size);
   FreeBlock*& head = freeLists()[cls];
-  if (head) {
-    FreeBlock* block = head;
-    head = block->next;
-    return block;
+  if (!head) {
+    // Blocks of a class come kChunk at a time: a routine started for the first time in a frame,
+    // or one more than ever at once, seldom has to reach the heap.
+    auto* chunk = static_cast<unsigned char*>(::operator new(kChunk * cls * kGranule));
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      auto* block = reinterpret_cast<FreeBlock*>(chunk + i * cls * kGranule);
+      block->next = head;
+      head = block;
+    }
   }
-  return ::operator new(cls * kGranule);
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
 }
 
 void freeRoutineFrame(void* frame, std::size_t size) noexcept {

@@ -93,6 +93,8 @@ std::uint32_t Scheduler::allocateRecord() {
   if (freeRecords_.empty()) {
     index = static_cast<std::uint32_t>(records_.size());
     records_.emplace_back();
+    // Every record may come back free at once: room for all, so that ending routines never grows it.
+    if (freeRecords_.capacity() < records_.capacity()) freeRecords_.reserve(records_.capacity());
   } else {
     index = freeRecords_.back();
     freeRecords_.pop_back();

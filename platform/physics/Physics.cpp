@@ -438,7 +438,22 @@ struct Physics::Impl {
   std::vector<Contact> fresh, exits, enters;  // scratch of the trigger step
   std::vector<RawHit> rawHits;                // scratch of raycastAll
 
+  // Scratch sizes kept ahead of need, so that the frame's steps do not grow them the first time
+  // many colliders touch a trigger or a ray crosses many colliders.
+  static constexpr std::size_t kRawHitsReserve = 64;
+  static constexpr std::size_t kContactsPerTrigger = 4;
+  static constexpr std::size_t kContactsReserve = 64;
+
+  void reserveContacts() {
+    const std::size_t want = kContactsReserve + kContactsPerTrigger * static_cast<std::size_t>(triggersInWorld);
+    for (std::vector<Contact>* v : {&contacts, &fresh, &exits, &enters}) {
+      if (v->capacity() < want) v->reserve(want * 2);
+    }
+  }
+
   Impl() {
+    rawHits.reserve(kRawHitsReserve);
+    reserveContacts();
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
   }
@@ -568,7 +583,10 @@ struct Physics::Impl {
     }
     body.inWorld = true;
     ++inWorldCount;
-    if (body.trigger) ++triggersInWorld;
+    if (body.trigger) {
+      ++triggersInWorld;
+      reserveContacts();
+    }
   }
 
   void withdraw(PhysicsBody& body) {

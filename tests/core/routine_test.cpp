@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/TestWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using engine::test::TestWorld;
@@ -219,4 +220,16 @@ TEST(Routines, DisablingTheComponentKeepsThemRunning) {
   f.runner.setEnabled(false);
   f.t.frames(2);
   EXPECT_EQ(f.runner.marks.size(), 2u);
+}
+
+// The scheduler's list of free records has room for every record it made: a frame in which more
+// routines than ever end at once does not grow it.
+TEST(Routines, ManyRoutinesEndingInOneFrameAllocateNothing) {
+  Fixture f;
+  for (int i = 0; i < 100; ++i) f.runner.startRoutine(f.runner.waitFrames(1));
+  f.runner.marks.reserve(1000);
+  std::size_t before = engine::test::allocationCount();
+  f.t.frames(1);  // all hundred end in this frame
+  EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+  EXPECT_EQ(f.runner.marks.size(), 100u);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/physics/PhysicsRig.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using engine::test::PhysicsRig;
@@ -243,4 +244,31 @@ TEST(TriggerTest, ATriggersLayerMaskFiltersWhatItTouches) {
   rig.zone.setTriggerMask(~layerBit(9));
   rig.t.frames(1);
   EXPECT_EQ(rig.t.journal, (Journal{"Z.exit:Kin@3", "Kin.exit:zone@3", "Z.exit:Prey@3", "Prey.exit:zone@3"}));
+}
+
+// The trigger step and the all-hits cast keep their scratch ahead of need: the first time many
+// colliders touch a trigger at once, or a ray crosses many, no frame grows a buffer.
+TEST(TriggerTest, ManyFirstContactsAndAManyHitRayAllocateNothing) {
+  PhysicsRig rig;
+  BoxCollider& zone = rig.box("zone", {0, 0, 0}, {4, 4, 4});
+  zone.setTrigger(true);
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 60; ++i) crowd.push_back(&rig.box("b" + std::to_string(i), {50.0f + i, 0, 0}, {0.2f, 0.2f, 0.2f}).gameObject());
+  std::vector<RaycastHit> hits;
+  hits.reserve(64);
+  rig.physics.deliverTriggerEvents();
+
+  for (int i = 0; i < 60; ++i) crowd[i]->transform().setPosition({-1.5f + 0.05f * i, 0, 0});
+  std::size_t before = engine::test::allocationCount();
+  rig.physics.deliverTriggerEvents();
+  int crossed = rig.physics.raycastAll({-10, 0, 0}, {1, 0, 0}, 20.0f, kAllLayers, hits, true);
+  std::size_t allocations = engine::test::allocationCount() - before;
+  EXPECT_EQ(crossed, 61);
+  EXPECT_EQ(allocations, 0u);
+
+  // And they all leave again at once.
+  for (int i = 0; i < 60; ++i) crowd[i]->transform().setPosition({50.0f + i, 0, 0});
+  before = engine::test::allocationCount();
+  rig.physics.deliverTriggerEvents();
+  EXPECT_EQ(engine::test::allocationCount() - before, 0u);
 }
