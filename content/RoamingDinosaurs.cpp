@@ -16,6 +16,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Appearance.h"
 
 namespace content {
 
@@ -83,6 +84,7 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
   body.setSize({1.2f, 1.6f, 3.2f});
   body.setCentre({0.0f, 0.8f, 0.0f});
   dino.addComponent<engine::ClipPlayer>().addClip(*clips().run);
+  dino.addComponent<engine::Appearance>().look = engine::Appearance::Look::Dinosaur;
   dino.addComponent<hunt::Enemy>().Speed = w.speed;
   addBiteCollider(world, dino, bites);
 }
@@ -97,6 +99,7 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   mover.setHeight(1.8f);
   mover.setCentre({0.0f, 0.9f, 0.0f});
   auto& player = dino.addComponent<engine::ClipPlayer>();
+  dino.addComponent<engine::Appearance>().look = engine::Appearance::Look::Dinosaur;
   const Clips& c = clips();
   for (const auto& clip : {c.idle, c.walk, c.death}) player.addClip(*clip);
   auto& walker = dino.addComponent<hunt::EnemyPlayer>();

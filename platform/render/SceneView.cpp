@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TextMatch.h"
 #include "platform/core/World.h"
@@ -138,7 +139,7 @@ void SceneView::visit(GameObject& object, float now) {
   if (const auto* view = object.getComponent<KillShotView>(); view && view->riding()) killShotRide_ = true;
   if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled()) addTrail(*trail, now);
   if (object.getComponent<HealthUnit>()) return addCreature(object, now);
-  if (object.getComponent<Appearance>()) return addAppearance(object);
+  if (object.getComponent<Appearance>()) return addAppearance(object, now);
   addColliders(object);
 }
 
@@ -221,6 +222,30 @@ void SceneView::addCreature(GameObject& object, float now) {
   } else if (const auto* anims = object.getComponentInChildren<AnimationController>()) {
     state = anims->getInteger(kAnimState);
   }
+  addDinosaur(object, state, now);
+  ++creatures_;
+}
+
+int SceneView::clipState(GameObject& object) const {
+  const auto* clips = object.getComponent<ClipPlayer>();
+  if (!clips) return 0;
+  constexpr int kDead = static_cast<int>(DinoAnim::Dead);
+  if (!clips->isPlaying()) {
+    // A death clip plays once; the body stays down after it.
+    for (std::size_t i = 0; i < trackCount_; ++i) {
+      if (tracks_[i].creature.get() == &object) return tracks_[i].state == kDead ? kDead : 0;
+    }
+    return 0;
+  }
+  std::string_view clip = clips->currentClipName();
+  if (containsIgnoringCase(clip, "death") || containsIgnoringCase(clip, "die")) return kDead;
+  if (containsIgnoringCase(clip, "run")) return static_cast<int>(DinoAnim::Run);
+  if (containsIgnoringCase(clip, "walk")) return static_cast<int>(DinoAnim::Walk);
+  if (containsIgnoringCase(clip, "attack") || containsIgnoringCase(clip, "bite")) return static_cast<int>(DinoAnim::Attack);
+  return 0;
+}
+
+void SceneView::addDinosaur(GameObject& object, int state, float now) {
   const Track& t = track(object, state, now);
   DinoKind kind = dinoKindFromName(object.name());
   // Each creature breathes and steps out of step with its neighbours.
@@ -232,10 +257,9 @@ void SceneView::addCreature(GameObject& object, float now) {
     MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere : p.shape == PartShape::Cone ? MeshKind::Cone : MeshKind::Box;
     push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
   }
-  ++creatures_;
 }
 
-void SceneView::addAppearance(GameObject& object) {
+void SceneView::addAppearance(GameObject& object, float now) {
   const auto& look = *object.getComponent<Appearance>();
   Mat4 root = placement(object);
   Vec3 size = look.size;
@@ -257,16 +281,10 @@ void SceneView::addAppearance(GameObject& object) {
     case Appearance::Look::Rock:
       push(MeshKind::Rock, glm::scale(glm::translate(root, Vec3{0, size.y * 0.3f, 0}), size), chosen(look, kRock));
       break;
-    case Appearance::Look::Dinosaur: {
-      DinoKind kind = dinoKindFromName(object.name());
-      poseDinosaur(kind, 0, 0.0f, 0.0f, pose_);
-      for (std::size_t i = 0; i < pose_.count; ++i) {
-        const PosedPart& p = pose_.parts[i];
-        MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere : p.shape == PartShape::Cone ? MeshKind::Cone : MeshKind::Box;
-        push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
-      }
+    case Appearance::Look::Dinosaur:
+      // Posed by the clip it plays, when it plays clips.
+      addDinosaur(object, clipState(object), now);
       break;
-    }
     case Appearance::Look::Block:
       push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size), chosen(look, kStone));
       break;

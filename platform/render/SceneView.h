@@ -81,7 +81,9 @@ class SceneView {
   void addTrail(const class TrailRenderer& trail, float now);
   void visit(GameObject& object, float now);
   void addCreature(GameObject& object, float now);
-  void addAppearance(GameObject& object);
+  void addDinosaur(GameObject& object, int state, float now);
+  int clipState(GameObject& object) const;
+  void addAppearance(GameObject& object, float now);
   void addFigure(GameObject& object, const Mat4& root);
   void addLimb(Vec3 from, Vec3 to, float thickness, Vec4 colour);
   void addColliders(GameObject& object);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
 #include "platform/kit/CameraControlBase.h"
 #include "platform/kit/HealthUnit.h"
@@ -146,6 +147,33 @@ TEST(SceneView, ACreatureFallsFromTheMomentItDies) {
   EXPECT_LT(tilt(standing), 1.0f);
   EXPECT_LT(tilt(justDead), 15.0f);
   EXPECT_GT(tilt(lying), 80.0f);
+}
+
+// A dinosaur drawn by its look alone (the open ground's roamers) is posed by the clip it plays:
+// it falls when its death clip starts and stays down once the clip is over.
+TEST(SceneView, ADinosaurLookIsPosedByItsClips) {
+  Scene s;
+  GameObject& roamer = s.world.createObject("Raptor");
+  roamer.transform().setPosition({0, 0, 10});
+  roamer.addComponent<Appearance>().look = Appearance::Look::Dinosaur;
+  auto& clips = roamer.addComponent<ClipPlayer>();
+  clips.addClip("Run", 0.8f, WrapMode::Loop);
+  clips.addClip("Death", 1.5f, WrapMode::Once);
+  ASSERT_TRUE(clips.play("Run"));
+  s.frame();
+  auto tilt = [&s] { return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp); };
+  EXPECT_LT(tilt(), 1.0f);
+  EXPECT_EQ(s.view.creatureCount(), 0u);  // not a creature: nothing to shoot
+  ASSERT_TRUE(clips.play("Death"));
+  s.frame();
+  EXPECT_LT(tilt(), 15.0f);
+  for (int i = 0; i < 60; ++i) s.world.runFrame();
+  s.frame();
+  EXPECT_GT(tilt(), 80.0f);
+  for (int i = 0; i < 120; ++i) s.world.runFrame();
+  s.frame();
+  EXPECT_FALSE(clips.isPlaying());
+  EXPECT_GT(tilt(), 80.0f);
 }
 
 // The player's weapon object with the free weapon in slot 1 and a sniper rifle (gun 4) in slot 6;
