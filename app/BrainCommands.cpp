@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/KillShotView.h"
+#include "platform/kit/SlowBullet.h"
 #include "platform/kit/NpcRoster.h"
 #include "platform/kit/LookInput.h"
 #include "platform/kit/PlayerArsenal.h"
@@ -357,7 +359,8 @@ Json describeCreatures(engine::World& world) {
            {"position", vec(t.position())},
            {"yaw", t.eulerAngles().y},
            {"routines", std::move(routines)},
-           {"animState", brain->AnimatorComponent ? brain->AnimatorComponent->getInteger("AnimState") : -1}};
+           {"animState", brain->AnimatorComponent ? brain->AnimatorComponent->getInteger("AnimState") : -1},
+           {"animSpeed", brain->AnimatorComponent ? brain->AnimatorComponent->speed() : 0.0f}};
     if (engine::NavAgent* agent = brain->agent.get()) {
       c["agent"] = {{"onMesh", agent->isOnNavMesh()}, {"destination", vec(agent->destination())},
                     {"hasPath", agent->hasPath()},    {"stopped", agent->isStopped()},
@@ -409,6 +412,20 @@ Json describeCreatures(engine::World& world) {
               {"shots", w->shotsFired()},
               {"lastHit", {{"struck", last.struck}, {"hit", last.hit}, {"head", last.head}, {"killed", last.killed}}},
               {"killShotView", w->killShotViewActive()}};
+  }
+  // Long shots in flight, whichever weapon fired them.
+  std::vector<engine::SlowBullet*> bullets;
+  world.findObjectsOfType<engine::SlowBullet>(bullets);
+  Json flying = Json::array();
+  for (const engine::SlowBullet* b : bullets) {
+    const engine::HealthUnit* target = b->hit().creature.get();
+    flying.push_back({{"position", vec(b->transform().position())},
+                      {"target", target ? target->gameObject().name() : std::string()},
+                      {"inFlight", b->inFlight()}});
+  }
+  weapon["bullets"] = std::move(flying);
+  if (const engine::KillShotView* view = engine::KillShotView::under(world)) {
+    weapon["killShotRide"] = {{"riding", view->riding()}, {"bullet", vec(view->bulletPosition())}};
   }
   return {{"creatures", std::move(creatures)}, {"roster", std::move(roster)}, {"sounds", std::move(sounds)},
           {"weapon", std::move(weapon)}};

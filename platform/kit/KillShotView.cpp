@@ -46,7 +46,8 @@ Vec3 KillShotView::bulletPosition() const {
 }
 
 void KillShotView::onLateUpdate() {
-  if (!slowing_ || riding_ || world().timeScale() <= 0.0f) return;
+  rode_ = false;
+  if (!slowing_ || poseReplaced_ || world().timeScale() <= 0.0f) return;
   if (!camera_) camera_ = Camera::main(world());
   Camera* camera = camera_.get();
   Vec3 line = to_ - from_;
@@ -59,12 +60,12 @@ void KillShotView::onLateUpdate() {
   savedLocalRotation_ = view.localRotation();
   Vec3 eye = bulletPosition() - along * settings_.rideBack + math::kUp * settings_.rideUp;
   view.setPositionAndRotation(eye, math::lookRotation(to_ - eye));
-  riding_ = true;
+  poseReplaced_ = rode_ = true;
 }
 
 void KillShotView::putCameraBack() {
-  if (!riding_) return;
-  riding_ = false;
+  if (!poseReplaced_) return;
+  poseReplaced_ = false;
   if (Camera* camera = camera_.get()) {
     camera->transform().setLocalPosition(savedLocalPosition_);
     camera->transform().setLocalRotation(savedLocalRotation_);
@@ -72,6 +73,7 @@ void KillShotView::putCameraBack() {
 }
 
 void KillShotView::endSlowMotion() {
+  rode_ = false;
   if (!slowing_) return;
   slowing_ = false;
   // Only the view's own slow motion is undone: a pause or a failed level owns its time scale.

@@ -42,9 +42,10 @@ class KillShotView : public Component {
   static KillShotView* under(const World& world);
 
   bool active() const { return slowing_; }
-  // The bullet the view rides behind, and whether the camera showed the ride this frame.
+  // The bullet the view rides behind, and whether the frame drawn last (or being drawn) showed
+  // the ride.
   Vec3 bulletPosition() const;
-  bool riding() const { return riding_; }
+  bool riding() const { return rode_; }
 
  protected:
   void onLateUpdate() override;
@@ -63,7 +64,8 @@ class KillShotView : public Component {
   double startReal_ = 0.0;
   float before_ = 1.0f;  // the time scale the view found
   bool slowing_ = false;
-  bool riding_ = false;  // the camera's pose is replaced until the end of this frame
+  bool poseReplaced_ = false;  // the camera's pose is replaced until the end of this frame
+  bool rode_ = false;
   Handle<Camera> camera_;
   Vec3 savedLocalPosition_{0.0f, 0.0f, 0.0f};
   Quat savedLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -39,6 +39,7 @@ class SlowBullet : public Component {
   // Slows the creature and starts the flight; the object goes when the flight is over.
   void launch(const Hit& hit);
   bool inFlight() const { return inFlight_; }
+  const Hit& hit() const { return hit_; }
 
  protected:
   void onDisable() override;

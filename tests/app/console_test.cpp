@@ -236,6 +236,51 @@ TEST(ConsoleLevel, TheSlotKeysSelectACarriedWeaponOnly) {
   }
 }
 
+TEST(ConsoleLevel, ALongShotFliesOnThroughASlotKeySwitchAndLandsWithTheCreatureSetBack) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.world->prefs().setInt("gun0", 1);  // slot 2
+  rig.world->prefs().setInt("gun4", 1);  // slot 6, the first rifle, selected first
+  rig.run("play 0");
+  rig.console->execute("frames 10");
+  rig.take();
+  Json player = rig.run("player")["player"];
+  const float x = player["position"][0].get<float>(), z = player["position"][2].get<float>();
+  auto far = [&](const Json& state) -> Json {
+    for (const Json& c : state["creatures"]) {
+      if (c["name"] == "Far" && c["dead"] == false) return c;
+    }
+    return Json();
+  };
+  // 45 m off, where the ground lets the shot through; the next spot if something crossed it.
+  const float spots[][2] = {{0.0f, 45.0f}, {45.0f, 0.0f}, {0.0f, -45.0f}};
+  bool longShot = false;
+  for (const auto& spot : spots) {
+    rig.run("spawn Raptor Far " + std::to_string(x + spot[0]) + " " + std::to_string(z + spot[1]) +
+            " faction=1 standWatch=1 hp=400");
+    rig.console->execute("frames 20");  // past the spawn grace and the fire rate
+    rig.take();
+    rig.run("player aim on");  // the empty arena's completion has left the sights
+    rig.run("aim Far body");
+    longShot = rig.run("shoot")["longShot"] == true;
+    if (longShot) break;
+    rig.run("creature Far hit 10000");
+  }
+  ASSERT_TRUE(longShot);
+  rig.run("key 2");
+  Json state = rig.run("state");
+  EXPECT_EQ(state["weapon"]["slot"], 2);
+  ASSERT_EQ(state["weapon"]["bullets"].size(), 1u);
+  EXPECT_EQ(state["weapon"]["bullets"][0]["target"], "Far");
+  EXPECT_FLOAT_EQ(far(state)["animSpeed"].get<float>(), 0.2f) << "slowed while the bullet flies";
+  rig.console->execute("wait 1");
+  rig.take();
+  state = rig.run("state");
+  EXPECT_TRUE(state["weapon"]["bullets"].empty());
+  EXPECT_FLOAT_EQ(far(state)["animSpeed"].get<float>(), 1.0f);
+  EXPECT_FLOAT_EQ(far(state)["hitPoints"].get<float>(), 250.0f) << "the rifle's hit landed";
+}
+
 TEST(ConsoleLevel, LevelFourIsWonByAimingAndShootingAlone) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
