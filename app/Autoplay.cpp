@@ -70,7 +70,11 @@ Autoplay::Autoplay(engine::World& world, EventStream& events, AutoplaySettings s
 
 void Autoplay::beforeFrame() {
   if (quitPressed_) return;
-  if (world_.sceneIndex() != scene_) enterScene(world_.sceneIndex());
+  // A replay or restart loads the same scene again: the scene's age starting over tells it.
+  const float age = world_.time().levelAge;
+  const bool reloaded = age < lastSceneAge_;
+  lastSceneAge_ = age;
+  if (world_.sceneIndex() != scene_ || reloaded) enterScene(world_.sceneIndex());
   if (scene_ == kLevelScene && !levelEnded_) hunter_.step();
   if (world_.realSeconds() < nextLookAt_) return;
   if (scene_ == kMenuScene) {

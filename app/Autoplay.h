@@ -120,6 +120,7 @@ class Autoplay {
   bool videoTried_ = false;
   bool videoPressed_ = false;
   bool levelEnded_ = false;
+  float lastSceneAge_ = 0.0f;  // the scene's age at the last frame seen
   bool gaveUp_ = false;
   int runCoins_ = 0;
   double levelStartedAt_ = 0.0;

@@ -151,3 +151,19 @@ TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
   EXPECT_EQ(wonLines, 1);
   std::remove(eventsFile.c_str());
 }
+
+TEST(Autoplay, AReplayedLevelIsPlayedAndCountedAgain) {
+  // Too few coins for a better gun: after the loss it replays, the same scene loaded again.
+  AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 1, 0, 50); }, /*rewardsEarn=*/false);
+  ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
+  rig.runner->runFor(3.0);
+  rig.world->findObjectOfType<PlayerCore>()->applyDamage(1000.0f, nullptr, true);
+  ASSERT_TRUE(rig.runUntil(60.0, [&] {
+    return rig.inLevel(1) && rig.world->find("failpanel") == nullptr && rig.world->time().levelAge > 3.0f;
+  }));
+  ASSERT_EQ(rig.bot->tally().levelsLost, 1);
+  std::string problem;
+  ASSERT_EQ(app::killCreatures(*rig.world, 2, problem), 2) << problem;
+  EXPECT_TRUE(rig.runUntil(30.0, [&] { return rig.bot->tally().levelsWon == 1; }))
+      << "the replayed level's win is seen and counted";
+}
