@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TextMatch.h"
 #include "platform/core/World.h"
+#include "platform/kit/CameraControlBase.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/KillShotView.h"
 #include "platform/kit/PlayerArsenal.h"
@@ -41,6 +42,7 @@ constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
 // facets.
 constexpr Vec4 kFlash{2.8f, 2.3f, 0.5f, 1.0f};
 constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
+constexpr float kFigureClearance = 1.0f;  // metres from the head within which the figure hides
 constexpr Vec4 kShirt{0.66f, 0.58f, 0.38f, 1.0f};
 constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
 constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
@@ -70,6 +72,9 @@ void SceneView::gather(World& world, float aspect) {
   const float now = world.time().now;
   killShotRide_ = false;
   world.forEachObject([this, now](GameObject& object) { visit(object, now); });
+  // In third person the weapon is in the figure's hands, so it hides with the figure.
+  if (heldWeapons_ && (!thirdPerson_ || figure_)) addWeapon(*heldWeapons_, now);
+  heldWeapons_ = nullptr;
   // The kill-shot view rides away from the player's eyes: no sights over it.
   if (killShotRide_) crosshair_ = scope_ = hitMarker_ = hitHead_ = false;
 
@@ -90,6 +95,9 @@ void SceneView::findCamera(World& world, float aspect) {
   flash_ = false;
   hitMarker_ = hitHead_ = false;
   figure_ = false;
+  heldWeapons_ = nullptr;
+  const CameraControlBase* control = CameraControlBase::onMainCamera(world);
+  thirdPerson_ = control && control->thirdPersonActive;
   const GameObject* player = world.findWithTag("Player");
   if (player) {
     if (const auto* core = player->getComponent<PlayerCore>()) {
@@ -104,7 +112,7 @@ void SceneView::findCamera(World& world, float aspect) {
         hitHead_ = hitMarker_ && unit->lastShot().head;
       }
       // Through the scope the rifle is out of sight.
-      if (weapons && !scope_ && !core->dead()) addWeapon(*weapons, world.time().now);
+      if (weapons && !scope_ && !core->dead()) heldWeapons_ = weapons;
     }
   }
   if (const Camera* main = Camera::main(world)) {
@@ -152,6 +160,7 @@ void SceneView::addWeapon(const GameObject& weapons, float now) {
   const float barrel = rifle ? 0.55f : unit->slot == 1 ? 0.16f : 0.38f;
   const Transform& t = weapons.transform();
   Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  weaponRoot_ = root;
   push(MeshKind::Box, glm::scale(root, Vec3{0.05f, 0.07f, 0.22f}), kGunMetal);
   push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}), kGunStock);
   if (unit->slot != 1) {
@@ -303,9 +312,9 @@ void SceneView::addFigure(GameObject& object, const Mat4& placed) {
                           : placed;
   const float hip = std::max(0.86f - drop, 0.3f);  // metres of leg
   auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
-  // While the camera passes through the head (entering or leaving third person) the body would
-  // fill the view: it shows once the camera is clear of it.
-  if (math::magnitude(camera_.position - at({0.0f, hip + 0.69f, 0.0f})) < 0.6f) return;
+  // While the camera passes close by the head (entering or leaving third person) the body would
+  // fill the view: it shows once the camera is clear of it, as it is at the nearest orbit.
+  if (math::magnitude(camera_.position - at({0.0f, hip + 0.69f, 0.0f})) < kFigureClearance) return;
   figure_ = true;
   const Appearance& look = *object.getComponent<Appearance>();
   Vec4 shirt = chosen(look, kShirt);

@@ -54,9 +54,12 @@ class SceneView {
   bool showCrosshair() const { return crosshair_; }
   // The sniper scope covers the view while the player aims down a sniper rifle's sights.
   bool showScope() const { return scope_; }
-  // The selected weapon drawn in view at the weapon object, and its muzzle flash just after a shot.
+  // The selected weapon drawn at the weapon object (in view, or in the third-person figure's
+  // hands), and its muzzle flash just after a shot.
   bool showWeapon() const { return weapon_; }
   bool showMuzzleFlash() const { return flash_; }
+  // Where the weapon is drawn (its receiver's centre and axes), while it shows.
+  const Mat4& weaponPlacement() const { return weaponRoot_; }
   // Just after a shot of the selected weapon hit a creature: the hit marker, red for the head.
   bool showHitMarker() const { return hitMarker_; }
   // The player's body is drawn (third person, the camera clear of its head).
@@ -104,6 +107,9 @@ class SceneView {
   bool hitMarker_ = false;
   bool hitHead_ = false;
   bool figure_ = false;
+  bool thirdPerson_ = false;
+  const GameObject* heldWeapons_ = nullptr;  // during a gather: the weapon to draw, if it shows
+  Mat4 weaponRoot_{1.0f};
   std::size_t trails_ = 0;
   DinoPose pose_;
 };

@@ -297,7 +297,7 @@ TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {
   EXPECT_GT(total(s.view), firstPerson + 5u);  // legs, body, head and arms
   Vec3 hands = player.transform().transformPoint(figure.handOffset);
   ASSERT_TRUE(s.view.showWeapon());
-  EXPECT_TRUE(math::approximately(Vec3(s.view.instances(MeshKind::Box).front().model[3]), hands));  // the receiver
+  EXPECT_TRUE(math::approximately(Vec3(s.view.weaponPlacement()[3]), hands));
   float nearest = 1.0e9f;
   for (const DrawInstance& box : s.view.instances(MeshKind::Box)) {
     Vec3 centre(box.model[3]), half = Vec3(box.model[2]) * 0.5f;
@@ -305,9 +305,21 @@ TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {
   }
   EXPECT_LT(nearest, 0.1f);
 
-  eye.transform().setPosition(player.transform().transformPoint({0, 1.5f, 0}));
+  // Over the shoulder at the nearest orbit it shows; close by the head, coming back to first
+  // person, it does not, nor the weapon in its hands.
+  eye.transform().setPosition(player.transform().transformPoint({0.45f, 1.75f, -1.45f}));
   s.frame();
-  EXPECT_FALSE(s.view.showFigure());
+  EXPECT_TRUE(s.view.showFigure());
+  EXPECT_TRUE(s.view.showWeapon());
+  for (Vec3 near : {Vec3{0.2f, 1.4f, -0.7f}, Vec3{0.0f, 1.5f, 0.0f}}) {
+    eye.transform().setPosition(player.transform().transformPoint(near));
+    s.frame();
+    EXPECT_FALSE(s.view.showFigure());
+    EXPECT_FALSE(s.view.showWeapon());
+  }
+  // Back in first person the weapon shows in view again.
+  control.thirdPersonActive = false;
+  s.frame();
   EXPECT_TRUE(s.view.showWeapon());
 }
 
@@ -351,7 +363,7 @@ TEST(SceneView, TheFigureCrouchesAndLiesProneWithTheWeaponInItsHands) {
     Vec3 head(s.view.instances(MeshKind::Sphere).front().model[3]);
     EXPECT_NEAR(head.y, c.headAbove, 0.15f);
     EXPECT_NEAR(head.z, c.headAhead, 0.15f);
-    Vec3 receiver(s.view.instances(MeshKind::Box).front().model[3]);
+    Vec3 receiver(s.view.weaponPlacement()[3]);
     EXPECT_TRUE(math::approximately(receiver, player.transform().transformPoint(figure.hands())));
     EXPECT_NEAR(receiver.y, c.prone ? 0.3f : c.headAbove - 0.3f, 0.05f);
   }

@@ -144,7 +144,7 @@ TEST(GlRenderer, TheWeaponInViewSitsLowerRightAndFlashesAfterAShot) {
   Armed a = armedPlayer(*rig.world);
   rig.frames(40);  // the weapon is ready
   ASSERT_TRUE(rig.renderer->view().showWeapon());
-  Vec2 receiver = onScreen(rig, rig.renderer->view().instances(MeshKind::Box).front().model[3]);
+  Vec2 receiver = onScreen(rig, rig.renderer->view().weaponPlacement()[3]);
   EXPECT_GT(receiver.x, 0.55f);
   EXPECT_GT(receiver.y, 0.7f);
   Rgb metal = rig.at(receiver.x, std::min(receiver.y, 0.99f));
