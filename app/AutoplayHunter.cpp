@@ -245,7 +245,7 @@ bool AutoplayHunter::lineClear(Vec3 eye, Vec3 point, const engine::GameObject& c
 float AutoplayHunter::lookSensitivity() const {
   // The player's hand knows how far a movement of the pointer turns the view.
   const engine::LookInput* look = look_.get();
-  return look && look->sensitivity > 0.0f ? look->sensitivity : 1.0f;
+  return look && look->turnSensitivity() > 0.0f ? look->turnSensitivity() : 1.0f;
 }
 
 void AutoplayHunter::look(engine::Input& input, engine::Camera& camera, float dt) {

@@ -78,6 +78,7 @@ Json describeCamera(engine::World& world) {
            {"position", vec(own.position())},
            {"euler", vec(own.eulerAngles())},
            {"localEuler", vec(own.localEulerAngles())}};
+  if (const auto* lens = c->gameObject().getComponent<engine::Camera>()) out["fieldOfView"] = lens->fieldOfView;
   if (const engine::Transform* pivot = own.parent()) {
     out["pivotPosition"] = vec(pivot->position());
     out["pivotEuler"] = vec(pivot->eulerAngles());
@@ -176,7 +177,8 @@ Json describePlayer(engine::World& world) {
               {"inputX", w->inputX},
               {"eyeHeight", w->eyeHeight()},
               {"velocity", vec(w->velocity)},
-              {"aiming", core && core->zoomed()}};
+              {"aiming", core && core->zoomed()},
+              {"aimAmount", core ? core->aimAmount() : 0.0f}};
 }
 
 bool inputCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer, std::string& problem) {

@@ -22,8 +22,8 @@ void LookInput::onStart() {
 void LookInput::onUpdate() {
   float dt = world().time().deltaSeconds;
   const KitInput* in = input_.get();
-  float dx = in ? in->lookX * sensitivity : 0.0f;
-  float dy = in ? in->lookY * sensitivity : 0.0f;
+  float dx = in ? in->lookX * turnSensitivity() : 0.0f;
+  float dy = in ? in->lookY * turnSensitivity() : 0.0f;
   if (dt <= 0.0f) dx = dy = 0.0f;  // paused: the view stands
   // A step beyond any float (a wild device) would turn the body by NaN and lose the player for
   // good: it counts as no step.

@@ -16,6 +16,7 @@ class KitInput;
 class LookInput : public Component {
  public:
   float sensitivity = 2.0f;    // degrees per input unit
+  float sensitivityScale = 1.0f;  // below 1 while the view is zoomed in (written by PlayerCore)
   float pitchMin = -89.0f;     // degrees, looking down
   float pitchMax = 89.0f;      // degrees, looking up
   float recoilReturnSpeed = 6.0f;  // fraction of the recoil recovered per second
@@ -32,6 +33,8 @@ class LookInput : public Component {
   bool thirdPerson = false;
   bool idleOrbit = false;
 
+  // Degrees the view turns per input unit now.
+  float turnSensitivity() const { return sensitivity * sensitivityScale; }
   // Kicks the view up (and sideways) by a shot's recoil; it returns over time.
   void addRecoil(float pitchDegrees, float yawDegrees);
 

@@ -4,8 +4,10 @@
 #include "platform/core/World.h"
 #include "platform/kit/AimSights.h"
 #include "platform/kit/CameraControlBase.h"
+#include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/PlayerCore.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/render/Camera.h"
 
 namespace engine {
@@ -15,7 +17,8 @@ void WeaponSway::onStart() {
   GameObject* player = camera ? camera->playerObj.get() : nullptr;
   if (player && !aimSights) aimSights = player->getComponent<AimSights>();
   if (player && !walker) walker = player->getComponent<PlayerWalker>();
-  core_ = player ? player->getComponent<PlayerCore>() : world().findObjectOfType<PlayerCore>(true);
+  if (!core) core = player ? player->getComponent<PlayerCore>() : world().findObjectOfType<PlayerCore>(true);
+  arsenal_ = gameObject().getComponentInChildren<PlayerArsenal>(true);
 }
 
 void WeaponSway::onLateUpdate() {
@@ -30,12 +33,17 @@ void WeaponSway::onLateUpdate() {
     float raise = w && w->moving ? -bobSway : 0.0f;
     localSide = math::lerp(localSide, side, factor);
     localRaise = math::lerp(localRaise, raise, factor);
-    const PlayerCore* core = core_.get();
-    aimBlend = math::lerp(aimBlend, core && core->zoomed() ? 1.0f : 0.0f, math::clamp01(aimSpeed * dt));
   }
+  const PlayerArsenal* arsenal = arsenal_.get();
+  const WeaponUnit* weapon = arsenal ? arsenal->currentWeapon() : nullptr;
+  const PlayerCore* player = core.get();
+  aimBlend = player && weapon && !weapon->scope ? player->aimAmount() : 0.0f;
   const AimSights* sights = aimSights.get();
-  Vec3 offset = math::lerp(restOffset, aimOffset, aimBlend) + Vec3(localSide, localRaise, 0.0f);
-  if (sights) offset += Vec3(sights->sideOffset, sights->raiseOffset + sights->gunDown, 0.0f);
+  Vec3 offset = math::lerp(restOffset, aimOffset, aimBlend);
+  Vec3 sway(localSide, localRaise, 0.0f);
+  if (sights) sway += Vec3(sights->sideOffset, sights->raiseOffset, 0.0f);
+  offset += sway * math::lerp(1.0f, aimSway, aimBlend);
+  if (sights) offset.y += sights->gunDown;
   const Transform& view = camera->transform();
   Quat rotation = view.rotation();
   transform().setPositionAndRotation(view.position() + math::rotate(rotation, offset), rotation);

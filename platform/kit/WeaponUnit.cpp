@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/kit/CameraControlBase.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/HomingShot.h"
 #include "platform/kit/KitInput.h"
@@ -202,19 +201,6 @@ void WeaponUnit::onUpdate() {
   const KitInput* in = input_.get();
   if (fireOnInput && in && in->reloadPress && isActiveAndEnabled()) Reload();
   if (fireOnInput && in && in->fireHold && canFire()) FireFromView();
-  easeFieldOfView();
-}
-
-void WeaponUnit::easeFieldOfView() {
-  const float dt = world().time().deltaSeconds;
-  if (zoomFieldOfView <= 0.0f || dt <= 0.0f) return;
-  if (!camera_) camera_ = Camera::main(world());
-  Camera* camera = camera_.get();
-  if (!camera) return;
-  const CameraControlBase* control = CameraControlBase::onMainCamera(world());
-  const PlayerCore* core = core_.get();
-  const bool zoom = core && core->zoomed() && !(control && control->thirdPersonActive);
-  camera->fieldOfView = math::lerp(camera->fieldOfView, zoom ? zoomFieldOfView : hipFieldOfView, math::clamp01(zoomSpeed * dt));
 }
 
 }  // namespace engine

@@ -14,7 +14,6 @@ namespace engine {
 
 class GameObject;
 class HealthUnit;
-class Camera;
 class HomingShot;
 class KitInput;
 class LookInput;
@@ -51,12 +50,9 @@ class WeaponUnit : public Component {
   float range = 300.0f;        // metres of the shot's ray
   float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip
   float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights
-  // While this weapon is selected and aimed down its sights in first person, the main camera's
-  // field of view eases to zoomFieldOfView, and back to hipFieldOfView otherwise (degrees; third
-  // person zooms by distance instead). 0 leaves the camera's field alone.
+  // Degrees of the main camera's view while this weapon is aimed down its sights in first person
+  // (PlayerCore eases to it; third person zooms by distance instead). 0 keeps the hip view.
   float zoomFieldOfView = 0.0f;
-  float hipFieldOfView = 60.0f;
-  float zoomSpeed = 12.0f;     // per second
   bool scope = false;          // aims through a scope (the sniper rifles)
   float recoil = 1.0f;         // degrees the view kicks up per shot
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
@@ -123,10 +119,7 @@ class WeaponUnit : public Component {
   void launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 to, GameObject* attacker);
   KillShotView::Settings killShotSettings() const;
 
-  void easeFieldOfView();
-
   Handle<PlayerCore> core_;
-  Handle<Camera> camera_;
   Handle<KitInput> input_;
   Handle<LookInput> look_;
   std::vector<RaycastHit> hits_;

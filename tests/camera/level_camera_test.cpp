@@ -14,6 +14,7 @@
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ScriptedMover.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -73,6 +74,36 @@ TEST(LevelCamera, ASteadyFrameWithThePlayerWalkingAllocatesNothing) {
   std::size_t before = engine::test::allocationCount();
   rig.seconds(2.0f);
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+}
+
+TEST(LevelCamera, AimingInAndOutZoomsTheLensAndAllocatesNothing) {
+  LevelCamera rig(1);
+  Input& input = rig.world->service<Input>();
+  Camera* lens = Camera::main(*rig.world);
+  ASSERT_NE(lens, nullptr);
+  const float hip = lens->fieldOfView;
+  auto tapAim = [&] {
+    input.setButton("Aim", true);
+    input.setButton("Aim", false);
+  };
+  rig.seconds(3.0f);
+  tapAim();
+  rig.seconds(0.5f);
+  const float aimed = lens->fieldOfView;
+  EXPECT_LT(aimed, hip);
+  tapAim();
+  rig.seconds(0.5f);
+  EXPECT_EQ(lens->fieldOfView, hip);
+
+  std::size_t before = engine::test::allocationCount();
+  for (int i = 0; i < 4; ++i) {
+    tapAim();
+    rig.seconds(0.1f);  // halfway in
+    tapAim();
+    rig.seconds(0.4f);
+  }
+  EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+  EXPECT_EQ(lens->fieldOfView, hip);
 }
 
 TEST(LevelCamera, WalkingTowardsAnEdgeOfTheGroundStopsAtItsWall) {

@@ -62,6 +62,7 @@ struct PlayerRig {
     core.weaponObj = weapons;
     sway.aimSights = sights;
     sway.walker = walker;
+    sway.core = core;
   }
 
   void frames(int n) { t.frames(n); }
