@@ -157,6 +157,7 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
 // bit, for a fraction of the cost on ground the shape slides along or lifts off.
 struct MeshSweep {
   static constexpr btScalar kClearance = 0.005f;  // metres; far above Bullet's 1 mm and float error
+  static constexpr btScalar kRelativeClearance = 1e-5f;  // per metre from the mesh's origin
 
   const btConvexShape* shape = nullptr;
   btTransform from, to;
@@ -209,7 +210,14 @@ struct MeshSweep {
           result_(result),
           object_(object) {
       const btTransform worldToMesh = meshToWorld.inverse();
-      for (int i = 0; i < 4; ++i) core_[i] = worldToMesh * sweep.core[i];
+      btScalar extent = 0.0f;
+      for (int i = 0; i < 4; ++i) {
+        core_[i] = worldToMesh * sweep.core[i];
+        const btVector3 a = core_[i].absolute();
+        extent = std::max({extent, a.x(), a.y(), a.z()});
+      }
+      // Float rounding grows with the coordinates: far from the origin the margin grows with it.
+      reach_ = sweep.radius + m_triangleCollisionMargin + kClearance + extent * kRelativeClearance;
       motion_ = core_[2] - core_[0];
       btScalar length = motion_.length();
       motion_ = length > btScalar(1e-12) ? motion_ / length : btVector3(0, 0, 0);
@@ -264,8 +272,7 @@ struct MeshSweep {
         sMin = std::min(sMin, d);
         sMax = std::max(sMax, d);
       }
-      const btScalar reach = sweep_.radius + m_triangleCollisionMargin + kClearance;
-      return sMin - reach > tMax || sMax + reach < tMin;
+      return sMin - reach_ > tMax || sMax + reach_ < tMin;
     }
 
     const MeshSweep& sweep_;
@@ -273,6 +280,7 @@ struct MeshSweep {
     const btCollisionObject* object_;
     btVector3 core_[4];  // in the mesh's space
     btVector3 motion_;   // unit, in the mesh's space
+    btScalar reach_;     // how far apart the core and a triangle must be along an axis
   };
 
   // What btCollisionWorld::objectQuerySingle does for an unscaled triangle mesh.
