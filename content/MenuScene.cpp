@@ -159,8 +159,11 @@ void buildMenuScene(World& world) {
   menuButton(world, "more", main, menu, &GuiManager::More);
   menuButton(world, "exit", main, menu, &GuiManager::exit);
   // Each indicator is also the switch to the other state.
-  menu.soundon = menuButton(world, "soundon", main, menu, &GuiManager::soundOff).gameObject();
+  GameObject& soundOn = menuButton(world, "soundon", main, menu, &GuiManager::soundOff).gameObject();
+  label(world, "soundonLine", soundOn, "SOUND ON");
+  menu.soundon = soundOn;
   GameObject& soundOff = menuButton(world, "soundoff", main, menu, &GuiManager::soundOn).gameObject();
+  label(world, "soundoffLine", soundOff, "SOUND OFF");
   soundOff.setActive(false);
   menu.soundoff = soundOff;
   buildVideoBonus(world, main, menu);
