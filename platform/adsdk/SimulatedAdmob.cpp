@@ -181,6 +181,25 @@ void SimulatedAdmob::leaveApplicationThroughShownAd() {
   log_.record("admob: no ad on screen to leave through");
 }
 
+bool SimulatedAdmob::closeShownAd() {
+  for (Target* target : targets_) {
+    if (target->ad == Ad::Banner || target->state != AdState::Showing) continue;
+    const bool unearned =
+        target->ad == Ad::Rewarded && queue_.cancel(kindOf(Ad::Rewarded, Event::Rewarded), target->id) > 0;
+    const bool early = queue_.bringForward(kindOf(target->ad, Event::Closed), target->id) > 0;
+    if (target->ad == Ad::Interstitial) {
+      log_.record("admob interstitial %u closed by the user%s", target->id, early ? "" : " (its end was already due)");
+    } else {
+      log_.record("admob rewarded video closed by the user%s", unearned ? " before its end: no reward"
+                                                              : early  ? " before its end"
+                                                                       : " (its end was already due)");
+    }
+    return true;
+  }
+  log_.record("admob: no full-screen ad on screen to close");
+  return false;
+}
+
 // ---- Delivery -----------------------------------------------------------------------------------
 
 void SimulatedAdmob::deliverDueEvents() {

@@ -21,7 +21,7 @@ class World;
 // settings). A load ends after loadSeconds of real time, loaded while the fill is on and failed
 // while it is off; a shown interstitial closes interstitialSeconds later; a shown rewarded video
 // either earns its reward and closes rewardedSeconds later, or is closed early, at half that
-// time, without the reward. Events wait in a queue until AdSdks delivers them at the start of a
+// time, without the reward; the user may close either before that (closeShownAd). Events wait in a queue until AdSdks delivers them at the start of a
 // later frame, before any frame step. Headless, a shown ad simply takes its time on the real
 // clock. Every request, show and outcome is written to the ad event log.
 class SimulatedAdmob final : public AdmobSdk {
@@ -81,6 +81,13 @@ class SimulatedAdmob final : public AdmobSdk {
   // The user follows the ad on screen out of the application: a leaving event, then (as the
   // service does when the user comes back) the close. Nothing when no ad is showing.
   void leaveApplicationThroughShownAd();
+
+  // ---- The user, on the ad's own screen ----
+  // The close button of the interstitial or rewarded video on screen: its closed event comes now
+  // instead of at its end. A rewarded video closed before its end earns nothing: the reward event
+  // it would have sent is taken back, so the app hears the close without the reward. False, and
+  // nothing, when neither is on screen.
+  bool closeShownAd();
 
   // ---- State, for the console ----
   struct Description {

@@ -51,6 +51,31 @@ void SimulatedEventQueue::takeDue(std::vector<Event>& out) {
   events_.resize(kept);
 }
 
+std::size_t SimulatedEventQueue::bringForward(int kind, std::uint32_t target, int detail) {
+  const double now = world_.realSeconds();
+  std::size_t moved = 0;
+  for (Event& event : events_) {
+    if (event.kind != kind || event.target != target || event.due <= now) continue;
+    ++moved;
+    event.due = now;
+    if (detail != kKeepDetail) event.detail = detail;
+  }
+  // Back into due order; among equal times the push order stands, so an event queued before it
+  // (the opening of the same show) is still heard first.
+  if (moved > 0) {
+    std::sort(events_.begin(), events_.end(),
+              [](const Event& a, const Event& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
+  }
+  return moved;
+}
+
+std::size_t SimulatedEventQueue::cancel(int kind, std::uint32_t target) {
+  const double now = world_.realSeconds();
+  return std::erase_if(events_, [kind, target, now](const Event& e) {
+    return e.kind == kind && e.target == target && e.due > now;
+  });
+}
+
 void SimulatedEventQueue::repeatNext(int kind, int extra) {
   ENGINE_ASSERT(kind >= 0 && kind < kMaxKinds, "event kind out of range");
   repeats_[kind] = std::max(0, extra);

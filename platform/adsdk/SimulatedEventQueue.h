@@ -42,6 +42,16 @@ class SimulatedEventQueue {
   const std::vector<Event>& events() const { return events_; }
   void clear() { events_.clear(); }
 
+  // ---- What the user does to an ad on screen ----
+  // Makes the queued events of `kind` for `target` whose time has not come yet due now, each
+  // with what the faults made of it: a lost one stays lost, a held one held, repeated copies come
+  // as copies; `detail`, unless kKeepDetail, replaces theirs. Returns how many were moved.
+  static constexpr int kKeepDetail = -1;
+  std::size_t bringForward(int kind, std::uint32_t target, int detail = kKeepDetail);
+  // Takes the queued events of `kind` for `target` whose time has not come yet out unheard.
+  // Returns how many there were.
+  std::size_t cancel(int kind, std::uint32_t target);
+
   // ---- Faults; each is used up as it applies ----
   // The next event of `kind` is delivered 1 + extra times.
   void repeatNext(int kind, int extra);

@@ -114,6 +114,19 @@ void SimulatedVexaAds::show(std::string_view placementId) {
   }
 }
 
+bool SimulatedVexaAds::skipShownVideo() {
+  for (std::uint32_t p = 0; p < kPlacements; ++p) {
+    if (placements_[p] != PlacementState::Showing) continue;
+    // Only a finish still to come is the skip's; a failed show has its finish due already.
+    const bool early = queue_.bringForward(static_cast<int>(Event::Finish), p,
+                                           static_cast<int>(VexaShowResult::Skipped)) > 0;
+    log_.record("vexa %s skipped by the user%s", placementName(p), early ? "" : " (its end was already due)");
+    return true;
+  }
+  log_.record("vexa: no video on screen to skip");
+  return false;
+}
+
 void SimulatedVexaAds::deliverDueEvents() {
   queue_.takeDue(due_);
   for (std::size_t i = 0; i < due_.size(); ++i) deliver(due_[i]);

@@ -22,7 +22,7 @@ class World;
 // starts a new load kNoFillRetrySeconds later. A show of a ready placement ends as the result setting
 // says: finished after showSeconds, skipped after half of that, or failed at once; a show of a
 // placement that is not ready fails at once. Either way exactly one finish event follows, and the
-// placement loads again. Shows of other placements fail and finish under the name "unknown". Events wait in a
+// placement loads again; the user may skip a video before its end (skipShownVideo). Shows of other placements fail and finish under the name "unknown". Events wait in a
 // queue until AdSdks delivers them at the start of a later frame, before any frame step. Every request, show
 // and outcome goes to the ad event log.
 class SimulatedVexaAds final : public VexaAdsSdk {
@@ -72,6 +72,12 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   void setNeverAnswer(bool on);
   // Forgets the faults not yet used up, and ends a never-answer.
   void clearFaults();
+
+  // ---- The user, on the video's own screen ----
+  // The skip button of the video on screen: its finish event comes now, as skipped, instead of
+  // at its end; a show that already failed, or whose time is up, keeps its own result. False, and
+  // nothing, when no video is on screen.
+  bool skipShownVideo();
 
   // ---- State, for the console ----
   struct Description {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,123 @@ TEST(SimulatedAdmobFaults, NeverAnswerSilencesWhatIsQueuedAndWhatComesUntilClear
   video.load(AdRequest{}, kUnit);
   rig.seconds(2.0);
   EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
+}
+
+// ---- The user's close --------------------------------------------------------------------------
+
+struct CloseCase {
+  const char* name;
+  SimulatedAdmob::Ad ad;
+  SimulatedAdmob::RewardOutcome outcome;
+  double closeAfter;  // real seconds after the show; 0 is the frame of the show itself
+  Strings heard;      // after the show, up to and including the close
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class SimulatedAdmobUserClose : public ::testing::TestWithParam<CloseCase> {};
+
+// The close comes in the frame after the press, after whatever the show had sent before it, and
+// it is the ad's only close: nothing comes when its own time would have been up.
+TEST_P(SimulatedAdmobUserClose, TheCloseButtonEndsTheAdNowWithoutAReward) {
+  const CloseCase& c = GetParam();
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setInterstitialSeconds(5.0f);
+  rig.admob.setRewardedSeconds(8.0f);
+  rig.admob.setRewardOutcome(c.outcome);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  interstitial->events() = rec.events("i");
+  video.events() = rec.events("v");
+  interstitial->load(AdRequest{});
+  video.load(AdRequest{}, kUnit);
+  rig.t.frames(1);
+  rec.seen.clear();
+  if (c.ad == SimulatedAdmob::Ad::Interstitial) {
+    interstitial->show();
+  } else {
+    video.show();
+  }
+  rig.seconds(c.closeAfter);
+  const std::size_t before = rec.seen.size();
+  ASSERT_TRUE(rig.admob.closeShownAd());
+  EXPECT_EQ(rec.seen.size(), before) << "never inside the press";
+  rig.t.frames(1);
+  EXPECT_EQ(rec.seen, c.heard);
+  const SimulatedAdmob::Description d = rig.admob.describe();
+  EXPECT_EQ(d.interstitialState, c.ad == SimulatedAdmob::Ad::Interstitial ? SimulatedAdmob::AdState::Idle
+                                                                          : SimulatedAdmob::AdState::Loaded);
+  EXPECT_EQ(d.rewardedState, c.ad == SimulatedAdmob::Ad::Rewarded ? SimulatedAdmob::AdState::Idle
+                                                                  : SimulatedAdmob::AdState::Loaded);
+  rig.seconds(20.0);
+  EXPECT_EQ(rec.seen, c.heard) << "the timed end was the close's; nothing more comes";
+  EXPECT_FALSE(rig.admob.closeShownAd()) << "nothing on screen any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, SimulatedAdmobUserClose,
+    ::testing::Values(
+        CloseCase{"interstitial", SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::RewardOutcome::Earn, 1.0,
+                  {"i opening", "i closed"}},
+        CloseCase{"interstitialAtOnce", SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::RewardOutcome::Earn, 0.0,
+                  {"i opening", "i closed"}},
+        CloseCase{"rewardedThatWouldEarn", SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::RewardOutcome::Earn, 6.0,
+                  {"v opening", "v started", "v closed"}},
+        CloseCase{"rewardedAtOnce", SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::RewardOutcome::Earn, 0.0,
+                  {"v opening", "v started", "v closed"}},
+        CloseCase{"rewardedThatWouldCloseEarly", SimulatedAdmob::Ad::Rewarded,
+                  SimulatedAdmob::RewardOutcome::CloseEarly, 1.0, {"v opening", "v started", "v closed"}}));
+
+TEST(SimulatedAdmobUserClose, NothingToCloseWithoutAFullScreenAdAndTheBannerIsNone) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  EventRecorder rec;
+  auto banner = rig.admob.createBanner(kUnit, AdSize::standardBanner(), AdPosition::Bottom);
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  banner->events() = rec.events("b");
+  interstitial->events() = rec.events("i");
+  banner->load(AdRequest{});
+  interstitial->load(AdRequest{});
+  rig.t.frames(1);
+  ASSERT_TRUE(rig.admob.describe().bannerVisible);
+  EXPECT_FALSE(rig.admob.closeShownAd());
+  rig.seconds(2.0);
+  EXPECT_EQ(rec.seen, (Strings{"b loaded", "i loaded"}));
+  EXPECT_TRUE(rig.admob.describe().bannerVisible);
+  EXPECT_TRUE(interstitial->isLoaded());
+}
+
+// The faults asked for the close still apply to the user's close: a lost one moves the service on
+// unheard, a repeated one comes with its copies.
+TEST(SimulatedAdmobUserClose, TheFaultsOfTheCloseStillApply) {
+  SdkRig rig;
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setInterstitialSeconds(5.0f);
+  EventRecorder rec;
+  auto interstitial = rig.admob.createInterstitial(kUnit);
+  interstitial->events() = rec.events("i");
+  rig.admob.dropNext(SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::Event::Closed);
+  interstitial->load(AdRequest{});
+  rig.t.frames(1);
+  interstitial->show();
+  rig.seconds(1.0);
+  ASSERT_TRUE(rig.admob.closeShownAd());
+  rig.t.frames(1);
+  EXPECT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Idle);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening"}));
+
+  rig.admob.repeatNext(SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::Event::Closed, 2);
+  interstitial->load(AdRequest{});
+  rig.t.frames(1);
+  interstitial->show();
+  rig.seconds(1.0);
+  ASSERT_TRUE(rig.admob.closeShownAd());
+  rig.t.frames(1);
+  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening", "i loaded", "i opening", "i closed", "i closed", "i closed"}));
+  rig.seconds(10.0);
+  EXPECT_EQ(rec.seen.size(), 7u);
 }
 
 // ---- The record ---------------------------------------------------------------------------------

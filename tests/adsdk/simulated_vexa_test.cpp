@@ -169,3 +169,53 @@ TEST(SimulatedVexa, TheGameIdIsNeverLoggedInFull) {
   EXPECT_TRUE(capture.contains(LogLevel::Info, "ads: vexa initialise"));
   EXPECT_FALSE(capture.contains(kGameId));
 }
+
+// ---- The user's skip ----------------------------------------------------------------------------
+
+struct SkipCase {
+  const char* placement;
+  VexaShowResult result;  // what the show would have come to
+  double skipAfter;       // real seconds after the show; 0 is the frame of the show itself
+  Strings heard;          // after the show, up to and including its finish
+};
+
+class SimulatedVexaSkip : public ::testing::TestWithParam<SkipCase> {};
+
+// The finish comes in the frame after the press, as skipped, and is the show's only finish; the
+// placement loads again as after any show. A show that already failed keeps its own result.
+TEST_P(SimulatedVexaSkip, TheSkipButtonFinishesTheVideoNowAsSkipped) {
+  const SkipCase& c = GetParam();
+  VexaRig rig;
+  rig.vexa.setResult(c.result);
+  rig.vexa.show(c.placement);
+  rig.seconds(c.skipAfter);
+  const std::size_t before = rig.rec.seen.size();
+  ASSERT_TRUE(rig.vexa.skipShownVideo());
+  EXPECT_EQ(rig.rec.seen.size(), before) << "never inside the press";
+  rig.t.frames(1);
+  EXPECT_EQ(rig.rec.seen, c.heard);
+  rig.seconds(10.0);
+  Strings all = c.heard;
+  all.push_back("ready " + std::string(c.placement));
+  EXPECT_EQ(rig.rec.seen, all) << "one finish, then the placement is filled again";
+  EXPECT_FALSE(rig.vexa.skipShownVideo()) << "nothing on screen any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, SimulatedVexaSkip,
+    ::testing::Values(SkipCase{"video", VexaShowResult::Finished, 1.0, {"start video", "finish video Skipped"}},
+                      SkipCase{"video", VexaShowResult::Finished, 0.0, {"start video", "finish video Skipped"}},
+                      SkipCase{"rewardedVideo", VexaShowResult::Finished, 3.0,
+                               {"start rewardedVideo", "finish rewardedVideo Skipped"}},
+                      SkipCase{"rewardedVideo", VexaShowResult::Skipped, 1.0,
+                               {"start rewardedVideo", "finish rewardedVideo Skipped"}},
+                      SkipCase{"video", VexaShowResult::Failed, 0.0, {"error show failed", "finish video Failed"}}));
+
+TEST(SimulatedVexaSkip, NothingToSkipWithoutAVideoOnScreen) {
+  VexaRig rig;
+  EXPECT_FALSE(rig.vexa.skipShownVideo());
+  rig.seconds(5.0);
+  EXPECT_TRUE(rig.rec.seen.empty());
+  EXPECT_TRUE(rig.vexa.isReady("video"));
+  EXPECT_TRUE(rig.vexa.isReady("rewardedVideo"));
+}
