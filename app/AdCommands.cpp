@@ -1,5 +1,6 @@
 #include "app/AdCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -195,9 +196,39 @@ Json describeAds(engine::World& world) {
   return out;
 }
 
+bool pressAdButton(engine::World& world, std::string_view button, std::string& problem) {
+  engine::AdSdks* sdks = engine::AdSdks::find(world);
+  engine::SimulatedAdmob* admob = sdks ? sdks->simulatedAdmob() : nullptr;
+  engine::SimulatedVexaAds* vexa = sdks ? sdks->simulatedVexa() : nullptr;
+  if (!admob || !vexa) {
+    problem = "the simulated ad networks are not installed";
+    return false;
+  }
+  using State = engine::SimulatedAdmob::AdState;
+  const engine::SimulatedAdmob::Description a = admob->describe();
+  const bool admobUp = a.interstitialState == State::Showing || a.rewardedState == State::Showing;
+  const auto placements = vexa->describe().placements;
+  const bool vexaUp = std::find(placements.begin(), placements.end(),
+                                engine::SimulatedVexaAds::PlacementState::Showing) != placements.end();
+  if (button == "close") {
+    if (admobUp) return admob->closeShownAd();
+    problem = vexaUp ? "the second network's video has no close button; it is skipped (ads skip)"
+                     : "no interstitial or rewarded video on screen to close";
+    return false;
+  }
+  if (button == "skip") {
+    if (vexaUp) return vexa->skipShownVideo();
+    problem = admobUp ? "the AdMob ad on screen has no skip button; it is closed (ads close)"
+                      : "no second-network video on screen to skip";
+    return false;
+  }
+  problem = "usage: ads close | ads skip";
+  return false;
+}
+
 bool applyAdsCommand(engine::World& world, const std::vector<std::string_view>& w, std::string& problem) {
   problem =
-      "usage: ads admob|vexa fill on|off | ads admob|vexa load-seconds S | "
+      "usage: ads close | ads skip | ads admob|vexa fill on|off | ads admob|vexa load-seconds S | "
       "ads [admob] interstitial-seconds S | ads admob rewarded-seconds S | ads vexa show-seconds S | "
       "ads reward earn|close-early | ads vexa result finished|skipped|failed | "
       "ads admob fault repeat AD EVENT [N]|hold AD EVENT|drop AD EVENT|fail-loads N|leave|"

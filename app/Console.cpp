@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/os/Screen.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace app {
@@ -84,6 +85,7 @@ void Console::execute(std::string_view text) {
   if (name == "roamers") return events_.answer("roamers", describeRoamers(world_));
   if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
   if (name == "key") return key(line);
+  if (name == "click") return click(line);
   if (name == "input" || name == "camera" || name == "player" || name == "collider" || name == "weapon") {
     return playerSide(line);
   }
@@ -222,6 +224,10 @@ void Console::kill(const Line& line) {
 void Console::ads(const Line& line) {
   std::vector<std::string_view> words(line.words.begin() + 1, line.words.end());
   std::string problem;
+  if (words.size() == 1 && (words[0] == "close" || words[0] == "skip")) {
+    if (!pressAdButton(world_, words[0], problem)) return events_.error("ads", problem);
+    return events_.answer("ads", {{"pressed", words[0]}});
+  }
   if (!applyAdsCommand(world_, words, problem)) return events_.error("ads", problem);
   events_.answer("ads", {{"set", std::string(line.restAfter(1))}});
 }
@@ -247,6 +253,19 @@ void Console::key(const Line& line) {
   std::uint64_t ran = runner_.runFrames(1);
   input.setKey(key, false);
   events_.answer("key", {{"key", key}, {"frames", ran}});
+}
+
+void Console::click(const Line& line) {
+  std::optional<double> x = line.words.size() == 3 ? parseNumber(line.words[1]) : std::nullopt;
+  std::optional<double> y = line.words.size() == 3 ? parseNumber(line.words[2]) : std::nullopt;
+  const engine::Screen& screen = engine::Screen::instance();
+  if (!x || !y || *x < 0.0 || *y < 0.0 || *x >= screen.width() || *y >= screen.height()) {
+    return events_.error("click", "usage: click X Y (a pixel of the window, from its top-left corner)");
+  }
+  if (!clicker_) return events_.error("click", "there is no window to click in (headless)");
+  clicker_(static_cast<float>(*x), static_cast<float>(*y));
+  std::uint64_t ran = runner_.runFrames(1);
+  events_.answer("click", {{"x", *x}, {"y", *y}, {"frames", ran}});
 }
 
 void Console::creatures(const Line& line) {

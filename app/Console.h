@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ class Console {
 
   // Blank lines and lines starting with '#' are skipped without an answer.
   void execute(std::string_view line);
+
+  // How `click X Y` clicks: the window queues a left click at that pixel as its mouse's own
+  // events. Without one (headless) the command says there is no window.
+  using Clicker = std::function<void(float x, float y)>;
+  void setClicker(Clicker clicker) { clicker_ = std::move(clicker); }
 
  private:
   struct Line {
@@ -50,10 +56,12 @@ class Console {
   void key(const Line& line);
   void playerSide(const Line& line);
   void creatures(const Line& line);
+  void click(const Line& line);
 
   engine::World& world_;
   EventStream& events_;
   HeadlessRunner& runner_;
+  Clicker clicker_;
 };
 
 }  // namespace app

@@ -52,6 +52,7 @@ class Session {
   EventStream& events() { return events_; }
   engine::World& world() { return *world_; }
   HeadlessRunner& runner() { return *runner_; }
+  Console& console() { return *console_; }
 
  private:
   bool openScript(const Options& options, Frontend frontend, std::string& problem);

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
+#include "app/Console.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ScreenCommands.h"
@@ -46,6 +48,26 @@ class WindowFrame {
     window_.setMouseCaptured(renderer_.view().showCrosshair() && painter_.coveringPanels() == 0 && !ads_.covering());
   }
 
+  // A left click at a drawable pixel, queued as the mouse's own press and release so that the
+  // next frame handles it as any click.
+  void queueClick(float x, float y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.sdlWindow(), &ww, &wh);
+    SDL_Event event{};
+    event.button.windowID = SDL_GetWindowID(window_.sdlWindow());
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = 1;
+    event.button.x = static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(std::max(1, window_.drawableWidth())));
+    event.button.y = static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(std::max(1, window_.drawableHeight())));
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+  }
+
  private:
   void resize() { screen_.fit(window_); }
 
@@ -63,6 +85,10 @@ class WindowFrame {
     // so nothing held before it stays held.
     if (ads_.covering() && event.type != SDL_QUIT && event.type != SDL_KEYUP && event.type != SDL_MOUSEBUTTONUP &&
         event.type != SDL_WINDOWEVENT) {
+      // Only the ad's own button takes a click.
+      if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        ads_.click(pixel(event.button.x, event.button.y));
+      }
       return;
     }
     switch (event.type) {
@@ -136,7 +162,9 @@ int runWindowed(const Options& options) {
     WindowScreen screen(world, *window);
     WindowFrame frame(*window, world, screen);
     session.runner().setFrameDriver([&frame] { frame.run(); });
+    session.console().setClicker([&frame](float x, float y) { frame.queueClick(x, y); });
     session.play();
+    session.console().setClicker({});
     session.runner().setFrameDriver({});
   }
   session.finish();

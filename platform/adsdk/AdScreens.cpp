@@ -1,5 +1,6 @@
 #include "platform/adsdk/AdScreens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -48,6 +49,7 @@ void AdScreens::onGui() {
   }
   Gui& gui = world().service<Gui>();
   const Vec2 screen{static_cast<float>(Screen::instance().width()), static_cast<float>(Screen::instance().height())};
+  screen_ = screen;
   if (bannerVisible) {
     const float h = 50.0f;
     gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
@@ -69,9 +71,33 @@ void AdScreens::onGui() {
   if (shown_ != Shown::Interstitial && lengthSeconds > 0.0f) {
     // The video's progress along the bottom.
     float done = std::min(1.0f, elapsed / lengthSeconds);
-    gui.fillRect({0.0f, screen.y - 8.0f}, {screen.x, 8.0f}, GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
-    gui.fillRect({0.0f, screen.y - 8.0f}, {screen.x * done, 8.0f}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
+    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x, kProgressHeight}, GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
+    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x * done, kProgressHeight}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
   }
+  if (shown_ == Shown::VexaVideo) {
+    button(skipButton(screen), kSkipLabel);
+  } else {
+    button(closeButton(screen), kCloseLabel);
+  }
+}
+
+void AdScreens::button(const Rect& rect, const char* label) {
+  Gui& gui = world().service<Gui>();
+  gui.fillRect(rect.min, rect.size, GuiColour{0.85f, 0.85f, 0.85f, 1.0f});
+  const Vec2 extent = gui.textSize(label, Gui::kLargeFontSize);
+  gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f}, Gui::kLargeFontSize);
+}
+
+AdScreens::Click AdScreens::click(Vec2 pixel) {
+  if (!covering_) return Click::NotCovering;
+  // The button of the ad as last drawn: that is what the user aimed at.
+  const bool skip = shown_ == Shown::VexaVideo;
+  if (!(skip ? skipButton(screen_) : closeButton(screen_)).contains(pixel)) return Click::Swallowed;
+  AdSdks* sdks = AdSdks::find(world());
+  SimulatedAdmob* admob = sdks ? sdks->simulatedAdmob() : nullptr;
+  SimulatedVexaAds* vexa = sdks ? sdks->simulatedVexa() : nullptr;
+  const bool ended = skip ? vexa && vexa->skipShownVideo() : admob && admob->closeShownAd();
+  return ended ? Click::Pressed : Click::Swallowed;
 }
 
 }  // namespace engine

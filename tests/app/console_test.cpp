@@ -509,6 +509,71 @@ TEST(GameEndToEnd, AdFaultCommandsReachTheSimulatedNetworks) {
   EXPECT_EQ(ads["vexa"]["neverAnswer"], false);
 }
 
+// `ads close` and `ads skip` press the ad screen's buttons: each only on an ad that shows it.
+TEST(GameEndToEnd, TheAdButtonsEndTheAdOnScreenAndADoubleCoinsVideoClosedEarlyPaysNothing) {
+  GameRig rig;
+  for (const char* line : {"ads close", "ads skip", "ads close now", "ads skip 2"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line << ": nothing on screen";
+  }
+  rig.run("ads interstitial-seconds 600");
+  rig.completeLevel(4);
+  ASSERT_EQ(rig.coins(), 1450);
+
+  // The interstitial before the next level: its close runs the replay's follow-up, the next level.
+  ASSERT_EQ(rig.run("press replay")["ok"], true);
+  rig.run("wait 1");
+  ASSERT_EQ(rig.state()["ads"]["admob"]["interstitial"], "showing");
+  Json refused = rig.run("ads skip");
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_NE(refused.dump().find("ads close"), std::string::npos) << refused;
+  Json closed = rig.run("ads close");
+  EXPECT_EQ(closed["ok"], true);
+  EXPECT_EQ(closed["pressed"], "close");
+  rig.run("frames 2");
+  Json state = rig.state();
+  EXPECT_NE(state["ads"]["admob"]["interstitial"], "showing");
+  EXPECT_EQ(state["run"]["level"], 5) << "the replay's action ran at the close";
+
+  // The double-coins video, closed early, pays nothing; one watched to its end still pays.
+  rig.run("wait 1.2");
+  rig.run("kill " + std::to_string(hunt::GameManager::killTarget(5)));
+  rig.run("wait 2.5");
+  const int before = rig.coins();
+  ASSERT_EQ(rig.run("press vedioBut")["ok"], true);
+  rig.run("wait 2");
+  ASSERT_EQ(rig.state()["ads"]["admob"]["rewarded"], "showing");
+  EXPECT_EQ(rig.run("ads close")["ok"], true);
+  rig.run("wait 1");
+  EXPECT_EQ(rig.coins(), before);
+  EXPECT_EQ(rig.state()["ads"]["admob"]["rewarded"], "idle");
+
+  // With AdMob empty the second network serves the next video; it is skipped, not closed.
+  rig.run("ads admob fill off");
+  rig.run("wait 12");  // AdMob's reload after the close fails
+  ASSERT_EQ(rig.run("press vedioBut")["ok"], true);
+  rig.run("frames 2");
+  ASSERT_EQ(rig.state()["ads"]["vexa"]["rewardedVideo"], "showing");
+  EXPECT_EQ(rig.run("ads close")["ok"], false);
+  Json skipped = rig.run("ads skip");
+  EXPECT_EQ(skipped["ok"], true);
+  EXPECT_EQ(skipped["pressed"], "skip");
+  rig.run("wait 2");
+  EXPECT_EQ(rig.coins(), before);
+  ASSERT_EQ(rig.run("press vedioBut")["ok"], true);
+  rig.run("wait 20");
+  EXPECT_GT(rig.coins(), before) << "a video watched to its end pays";
+}
+
+TEST(Console, ClickNeedsAWindowAndAPixelOfIt) {
+  ConsoleRig rig;
+  for (const char* line : {"click", "click 10", "click x 10", "click -1 5", "click 5 99999", "click 1 2 3"}) {
+    EXPECT_EQ(rig.run(line)["ok"], false) << line;
+  }
+  Json headless = rig.run("click 10 10");
+  EXPECT_EQ(headless["ok"], false);
+  EXPECT_NE(headless.dump().find("no window"), std::string::npos) << headless;
+}
+
 TEST(FeedbackConsole, BadWordsAreRefused) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);

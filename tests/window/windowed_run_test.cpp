@@ -93,7 +93,7 @@ TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
   ASSERT_EQ(run(script), 0) << slurp("stderr");
   Image shot(path("ad.png"));
   ASSERT_NE(shot.data, nullptr);
-  for (float fy : {0.05f, 0.3f, 0.7f}) {
+  for (float fy : {0.02f, 0.3f, 0.7f}) {  // the top row above the close button
     for (float fx : {0.05f, 0.5f, 0.95f}) {
       const unsigned char* p = shot.at(fx, fy);
       EXPECT_LT(p[0] + p[1] + p[2], 3 * 40) << fx << "," << fy;  // the ad's dark cover, not the level
@@ -124,6 +124,61 @@ TEST_F(WindowedRun, FramesGoOnWhileStandardInputHasNoLineYet) {
   ASSERT_NE(state, std::string::npos) << events;
   EXPECT_NE(events.find("\"scene\":1", state), std::string::npos) << "the state is the menu's";
   EXPECT_NE(events.find("\"event\":\"quit\"", state), std::string::npos);
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// An interstitial takes every click but its close "X" (a 48-pixel square 16 pixels in from the
+// top-right corner): a click elsewhere leaves it up, a click on the X closes it, and the close runs
+// what waited for it, here the pause panel's restart, which reloads the level.
+TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallowed) {
+  const int x = 640 - 16 - 24, y = 16 + 24;  // the X's centre
+  std::string script =
+      // The pause's own interstitial first, closed from the console; the restart's comes after the
+      // cool-down that close began.
+      "wait 2.5\nplay 1\nwait 1\npress pause\nwait 0.5\nads close\nwait 16\nads interstitial-seconds 600\n"
+      "press restart\nwait 0.5\nscreenshot " + path("ad.png").string() + "\nclick 320 180\nclick 200 300\nwait 0.5\n"
+      "screenshot " + path("still.png").string() + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
+      "\nwait 1\nscreenshot " + path("after.png").string() + "\nquit\n";
+  // Long frames: the waits are for the ad networks' clocks, not for anything drawn.
+  ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 640 --height 360 --frame-time 0.25"), 0) << slurp("stderr");
+  const std::string events = slurp("events");
+  const std::string scene = "\"event\":\"scene\",\"index\":2";
+  EXPECT_EQ(count(events, "\"command\":\"click\",\"ok\":true"), 3u) << events;
+  EXPECT_EQ(count(events, scene), 2u) << "the level, then its reload at the close";
+  EXPECT_GT(events.rfind(scene), events.rfind("\"command\":\"screenshot\"", events.rfind("\"command\":\"click\"")))
+      << "the reload came with the last click, after the screenshot that still showed the ad";
+
+  Image ad(path("ad.png")), still(path("still.png")), after(path("after.png"));
+  ASSERT_NE(ad.data, nullptr);
+  ASSERT_NE(still.data, nullptr);
+  ASSERT_NE(after.data, nullptr);
+  for (const Image* shot : {&ad, &still}) {
+    for (float fy : {0.1f, 0.5f, 0.8f}) {
+      for (float fx : {0.05f, 0.5f, 0.8f}) {
+        const unsigned char* p = shot->at(fx, fy);
+        EXPECT_LT(p[0] + p[1] + p[2], 3 * 40) << fx << "," << fy;  // the ad's dark cover
+      }
+    }
+    // The X's light box, read near its corners (its letter is dark).
+    for (int dx : {-20, 20}) {
+      for (int dy : {-20, 20}) {
+        const unsigned char* p = shot->data + ((y + dy) * shot->width + x + dx) * 3;
+        EXPECT_GT(p[0] + p[1] + p[2], 3 * 180) << dx << "," << dy;
+      }
+    }
+  }
+  // The level again, no ad over it (its help panel dims the sky a little), and no X left.
+  EXPECT_TRUE(grass(after.at(0.5f, 0.95f)));
+  const unsigned char* skyward = after.at(0.5f, 0.2f);
+  EXPECT_GT(skyward[2], skyward[0] + 15);
+  EXPECT_GT(skyward[0] + skyward[1] + skyward[2], 3 * 60);
+  const unsigned char* corner = after.data + ((y - 20) * after.width + x - 20) * 3;
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 180);
 }
 
 TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
