@@ -292,17 +292,21 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
       problem = "usage: aim NAME [head|body]";
       return false;
     }
+    // A hunted creature by its brain, or one of the open ground's roaming dinosaurs by its name.
     AI* brain = findCreature(world, words[1]);
+    engine::GameObject* creature = brain ? &brain->gameObject() : world.find(words[1]);
+    if (creature && !creature->getComponent<engine::HealthUnit>()) creature = nullptr;
     engine::Camera* camera = engine::Camera::main(world);
     engine::LookInput* look = world.findObjectOfType<engine::LookInput>();
-    if (!brain || !camera || !look) {
-      problem = brain ? "no player view in this scene" : "no creature named '" + std::string(words[1]) + "'";
+    if (!creature || !camera || !look) {
+      problem = creature ? "no player view in this scene" : "no creature named '" + std::string(words[1]) + "'";
       return false;
     }
     const bool head = words.size() == 3 && words[2] == "head";
-    engine::Transform* part = brain->transform().find(head ? "Head" : "Body");
-    engine::Collider* collider = part ? part->gameObject().getComponent<engine::Collider>() : nullptr;
-    engine::Vec3 point = collider ? collider->worldCentre() : brain->transform().position();
+    engine::Transform* part = creature->transform().find(head ? "Head" : "Body");
+    engine::Collider* collider = part ? part->gameObject().getComponent<engine::Collider>()
+                                      : creature->getComponent<engine::Collider>();
+    engine::Vec3 point = collider ? collider->worldCentre() : creature->transform().position();
     engine::Vec3 to = point - camera->transform().position();
     float yaw = std::atan2(to.x, to.z) * 57.2957795f;
     float pitch = std::atan2(to.y, std::hypot(to.x, to.z)) * 57.2957795f;

@@ -7,6 +7,7 @@
 #include "creatures/EnemyPlayer.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/World.h"
+#include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerCore.h"
 
 namespace app {
@@ -41,6 +42,9 @@ Json describeRoamers(engine::World& world) {
     entry["clip"] = clipOf(e->Myself.get() ? e->Myself.get() : &e->gameObject());
     entry["target"] = place(e->targetPosition);
     entry["framesLeft"] = e->timethink;
+    const auto* health = e->gameObject().getComponent<engine::HealthUnit>();
+    entry["hitPoints"] = health ? health->hitPoints : 0.0f;
+    entry["dead"] = health && health->dead();
     list.push_back(std::move(entry));
   }
   std::vector<hunt::EnemyPlayer*> walkers;

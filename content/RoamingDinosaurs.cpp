@@ -29,6 +29,7 @@ using engine::World;
 // reaches around that point: about 1.7 m ahead of its centre, at the height of the player's chest.
 constexpr Vec3 kJawOffset{0.0f, 1.1f, 1.2f};
 constexpr float kJawRadius = 0.5f;
+constexpr float kWandererHitPoints = 100.0f;  // a small hunted dinosaur's
 
 struct Wanderer {
   const char* name;
@@ -83,9 +84,20 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
   auto& body = dino.addComponent<engine::BoxCollider>();
   body.setSize({1.2f, 1.6f, 3.2f});
   body.setCentre({0.0f, 0.8f, 0.0f});
-  dino.addComponent<engine::ClipPlayer>().addClip(*clips().run);
+  auto& player = dino.addComponent<engine::ClipPlayer>();
+  player.addClip(*clips().run);
+  player.addClip(*clips().death);
   dino.addComponent<engine::Appearance>().look = engine::Appearance::Look::Dinosaur;
-  dino.addComponent<hunt::Enemy>().Speed = w.speed;
+  auto& wanderer = dino.addComponent<hunt::Enemy>();
+  wanderer.Speed = w.speed;
+  // It takes the player's shots like a small hunted dinosaur, but counts no kill; a wanderer
+  // wanders while it is enabled, so its death switches it off where it fell.
+  auto& health = dino.addComponent<engine::HealthUnit>();
+  health.hitPoints = kWandererHitPoints;
+  health.onDeath = [walk = engine::Handle<hunt::Enemy>(wanderer), anims = engine::Handle<engine::ClipPlayer>(player)] {
+    if (hunt::Enemy* e = walk.get()) e->setEnabled(false);
+    if (engine::ClipPlayer* c = anims.get()) c->play(clips().death->name);
+  };
   addBiteCollider(world, dino, bites);
 }
 
@@ -107,6 +119,8 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   walker.walkAnim = c.walk;
   walker.deathAnim = c.death;
   walker.pauseDuration = r.pauseSeconds;
+  // The player's hits reach its damage call, which one hit makes its death; no kill is counted.
+  dino.addComponent<engine::HealthUnit>();
   for (std::size_t i = 0; i < r.points.size(); ++i) {
     GameObject& point = world.createObject(std::string(r.name) + "Point" + std::to_string(i), &points.transform());
     point.transform().setPosition(r.points[i]);

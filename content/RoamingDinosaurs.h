@@ -11,9 +11,10 @@ class World;
 namespace content {
 
 // The open ground's ambient life: dinosaurs that wander (Enemy) or walk a route (EnemyPlayer),
-// each with a bite collider. They are outside the level groups and carry no kill counter, so they
-// never count toward a level's kill target. Built into the level scene for every level. Their
-// bites reach the layers of `bites` (the player's).
+// each with a bite collider. They take the player's shots through a HealthUnit (a walker falls to
+// the first hit, a wanderer to its hit points), but they are outside the level groups and carry
+// no kill counter, so they never count toward a level's kill target. Built into the level scene
+// for every level. Their bites reach the layers of `bites` (the player's).
 engine::GameObject& buildRoamingDinosaurs(engine::World& world, engine::LayerMask bites);
 
 // A trigger sphere tagged "Dinohit" at the front of a dinosaur's head, on a child object named

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/kit/DamageEntry.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/physics/CharacterMover.h"
@@ -20,7 +20,8 @@ namespace hunt {
 // it pauses at each waypoint, turns back at the ends when loop is set, and stops for good when
 // ApplyDamageToEnemy kills it. The horizontal step is patrolSpeed per frame, so the walk follows
 // the frame rate and ignores the time scale, except that nothing runs at a time scale of 0.
-class EnemyPlayer : public engine::Component {
+// A HealthUnit beside it hands the player's hits to ApplyDamageToEnemy.
+class EnemyPlayer : public engine::DamageEntry {
  public:
   using Clip = std::shared_ptr<const engine::AnimationClip>;
 
@@ -59,7 +60,7 @@ class EnemyPlayer : public engine::Component {
   bool IsGrounded() const;
   // Kills the creature: it stops where it stands and plays its death clip. The amount does not
   // matter: one call is death.
-  void ApplyDamageToEnemy(int damage);
+  void ApplyDamageToEnemy(int damage) override;
 
  protected:
   void onStart() override;

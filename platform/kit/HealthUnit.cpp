@@ -1,5 +1,6 @@
 #include "platform/kit/HealthUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kit/DamageEntry.h"
 #include "platform/kit/NpcAttackUnit.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/NpcRoster.h"
@@ -22,15 +24,18 @@ namespace {
 const AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
 }
 
-void HealthUnit::onEnable() { popUps_ = world().findObjectOfType<PopUpSpawner>(); }
+void HealthUnit::onEnable() { popUps_ = PopUpSpawner::firstLive(world()); }
 
 bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
   return applyDamage(damage, attacker, transform().position(), melee);
 }
 
 bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPosition, bool melee) {
-  NpcBrain* brain = gameObject().getComponent<NpcBrain>();
   if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
+  if (DamageEntry* entry = gameObject().getComponent<DamageEntry>()) {
+    return dieThroughEntry(*entry, damage, attacker, hitPosition);
+  }
+  NpcBrain* brain = gameObject().getComponent<NpcBrain>();
   if (brain) {
     brain->huntPlayer = true;
     brain->attackedTime = world().time().now;
@@ -46,6 +51,11 @@ bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPositio
 
 bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool bodyShotPath, GameObject* attacker) {
   if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
+  // The level's shot rules are for the hunt's creatures; one of its own damage call falls at once.
+  if (DamageEntry* entry = gameObject().getComponent<DamageEntry>()) {
+    lastHitHead_ = headHit;
+    return dieThroughEntry(*entry, damage, attacker, transform().position());
+  }
   float dealt = ShotRules::damageFor(damage, hitPoints, headHit, headShotRule, bodyShotPath, bodyShots_);
   if (bodyShotPath) ++bodyShots_;
   lastHitHead_ = headHit;
@@ -58,6 +68,16 @@ bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool b
   return false;
 }
 
+bool HealthUnit::dieThroughEntry(DamageEntry& entry, float damage, GameObject* attacker, Vec3 hitPosition) {
+  if (onHit) onHit(attacker);
+  hitPoints = 0.0f;
+  if (PopUpSpawner* popUps = popUps_.get()) popUps->instantiatPopUp(hitPosition);
+  constexpr float kLargestAmount = 1.0e9f;  // within int, so the rounding is defined
+  entry.ApplyDamageToEnemy(static_cast<int>(std::min(damage, kLargestAmount)));
+  die();
+  return true;
+}
+
 int HealthUnit::rigidBodyPartCount() const {
   std::vector<RigidBodyPart*> parts;
   gameObject().getComponentsInChildren<RigidBodyPart>(parts, true);
@@ -68,6 +88,7 @@ bool HealthUnit::diesAnimated() const { return !useRagdoll && rigidBodyPartCount
 
 void HealthUnit::die() {
   dead_ = true;
+  if (onDeath) onDeath();
   const bool animated = diesAnimated();
   NpcBrain* brain = gameObject().getComponent<NpcBrain>();
   if (brain) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class DamageEntry;
 class GameObject;
 class PopUpSpawner;
 
@@ -16,7 +17,8 @@ class PopUpSpawner;
 // then on); a kill is counted once, at death, and only for the animated death: a body of more than
 // one rigid-body part that is not switched to ragdoll. The animated death leaves the body in place
 // playing its death state; any other death removes a creature that has a brain, a dead model
-// taking its place.
+// taking its place. A creature with its own damage call (DamageEntry) dies by the first hit that
+// lands, through that call.
 class HealthUnit : public Component {
  public:
   static constexpr float kBehindMeleeFactor = 32.0f;  // a blow from behind that would not kill
@@ -30,6 +32,9 @@ class HealthUnit : public Component {
   int* scoreCounter = nullptr;
   // Told of every hit that lands on a living creature.
   std::function<void(GameObject* attacker)> onHit;
+  // Told once, at death, before the kit's own death handling: what a creature without a brain
+  // does when it falls (stop wandering, play its death clip) is the content's to wire.
+  std::function<void()> onDeath;
 
   // Hits for `damage` (a melee blow when `melee`). Returns true when this hit killed the creature.
   // The killing hit asks the scene's pop-up texts (found when this component is enabled) for one
@@ -50,6 +55,7 @@ class HealthUnit : public Component {
 
  private:
   void die();
+  bool dieThroughEntry(DamageEntry& entry, float damage, GameObject* attacker, Vec3 hitPosition);
   bool dead_ = false;
   int bodyShots_ = 0;
   bool lastHitHead_ = false;

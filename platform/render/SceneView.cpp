@@ -230,6 +230,8 @@ void SceneView::addCreature(GameObject& object, float now) {
     state = static_cast<int>(DinoAnim::Dead);
   } else if (const auto* anims = object.getComponentInChildren<AnimationController>()) {
     state = anims->getInteger(kAnimState);
+  } else {
+    state = clipState(object);  // a roaming creature, posed by the clip it plays
   }
   addDinosaur(object, state, now);
   ++creatures_;

@@ -784,3 +784,34 @@ TEST(ConsolePlayer, AScriptedWalkWithAJumpLagsLandsAndLevelsOut) {
   EXPECT_LT(std::min(roll, 360.0 - roll), 0.05);
   EXPECT_EQ(camera["landValue"], 0.0);
 }
+
+TEST(ConsoleLevel, AimAndShootReachARoamingWalkerWhichFallsToOneShotOutsideTheKillCount) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.console->execute("frames 120");
+  rig.take();
+  auto walker = [&] {
+    const Json all = rig.run("roamers");
+    for (const Json& r : all["roamers"]) {
+      if (r["name"] == "Walker1") return r;
+    }
+    ADD_FAILURE() << "no Walker1";
+    return Json();
+  };
+  const Json before = walker();
+  EXPECT_EQ(before["dead"], false);
+  const Json at = before["position"];
+  rig.run("player place " + std::to_string(at[0].get<double>() + 6.0) + " 0 " + std::to_string(at[2].get<double>() - 4.0));
+  rig.console->execute("frames 30");
+  rig.take();
+  EXPECT_EQ(rig.run("aim Walker1")["ok"], true);
+  const Json shot = rig.run("shoot");
+  EXPECT_EQ(shot["struck"], "Walker1");
+  EXPECT_EQ(shot["killed"], true);
+  const Json after = walker();
+  EXPECT_EQ(after["dead"], true);
+  EXPECT_EQ(after["clip"], "Death");
+  EXPECT_EQ(rig.run("state")["run"]["killed"], 0);
+  EXPECT_EQ(rig.run("aim NoSuchDino")["ok"], false);
+}

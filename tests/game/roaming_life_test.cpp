@@ -5,6 +5,9 @@
 #include "creatures/Dinohit.h"
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/kit/PlayerArsenal.h"
+#include "platform/kit/WeaponUnit.h"
 #include "platform/physics/Collider.h"
 #include "tests/game/LevelRig.h"
 
@@ -17,6 +20,28 @@ engine::Collider* jawOf(engine::GameObject& dino) {
 }
 bool isBite(engine::Collider* c) {
   return c && c->isTrigger() && c->gameObject().compareTag(hunt::Dinohit::kBiteTag);
+}
+// Takes shots, but outside the level's kill count.
+bool shootableOutsideTheCount(engine::GameObject& dino) {
+  auto* health = dino.getComponent<engine::HealthUnit>();
+  return health && !health->dead() && !health->killCounter && !health->scoreCounter;
+}
+
+// The player's weapon fired from 6 m behind a creature at its middle, as the fire control would,
+// after the weapon is ready again.
+engine::WeaponUnit::Shot shootAt(LevelRig& rig, engine::GameObject& dino, float height) {
+  engine::WeaponUnit* gun = rig.world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon();
+  EXPECT_NE(gun, nullptr);
+  if (!gun) return {};
+  for (int i = 0; i < 100 && !gun->canFire(); ++i) rig.frames(1);  // past the rate of fire and any reload
+  const engine::Vec3 at = dino.transform().position() + engine::Vec3(0.0f, height, 0.0f);
+  const engine::Vec3 from = at - dino.transform().forward() * 6.0f;
+  gun->ammo = gun->magazineSize;
+  gun->spread = 0.0f;
+  return gun->Fire(from, at - from);
+}
+std::string clipOf(engine::GameObject& dino) {
+  return std::string(dino.getComponent<engine::ClipPlayer>()->currentClipName());
 }
 }  // namespace
 
@@ -31,11 +56,11 @@ TEST(RoamingLifeTest, EveryLevelHasBothKindsOfRoamersWithBitesOutsideTheKillCoun
     EXPECT_GE(walkers.size(), 1u) << "level " << level;
     for (hunt::Enemy* e : wanderers) {
       EXPECT_TRUE(isBite(jawOf(e->gameObject()))) << e->gameObject().name();
-      EXPECT_EQ(e->gameObject().getComponentInChildren<engine::HealthUnit>(), nullptr) << "counts no kill";
+      EXPECT_TRUE(shootableOutsideTheCount(e->gameObject())) << e->gameObject().name();
     }
     for (hunt::EnemyPlayer* w : walkers) {
       EXPECT_TRUE(isBite(jawOf(w->gameObject()))) << w->gameObject().name();
-      EXPECT_EQ(w->gameObject().getComponentInChildren<engine::HealthUnit>(), nullptr) << "counts no kill";
+      EXPECT_TRUE(shootableOutsideTheCount(w->gameObject())) << w->gameObject().name();
     }
     EXPECT_EQ(rig.manager().Enemies, hunt::GameManager::killTarget(level));
   }
@@ -68,4 +93,54 @@ TEST(RoamingLifeTest, AWandererThatRunsThroughThePlayerBitesItOnce) {
   EXPECT_NEAR(runner.transform().position().x, player.x + 8.0f, 1e-3f);
   EXPECT_EQ(rig.player().hitPoints, before - 10.0f);
   EXPECT_FALSE(rig.manager().failpanel->activeSelf());
+}
+
+TEST(RoamingLifeTest, AWalkerFallsToOneShotAndAWandererToItsHitPointsWithoutCountingKills) {
+  for (int level : {1, 21}) {  // 21: the body-shot rules, which hold back a hunted creature's first hits
+    LevelRig rig(1);
+    rig.prefs().setInt("gun4", 1);  // a rifle, the only weapon carried from level 21 on
+    rig.start(level);
+    std::vector<hunt::EnemyPlayer*> walkers;
+    std::vector<hunt::Enemy*> wanderers;
+    rig.world->findObjectsOfType(walkers);
+    rig.world->findObjectsOfType(wanderers);
+    ASSERT_FALSE(walkers.empty());
+    ASSERT_FALSE(wanderers.empty());
+    const int killsBefore = hunt::GameManager::Killed;
+
+    hunt::EnemyPlayer& walker = *walkers.front();
+    engine::WeaponUnit::Shot shot = shootAt(rig, walker.gameObject(), 0.9f);
+    EXPECT_TRUE(shot.hit) << "level " << level << ", struck " << shot.struck;
+    EXPECT_TRUE(shot.killed);
+    EXPECT_TRUE(walker.dead);
+    EXPECT_EQ(clipOf(walker.gameObject()), "Death");
+    const engine::Vec3 fell = walker.transform().position();
+    rig.frames(30);
+    EXPECT_LT(engine::math::distance(walker.transform().position(), fell), 0.05f) << "it stays where it fell";
+
+    hunt::Enemy& wanderer = *wanderers.front();
+    auto& health = *wanderer.gameObject().getComponent<engine::HealthUnit>();
+    rig.world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon()->damage = 30.0f;
+    int shots = 0;
+    while (!health.dead() && shots < 20) {
+      shot = shootAt(rig, wanderer.gameObject(), 0.8f);
+      EXPECT_TRUE(shot.hit) << "level " << level << ", shot " << shots << ", struck " << shot.struck;
+      ++shots;
+    }
+    EXPECT_TRUE(health.dead());
+    // 100 hit points: four hits of 30, or the third body shot under the body-shot rules.
+    EXPECT_EQ(shots, level == 21 ? 3 : 4);
+    EXPECT_FALSE(wanderer.isActiveAndEnabled()) << "a dead wanderer wanders no more";
+    EXPECT_EQ(clipOf(wanderer.gameObject()), "Death");
+    const engine::Vec3 lay = wanderer.transform().position();
+    rig.frames(30);
+    EXPECT_EQ(wanderer.transform().position(), lay);
+
+    // A shot at a body on the ground goes on past it.
+    shot = shootAt(rig, walker.gameObject(), 0.9f);
+    EXPECT_NE(shot.struck, walker.gameObject().name());
+
+    EXPECT_EQ(hunt::GameManager::Killed, killsBefore) << "level " << level;
+    EXPECT_EQ(hunt::GuiManager::LevelComplete, 0);
+  }
 }

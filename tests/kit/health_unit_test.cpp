@@ -3,7 +3,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/kit/DamageEntry.h"
 #include "platform/kit/HealthUnit.h"
+#include "platform/kit/PopUpSpawner.h"
 #include "platform/kit/RigidBodyPart.h"
 #include "tests/core/TestWorld.h"
 
@@ -119,4 +121,121 @@ TEST(HealthUnitHits, OnlyPositiveFiniteDamageLandsAndEveryLandedHitIsReported) {
   cr.health.applyDamage(10.0f, &dog);     // on the dead: not reported
   EXPECT_EQ(told, (std::vector<GameObject*>{&hunter, &dog, nullptr, &hunter}));
   EXPECT_FLOAT_EQ(cr.health.hitPoints, 0.0f);
+}
+
+namespace {
+// A creature of its own damage call, recording what reaches it.
+class RecordingEntry : public DamageEntry {
+ public:
+  std::vector<int> calls;
+  void ApplyDamageToEnemy(int damage) override { calls.push_back(damage); }
+};
+
+struct EntryCase {
+  const char* name;
+  bool shot;          // through applyShot instead of applyDamage
+  bool bodyShotPath;  // the rules that hold back the first two body hits
+  float damage;
+  int passed;  // the amount the entry is handed
+};
+}  // namespace
+
+class HealthUnitEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(HealthUnitEntry, TheFirstLandingHitGoesToTheCreaturesOwnCallAndIsItsDeath) {
+  const EntryCase& c = GetParam();
+  Creature cr(0);
+  auto& entry = cr.root.addComponent<RecordingEntry>();
+  int deaths = 0;
+  int hits = 0;
+  cr.health.onDeath = [&] { ++deaths; };
+  cr.health.onHit = [&](GameObject*) { ++hits; };
+
+  EXPECT_FALSE(cr.health.applyDamage(0.0f, nullptr)) << "a hit that does not land is no call";
+  EXPECT_TRUE(entry.calls.empty());
+
+  const bool killed = c.shot ? cr.health.applyShot(c.damage, false, !c.bodyShotPath, c.bodyShotPath, nullptr)
+                             : cr.health.applyDamage(c.damage, nullptr);
+  EXPECT_TRUE(killed) << "whatever the hit points: 100 against " << c.damage;
+  EXPECT_TRUE(cr.health.dead());
+  EXPECT_EQ(cr.health.hitPoints, 0.0f);
+  EXPECT_EQ(entry.calls, std::vector<int>{c.passed});
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(cr.kills, 3) << "a body without parts counts no kill";
+
+  EXPECT_FALSE(cr.health.applyDamage(50.0f, nullptr));
+  EXPECT_FALSE(cr.health.applyShot(50.0f, true, true, false, nullptr));
+  EXPECT_EQ(entry.calls.size(), 1u) << "the dead are not called again";
+  EXPECT_EQ(deaths, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, HealthUnitEntry,
+                         ::testing::Values(EntryCase{"Damage", false, false, 12.7f, 12},
+                                           EntryCase{"SmallDamage", false, false, 0.5f, 0},
+                                           EntryCase{"Shot", true, false, 30.0f, 30},
+                                           EntryCase{"BodyShotRules", true, true, 30.0f, 30},
+                                           EntryCase{"HugeDamage", false, false, 1.0e30f, 1000000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HealthUnitDeath, OnDeathIsToldOnceForEveryKindOfDeath) {
+  for (int parts : {0, 2}) {
+    Creature cr(parts);
+    int deaths = 0;
+    cr.health.onDeath = [&] {
+      ++deaths;
+      EXPECT_TRUE(cr.health.dead()) << "told after the creature is dead";
+    };
+    cr.health.applyDamage(60.0f, nullptr);
+    EXPECT_EQ(deaths, 0);
+    cr.health.applyDamage(60.0f, nullptr);
+    cr.health.applyDamage(60.0f, nullptr);
+    EXPECT_EQ(deaths, 1) << parts << " parts";
+  }
+}
+
+namespace {
+class CountingSpawner : public PopUpSpawner {
+ public:
+  int shown = 0;
+  void instantiatPopUp(Vec3) override { ++shown; }
+};
+}  // namespace
+
+TEST(HealthUnitPopUps, TheFirstLiveSpawnerWhenEnabledShowsTheKillingHit) {
+  TestWorld t;
+  World& w = *t.world;
+  auto& off = w.createObject("off").addComponent<CountingSpawner>();
+  off.setEnabled(false);
+  GameObject& hiddenHolder = w.createObject("hidden");
+  auto& hidden = hiddenHolder.addComponent<CountingSpawner>();
+  hiddenHolder.setActive(false);
+  auto& first = w.createObject("first").addComponent<CountingSpawner>();
+  auto& second = w.createObject("second").addComponent<CountingSpawner>();
+  EXPECT_EQ(PopUpSpawner::firstLive(w), &first);
+
+  auto makeCreature = [&](const char* name) -> HealthUnit& {
+    GameObject& o = w.createObject(name);
+    auto& h = o.addComponent<HealthUnit>();
+    h.hitPoints = 10.0f;
+    return h;
+  };
+  HealthUnit& a = makeCreature("a");
+  EXPECT_TRUE(a.applyDamage(10.0f, nullptr));
+  EXPECT_EQ(first.shown, 1);
+
+  // A spawner switched off before a creature is enabled is not the creature's.
+  first.setEnabled(false);
+  HealthUnit& b = makeCreature("b");
+  EXPECT_TRUE(b.applyDamage(10.0f, nullptr));
+  EXPECT_EQ(second.shown, 1);
+  EXPECT_EQ(first.shown + off.shown + hidden.shown, 1);
+
+  // None live: none asked, nothing breaks.
+  w.destroy(second.gameObject());
+  w.runFrame();
+  EXPECT_EQ(PopUpSpawner::firstLive(w), nullptr);
+  HealthUnit& c = makeCreature("c");
+  EXPECT_TRUE(c.applyDamage(10.0f, nullptr));
+  EXPECT_EQ(first.shown + off.shown + hidden.shown, 1);
 }
