@@ -79,7 +79,10 @@ bool HealthUnit::dieThroughEntry(DamageEntry& entry, float damage, GameObject* a
 }
 
 int HealthUnit::rigidBodyPartCount() const {
-  std::vector<RigidBodyPart*> parts;
+  // One scratch list for every creature (main thread only): a death in play allocates nothing
+  // once the list has held the largest body.
+  static std::vector<RigidBodyPart*> parts;
+  parts.clear();
   gameObject().getComponentsInChildren<RigidBodyPart>(parts, true);
   return static_cast<int>(parts.size());
 }
