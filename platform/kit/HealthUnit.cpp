@@ -22,9 +22,20 @@ namespace engine {
 
 namespace {
 const AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
-}
 
-void HealthUnit::onEnable() { popUps_ = PopUpSpawner::firstLive(world()); }
+// One scratch list of body parts for every creature (main thread only). Its room is made when a
+// creature is switched on, so that a death in play allocates nothing.
+constexpr std::size_t kPartRoom = 16;
+std::vector<RigidBodyPart*>& partScratch() {
+  static std::vector<RigidBodyPart*> parts;
+  return parts;
+}
+}  // namespace
+
+void HealthUnit::onEnable() {
+  popUps_ = PopUpSpawner::firstLive(world());
+  partScratch().reserve(kPartRoom);
+}
 
 bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
   return applyDamage(damage, attacker, transform().position(), melee);
@@ -79,9 +90,7 @@ bool HealthUnit::dieThroughEntry(DamageEntry& entry, float damage, GameObject* a
 }
 
 int HealthUnit::rigidBodyPartCount() const {
-  // One scratch list for every creature (main thread only): a death in play allocates nothing
-  // once the list has held the largest body.
-  static std::vector<RigidBodyPart*> parts;
+  std::vector<RigidBodyPart*>& parts = partScratch();
   parts.clear();
   gameObject().getComponentsInChildren<RigidBodyPart>(parts, true);
   return static_cast<int>(parts.size());
