@@ -696,7 +696,16 @@ engine::Routine AI::UpdateModelYaw() {
   for (;;) {
     const float goal = stepInterval > 0.0f ? movingYaw : idleYaw;
     yawAmt = math::moveTowards(yawAmt, goal, 180.0f * world().time().deltaSeconds);
-    if (GameObject* model = objectWithAnims.get()) model->transform().setLocalEulerAngles({0.0f, yawAmt, 0.0f});
+    // Rewriting an unchanged pose would mark the model moved, and make the next physics query of
+    // the frame look over every collider again: write only a yaw that the model does not show.
+    if (GameObject* model = objectWithAnims.get()) {
+      engine::Transform& t = model->transform();
+      if (yawAmt != modelYawShown_ || t.localRotation() != modelRotationShown_) {
+        t.setLocalEulerAngles({0.0f, yawAmt, 0.0f});
+        modelYawShown_ = yawAmt;
+        modelRotationShown_ = t.localRotation();
+      }
+    }
     co_await engine::nextFrame();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,9 @@ class AI : public engine::NpcBrain {
 
   engine::RoutineHandle routines_[kRoutineKinds];
   engine::Handle<engine::CapsuleCollider> playerBody_;  // the player's body capsule
+  // What UpdateModelYaw last wrote to the model, so that an unchanged pose is not written again.
+  float modelYawShown_ = std::numeric_limits<float>::quiet_NaN();
+  engine::Quat modelRotationShown_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace hunt
