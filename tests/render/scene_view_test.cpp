@@ -176,6 +176,28 @@ TEST(SceneView, ADinosaurLookIsPosedByItsClips) {
   EXPECT_GT(tilt(), 80.0f);
 }
 
+// A shootable roaming creature (hit points, clips, no animator) is a creature posed by its clips.
+TEST(SceneView, AShootableRoamerIsACreaturePosedByItsClips) {
+  Scene s;
+  GameObject& roamer = s.world.createObject("Raptor");
+  roamer.transform().setPosition({0, 0, 10});
+  roamer.addComponent<Appearance>().look = Appearance::Look::Dinosaur;
+  roamer.addComponent<HealthUnit>();
+  auto& clips = roamer.addComponent<ClipPlayer>();
+  clips.addClip("Run", 0.8f, WrapMode::Loop);
+  clips.addClip("Death", 1.5f, WrapMode::Once);
+  ASSERT_TRUE(clips.play("Run"));
+  s.frame();
+  auto tilt = [&s] { return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp); };
+  EXPECT_EQ(s.view.creatureCount(), 1u);
+  EXPECT_LT(tilt(), 1.0f);
+  ASSERT_TRUE(clips.play("Death"));  // its own death call plays the clip
+  s.frame();
+  for (int i = 0; i < 60; ++i) s.world.runFrame();
+  s.frame();
+  EXPECT_GT(tilt(), 80.0f);
+}
+
 // The player's weapon object with the free weapon in slot 1 and a sniper rifle (gun 4) in slot 6;
 // the rifle is owned and so selected first.
 PlayerArsenal& arm(World& world, GameObject& player) {
