@@ -66,6 +66,8 @@ void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
   sidestepUntil_ = 0.0;
   shotAt_ = {};
   lastSeen_.clear();
+  lastHitPoints_ = 0.0f;
+  hurtUntil_ = 0.0;
 }
 
 void AutoplayHunter::end() {
@@ -147,6 +149,12 @@ void AutoplayHunter::glance(engine::Camera& camera) {
   }
   lastSeen_.swap(seenNow_);
   guardNear_ = guard;
+  const double now = world_.realSeconds();
+  if (const engine::PlayerCore* player = player_.get()) {
+    if (lastHitPoints_ > 0.0f && player->hitPoints < lastHitPoints_) hurtUntil_ = now + hurtSeconds;
+    lastHitPoints_ = player->hitPoints;
+  }
+
   // Walking into a wall: a person steps aside.
   Vec3 feet = camera.transform().root().position();
   bool stuck = walking_ && engine::math::distance(feet, lastFeet_) < kStillMetres;
@@ -306,7 +314,8 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
     aimError = engine::math::angle(camera.transform().forward(), to);
   }
   // Through the sights for a far target once roughly on it; out again without one.
-  bool wantSights = haveTarget_ && mode_ == Mode::Engage && target_.distance > aimDownSightsMetres && aimError < 10.0f;
+  bool wantSights = haveTarget_ && mode_ == Mode::Engage && target_.distance > aimDownSightsMetres && aimError < 10.0f &&
+                    now >= hurtUntil_;
   if (wantSights != zoomed && now >= nextSightsAt_) {
     input.setButton("Aim", true);
     nextSightsAt_ = now + 0.3;

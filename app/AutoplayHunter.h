@@ -40,6 +40,7 @@ struct HunterTally {
 //   search: nothing in sight: sweep the view round; after a full turn walk on a while.
 // It reloads (the reload control) when the magazine is empty, and tops it up while searching.
 // Near a creature that stands still (a guard) it crouches; it stands again once none is near.
+// Bitten, it lowers the sights for a while, so that the biter comes into its wider view.
 class AutoplayHunter {
  public:
   AutoplayHunter(engine::World& world, std::uint32_t seed);
@@ -66,6 +67,7 @@ class AutoplayHunter {
   float guardMetres = 22.0f;        // crouch with a standing creature this close
   float searchWalkSeconds = 4.0f;   // walking on after a full sweep without a target
   float shotWatchSeconds = 1.5f;    // how long it watches a target for the shot's effect
+  float hurtSeconds = 2.0f;         // after a bite, no sights: their narrow view hides the biter
 
  private:
   struct Target {
@@ -114,6 +116,8 @@ class AutoplayHunter {
   double nextPullAt_ = 0.0;
   bool triggerDown_ = false;
   bool guardNear_ = false;
+  float lastHitPoints_ = 0.0f;
+  double hurtUntil_ = 0.0;
   bool crouchWanted_ = false;
   double nextStanceAt_ = 0.0;
   double nextSightsAt_ = 0.0;

@@ -140,6 +140,23 @@ TEST(AutoplayHunter, NeverAimsAtACreatureHiddenBehindAHouse) {
   EXPECT_EQ(alone.hunter.tally().shots, 0);
 }
 
+// Through the sights the view is narrow: bitten, it lowers them for a while, so that what bites
+// comes into its wider view, and takes them up again for the far target afterwards.
+TEST(AutoplayHunter, ABiteLowersTheSightsForAWhile) {
+  HuntRig h;
+  h.creature("Far", {0.0f, 0.0f, 30.0f});
+  h.hunter.begin(4, false, false);
+  h.play(1.5f);
+  ASSERT_TRUE(h.rig.core.zoomed()) << "a far target is taken through the sights";
+  h.rig.core.applyDamage(10.0f, nullptr, true);
+  h.play(0.6f);
+  EXPECT_FALSE(h.rig.core.zoomed());
+  h.play(h.hunter.hurtSeconds - 0.8f);
+  EXPECT_FALSE(h.rig.core.zoomed()) << "still lowered while the bite is fresh";
+  h.play(1.5f);
+  EXPECT_TRUE(h.rig.core.zoomed());
+}
+
 TEST(AutoplayHunter, WithNothingInSightItLooksRoundAndWalksOn) {
   HuntRig h;
   h.hunter.begin(4, false, false);
