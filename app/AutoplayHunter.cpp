@@ -32,6 +32,7 @@ constexpr int kOwnColliderSkips = 3;
 // The longest a pull holds the trigger waiting for the weapon to fire (it may be readying).
 constexpr double kTriggerHoldSeconds = 0.3;
 
+constexpr float kSightingReachedMetres = 6.0f;
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRadToDeg; }
 float pitchOf(Vec3 d) { return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg; }  // + up
 }  // namespace
@@ -68,6 +69,7 @@ void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
   lastSeen_.clear();
   lastHitPoints_ = 0.0f;
   hurtUntil_ = 0.0;
+  haveSighting_ = headForSighting_ = false;
 }
 
 void AutoplayHunter::end() {
@@ -166,6 +168,16 @@ void AutoplayHunter::glance(engine::Camera& camera) {
     sidestepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
   }
   haveTarget_ = found;
+  // Where a creature was last seen is where a person goes looking once the view is empty; there
+  // and still nothing in sight, that place is forgotten.
+  if (found) {
+    if (engine::HealthUnit* seen = best.creature.get()) {
+      sighting_ = seen->transform().position();
+      haveSighting_ = true;
+    }
+  } else if (haveSighting_ && engine::math::distance(feet, sighting_) < kSightingReachedMetres) {
+    haveSighting_ = false;
+  }
   if (found) {
     target_ = best;
     float range = sniper_ ? sniperEngageMetres : engageMetres;
@@ -271,6 +283,8 @@ void AutoplayHunter::look(engine::Input& input, engine::Camera& camera, float dt
     Vec3 to = target_.point - camera.transform().position();
     yawError = engine::math::deltaAngle(yawOf(forward), yawOf(to));
     pitchError = pitchOf(to) - pitchOf(forward);
+  } else if (headForSighting_ && world_.realSeconds() < walkUntil_) {
+    yawError = engine::math::deltaAngle(yawOf(forward), yawOf(sighting_ - camera.transform().position()));
   } else {
     yawError = sweepSign_ * sweepDegrees * dt;
     sweptDegrees_ += std::fabs(yawError);
@@ -330,6 +344,7 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
       sweptDegrees_ = 0.0f;
       walkUntil_ = now + searchWalkSeconds;
       sweepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+      headForSighting_ = haveSighting_;
     }
     if (now < walkUntil_) walk = 1.0f;
   }

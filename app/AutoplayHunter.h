@@ -37,7 +37,8 @@ struct HunterTally {
 // Named states, chosen at each glance (a few times a second):
 //   engage: a target in sight and in range: turn onto it and fire once the sights are on it;
 //   close in: a target in sight but far: turn onto it and walk;
-//   search: nothing in sight: sweep the view round; after a full turn walk on a while.
+//   search: nothing in sight: sweep the view round; after a full turn walk on a while, towards
+//           where a creature was last seen when there is such a place.
 // It reloads (the reload control) when the magazine is empty, and tops it up while searching.
 // Near a creature that stands still (a guard) it crouches; it stands again once none is near.
 // Bitten, it lowers the sights for a while, so that the biter comes into its wider view.
@@ -117,6 +118,9 @@ class AutoplayHunter {
   bool triggerDown_ = false;
   bool guardNear_ = false;
   float lastHitPoints_ = 0.0f;
+  engine::Vec3 sighting_{0.0f, 0.0f, 0.0f};  // where a creature was last in sight
+  bool haveSighting_ = false;
+  bool headForSighting_ = false;  // the search walk under way goes there
   double hurtUntil_ = 0.0;
   bool crouchWanted_ = false;
   double nextStanceAt_ = 0.0;

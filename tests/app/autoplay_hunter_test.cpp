@@ -173,6 +173,20 @@ TEST(AutoplayHunter, WithNothingInSightItLooksRoundAndWalksOn) {
   EXPECT_EQ(h.hunter.tally().shots, 0);
 }
 
+// Once the view is empty it goes looking where it last saw a creature, not wherever it faces.
+TEST(AutoplayHunter, AfterASweepItWalksToWhereItLastSawACreature) {
+  HuntRig h;
+  const Vec3 seenAt{-20.0f, 0.0f, 20.0f};
+  HealthUnit& dino = h.creature("Dino", seenAt);
+  h.hunter.begin(4, false, false);
+  h.play(1.0f);
+  ASSERT_LT(h.aimError(dino, "Head"), 10.0f) << "it has seen the creature";
+  dino.gameObject().setActive(false);  // gone from sight, say behind a hill
+  const float before = math::distance(h.rig.position(), seenAt);
+  h.play(12.0f);
+  EXPECT_LT(math::distance(h.rig.position(), seenAt), before - 3.0f);
+}
+
 TEST(AutoplayHunter, CrouchesNearAStandingCreatureAndLetsGoWhenTheRunEnds) {
   HuntRig h;
   h.creature("Guard", {1.0f, 0.0f, 12.0f});
