@@ -49,6 +49,28 @@ std::optional<int> parseCount(std::string_view text, int most) {
 constexpr int kMostRepeats = 100;
 constexpr int kMostLoadFailures = 1000000;
 
+// The faults both networks take: clear, never-answer and fail-loads. None when `f` names another.
+template <class Network>
+std::optional<bool> applySharedFault(Network& network, const std::vector<std::string_view>& f) {
+  if (f.size() == 1 && f[0] == "clear") {
+    network.clearFaults();
+    return true;
+  }
+  if ((f.size() == 1 || f.size() == 2) && f[0] == "never-answer") {
+    std::optional<bool> on = f.size() == 1 ? std::optional<bool>(true) : parseSwitch(f[1]);
+    if (!on) return false;
+    network.setNeverAnswer(*on);
+    return true;
+  }
+  if (f.size() == 2 && f[0] == "fail-loads") {
+    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
+    if (!n) return false;
+    network.failNextLoads(*n);
+    return true;
+  }
+  return std::nullopt;
+}
+
 // ads admob fault ...; `f` is the words after "fault".
 bool applyAdmobFault(engine::SimulatedAdmob& admob, const std::vector<std::string_view>& f) {
   using Admob = engine::SimulatedAdmob;
@@ -56,22 +78,7 @@ bool applyAdmobFault(engine::SimulatedAdmob& admob, const std::vector<std::strin
     admob.leaveApplicationThroughShownAd();
     return true;
   }
-  if (f.size() == 1 && f[0] == "clear") {
-    admob.clearFaults();
-    return true;
-  }
-  if ((f.size() == 1 || f.size() == 2) && f[0] == "never-answer") {
-    std::optional<bool> on = f.size() == 1 ? std::optional<bool>(true) : parseSwitch(f[1]);
-    if (!on) return false;
-    admob.setNeverAnswer(*on);
-    return true;
-  }
-  if (f.size() == 2 && f[0] == "fail-loads") {
-    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
-    if (!n) return false;
-    admob.failNextLoads(*n);
-    return true;
-  }
+  if (std::optional<bool> shared = applySharedFault(admob, f)) return *shared;
   if (f.size() < 3) return false;
   std::optional<Admob::Ad> ad = Admob::adNamed(f[1]);
   std::optional<Admob::Event> event = Admob::eventNamed(f[2]);
@@ -101,22 +108,7 @@ bool applyVexaFault(engine::SimulatedVexaAds& vexa, const std::vector<std::strin
     vexa.setSupported(false);
     return true;
   }
-  if (f.size() == 1 && f[0] == "clear") {
-    vexa.clearFaults();
-    return true;
-  }
-  if ((f.size() == 1 || f.size() == 2) && f[0] == "never-answer") {
-    std::optional<bool> on = f.size() == 1 ? std::optional<bool>(true) : parseSwitch(f[1]);
-    if (!on) return false;
-    vexa.setNeverAnswer(*on);
-    return true;
-  }
-  if (f.size() == 2 && f[0] == "fail-loads") {
-    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
-    if (!n) return false;
-    vexa.failNextLoads(*n);
-    return true;
-  }
+  if (std::optional<bool> shared = applySharedFault(vexa, f)) return *shared;
   if (f.size() < 2) return false;
   std::optional<Vexa::Event> event = Vexa::eventNamed(f[1]);
   if (!event) return false;
