@@ -102,6 +102,10 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
 void setUtcOffset(double seconds) { engine::UtcClock::setOffsetSeconds(seconds); }
 
 void playLevel(engine::World& world, int level) {
+  // The run being left stands still for its last frame: a completion it still holds back (a
+  // pause within its two seconds) must not act, pay and raise the level just chosen. The new
+  // run sets its own time scale when it starts.
+  world.setTimeScale(0.0f);
   GuiManager::Level = level;
   world.loadScene(content::kLevelScene);
 }

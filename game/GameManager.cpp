@@ -7,6 +7,7 @@
 #include "game/GuiManager.h"
 #include "game/Progress.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kit/PlayerCore.h"
@@ -38,6 +39,18 @@ constexpr LevelRow kSniperLevels[10] = {
 };
 
 bool inTable(int level) { return level >= 1 && level <= progress::kLevelCount; }
+
+// A target of 0 would ask for the completion on a level's first frame.
+constexpr bool everyTargetAboveZero() {
+  for (int target : kModeTargets) {
+    if (target <= 0) return false;
+  }
+  for (const LevelRow& row : kSniperLevels) {
+    if (row.enemies <= 0) return false;
+  }
+  return true;
+}
+static_assert(everyTargetAboveZero(), "every level of the table asks for at least one kill");
 }  // namespace
 
 int GameManager::killTarget(int level) {
@@ -72,7 +85,12 @@ void GameManager::onCreate() {
   once = true;
   Killed = 0;
 
+  // However the scene was reached (the console's play comes straight from a paused or failed
+  // run), a run starts at full speed: its delayed completion counts game time.
+  world().setTimeScale(1.0f);
+
   int level = GuiManager::Level;
+  scored_ = inTable(level);
   place(level);
   setUpLevel(level);
 }
@@ -97,6 +115,7 @@ void GameManager::place(int level) {
 
 void GameManager::setUpLevel(int level) {
   if (!inTable(level)) return;  // no creatures; Enemies keeps its scene value
+  ENGINE_ASSERT(killTarget(level) > 0, "a level of the table must ask for at least one kill");
   const ObjectRef& group = levels[static_cast<std::size_t>(level - 1)];
   if (level == 1 || level == 11) {
     show(helptext, true);
@@ -135,7 +154,7 @@ void GameManager::onUpdate() {
   if ((core && core->hitPoints <= 0.0f) || levelFailed) LevelFailed();
   // Asked again while it holds, but only when no request is pending: with time standing still
   // the pending requests would otherwise pile up every frame. `once` lets only the first act.
-  if (Killed >= Enemies && !isInvoking(&GameManager::LevelComplete))
+  if (scored_ && Killed >= Enemies && !isInvoking(&GameManager::LevelComplete))
     invoke(&GameManager::LevelComplete, 2.0f, "LevelComplete");
 }
 
@@ -148,7 +167,7 @@ void GameManager::LevelFailed() {
   if (core && core->paused()) core->togglePause();
   show(pausepanel, false);
   setText(coinsFailed, std::to_string(score));
-  progress::addCoins(world().prefs(), score);
+  if (scored_) progress::addCoins(world().prefs(), score);
   world().setTimeScale(0.0001f);  // the world all but stops behind the panel
   zoomblock = true;
   show(minimap, false);

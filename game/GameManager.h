@@ -84,6 +84,10 @@ class GameManager : public engine::Component {
   void place(int level);
   void setUpLevel(int level);
 
+  // A level of the table: it completes and pays. The arena outside it (level 0) does neither,
+  // whatever the kills, so trying things there never touches the saved progress.
+  bool scored_ = false;
+
   // What the counter texts show, so that they are formatted only when a counter changes.
   int shownScore_ = 0;
   int shownKilled_ = 0;

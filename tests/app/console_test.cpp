@@ -260,7 +260,7 @@ TEST(ConsoleLevel, ALongShotFliesOnThroughASlotKeySwitchAndLandsWithTheCreatureS
             " faction=1 standWatch=1 hp=400");
     rig.console->execute("frames 20");  // past the spawn grace and the fire rate
     rig.take();
-    rig.run("player aim on");  // the empty arena's completion has left the sights
+    rig.run("player aim on");
     rig.run("aim Far body");
     longShot = rig.run("shoot")["longShot"] == true;
     if (longShot) break;
@@ -362,6 +362,42 @@ TEST(ConsoleLevel, ADefeatAfterTheLastKillShowsOnlyTheFailedPanel) {
   EXPECT_EQ(state["texts"]["coinsFailed"], "1400");
   EXPECT_FALSE(state["texts"].contains("coinsComplete"));
   EXPECT_EQ(rig.world->prefs().getInt("coins", 0), 1450);
+}
+
+// A run left failed (time at 0.0001) or paused (time at 0) must not hand its time scale on, nor
+// a completion it still has pending act on the level just chosen.
+TEST(ConsoleLevel, PlayFromAFailedOrPausedRunStartsTheNewRunAtFullSpeed) {
+  const struct {
+    const char* name;
+    std::vector<const char*> leave;  // how the level-4 run is left
+  } cases[] = {
+      {"failed", {"hurt 1000"}},
+      {"paused", {"press pause"}},
+      {"paused with its completion held back", {"kill 7", "frames 19", "press pause"}},
+      {"with its completion about to act", {"kill 7", "frames 20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleRig rig;
+    content::registerScenes(*rig.world);
+    rig.run("play 4");
+    rig.console->execute("frames 2");
+    rig.take();
+    for (const char* line : c.leave) EXPECT_EQ(rig.run(line)["ok"], true) << line;
+    rig.run("play 5");
+    rig.console->execute("frames 2");
+    rig.take();
+    Json state = rig.run("state");
+    EXPECT_FLOAT_EQ(state["timeScale"].get<float>(), 1.0f);
+    EXPECT_EQ(state["run"]["level"], 5);
+    EXPECT_FALSE(rig.world->prefs().hasKey("mode1")) << "the run left behind never completes";
+    EXPECT_EQ(rig.run("kill 10")["killed"], 10);
+    rig.run("wait 2.5");
+    state = rig.run("state");
+    EXPECT_EQ(state["texts"]["coinsComplete"], "x 2000");
+    EXPECT_EQ(state["run"]["level"], 6);
+    EXPECT_EQ(rig.world->prefs().getInt("mode1", 0), 6);
+  }
 }
 
 TEST(ConsoleLevel, LevelCommandsOutsideALevelAreRefused) {

@@ -165,6 +165,25 @@ TEST(GameManagerRun, CompletionTwoSecondsAfterTheLastKillPaysAndOpensTheNextLeve
   EXPECT_EQ(GuiManager::Level, 5);
 }
 
+// The arena outside the level table asks for no kills, and must not take that as a target met.
+TEST(GameManagerRun, TheArenaOutsideTheTableNeverCompletesNorWritesTheSavedProgress) {
+  for (int level : {0, 31}) {
+    SCOPED_TRACE(level);
+    LevelRig rig(level);
+    const std::uint64_t before = rig.prefs().revision();
+    rig.frames(60);
+    EXPECT_FALSE(rig.visible("completepanel"));
+    EXPECT_TRUE(rig.manager().once);
+    EXPECT_EQ(GuiManager::Level, level);
+    GameManager::score = 400;  // kills of creatures spawned into the arena by hand
+    rig.player().applyDamage(1000.0f, nullptr, true);
+    rig.frames(1);
+    EXPECT_TRUE(rig.visible("failpanel"));
+    EXPECT_EQ(rig.text("coinsFailed"), "400");
+    EXPECT_EQ(rig.prefs().revision(), before) << "nothing is saved from the arena";
+  }
+}
+
 TEST(GameManagerRun, ZoomBlockIsRaisedAtTheEndAndClearedByThePlayer) {
   LevelRig rig(2);
   rig.player().setZoomed(true);
