@@ -78,9 +78,9 @@ const Clips& clips() {
 
 void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::LayerMask bites) {
   GameObject& dino = world.createObject(w.name, &root.transform());
-  // A wanderer keeps the height it starts at (it has no gravity): start it on the ground.
   dino.transform().setPosition({w.start.x, groundHeight(w.start.x, w.start.z), w.start.z});
-  // A body for shots and sight lines; it moves straight, through whatever stands in its way.
+  // A body for shots and sight lines; it moves straight, through whatever stands in its way, with
+  // its feet on the terrain (not on the houses it runs through).
   auto& body = dino.addComponent<engine::BoxCollider>();
   body.setSize({1.2f, 1.6f, 3.2f});
   body.setCentre({0.0f, 0.8f, 0.0f});
@@ -90,6 +90,7 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
   dino.addComponent<engine::Appearance>().look = engine::Appearance::Look::Dinosaur;
   auto& wanderer = dino.addComponent<hunt::Enemy>();
   wanderer.Speed = w.speed;
+  wanderer.groundLayers = engine::layerBit(kTerrainLayer);
   // It takes the player's shots like a small hunted dinosaur, but counts no kill; a wanderer
   // wanders while it is enabled, so its death switches it off where it fell.
   auto& health = dino.addComponent<engine::HealthUnit>();

@@ -5,6 +5,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 
 namespace hunt {
 
@@ -24,6 +25,14 @@ engine::ClipPlayer* Enemy::clipPlayer() {
     }
   }
   return clips_.get();
+}
+
+Vec3 Enemy::onGround(Vec3 position) {
+  if (groundLayers == 0) return position;
+  engine::RaycastHit hit;
+  const Vec3 from = position + math::kUp * kGroundProbe;
+  if (world().physics().raycast(from, -math::kUp, 2.0f * kGroundProbe, groundLayers, hit)) position.y = hit.point.y;
+  return position;
 }
 
 void Enemy::onStart() {
@@ -56,7 +65,7 @@ void Enemy::onUpdate() {
   if (math::sqrMagnitude(offset) > math::kEpsilon * math::kEpsilon) {
     self.setRotation(math::nlerp(self.rotation(), math::lookRotation(offset), std::min(kTurnRate * dt, 1.0f)));
   }
-  self.setPosition(math::moveTowards(position, targetPosition, Speed * dt));
+  self.setPosition(onGround(math::moveTowards(position, targetPosition, Speed * dt)));
 }
 
 }  // namespace hunt

@@ -11,6 +11,7 @@
 #include "app/FeedbackCommands.h"
 #include "app/HeadlessRunner.h"
 #include "ads/ZarnelAdmob.h"
+#include "content/LevelGround.h"
 #include "content/Scenes.h"
 #include "game/GameManager.h"
 #include "feedback/BubbleInfoUGUI.h"
@@ -850,4 +851,27 @@ TEST(ConsoleLevel, AimAndShootReachARoamingWalkerWhichFallsToOneShotOutsideTheKi
   EXPECT_EQ(after["clip"], "Death");
   EXPECT_EQ(rig.run("state")["run"]["killed"], 0);
   EXPECT_EQ(rig.run("aim NoSuchDino")["ok"], false);
+}
+
+// The wanderers cross the hills of the open ground with their feet on it: never floating over a
+// dip or sunk into a rise (the terrain's flat cells stray a little from the smooth hills).
+TEST(ConsoleLevel, TheOpenGroundsWanderersKeepTheirFeetOnTheHills) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  double worst = 0.0;
+  int checked = 0;
+  for (int step = 0; step < 30; ++step) {
+    rig.console->execute("frames 10");
+    rig.take();
+    const Json all = rig.run("roamers");
+    for (const Json& r : all["roamers"]) {
+      if (r["kind"] != "wander") continue;
+      const float x = r["position"][0].get<float>(), y = r["position"][1].get<float>(), z = r["position"][2].get<float>();
+      worst = std::max(worst, static_cast<double>(std::fabs(y - content::groundHeight(x, z))));
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 30 * 4);
+  EXPECT_LT(worst, 0.25) << "metres between a wanderer's feet and the ground under it";
 }

@@ -5,6 +5,7 @@
 #include "creatures/Enemy.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;
@@ -163,4 +164,38 @@ TEST(EnemyTest, WithoutAClipPlayerItStillRunsAndWarnsOnce) {
   t.frames(10);
   EXPECT_GT(dino.transform().position().z, 0.1f);
   EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+// Over a hill its own height would leave it floating on the way down and buried on the way up:
+// each step sets its feet on the ground of its ground layers under it, and only those.
+TEST(EnemyTest, KeepsItsFeetOnTheGroundOfItsGroundLayersOverASlope) {
+  EnemyRig rig;
+  constexpr int kGround = 9;
+  GameObject& ramp = rig.t.world->createObject("ramp");
+  ramp.setLayer(kGround);
+  ramp.transform().setEulerAngles({-10.0f, 0.0f, 0.0f});  // rises toward +Z
+  ramp.addComponent<BoxCollider>().setSize({20.0f, 1.0f, 200.0f});
+  GameObject& roof = rig.t.world->createObject("roof");  // another layer, over part of the way
+  roof.transform().setPosition({0.0f, 4.0f, 10.0f});
+  roof.addComponent<BoxCollider>().setSize({20.0f, 0.5f, 6.0f});
+  const float slope = std::tan(10.0f * 3.14159265f / 180.0f);
+  auto surface = [&](float z) { return z * slope + 0.5f / std::cos(10.0f * 3.14159265f / 180.0f); };
+
+  rig.enemy->groundLayers = layerBit(kGround);
+  rig.enemy->Speed = 6.0f;
+  rig.dino.transform().setPosition({0.0f, surface(-30.0f), -30.0f});
+  rig.aim({0.0f, 0.0f, 30.0f});
+  for (int f = 0; f < 600; ++f) {
+    rig.t.frames(1);
+    const Vec3 p = rig.dino.transform().position();
+    ASSERT_NEAR(p.y, surface(p.z), 5e-3f) << "frame " << f << " at z " << p.z;
+  }
+  EXPECT_NEAR(rig.dino.transform().position().z, 30.0f, 1e-4f);
+
+  // Off the ground's edge (or with no ground layers) it keeps its own height.
+  rig.aim({0.0f, 0.0f, 130.0f}, 2000);
+  rig.t.frames(1200);
+  const Vec3 off = rig.dino.transform().position();
+  EXPECT_NEAR(off.z, 130.0f, 1e-3f);
+  EXPECT_NEAR(off.y, surface(30.0f) + (98.0f - 30.0f) * slope, 0.5f) << "the last ground it stood on";
 }
