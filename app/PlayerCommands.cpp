@@ -16,6 +16,7 @@
 #include "platform/kit/ScriptedMover.h"
 #include "platform/kit/WeaponSway.h"
 #include "platform/kit/WeaponUnit.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
@@ -307,9 +308,14 @@ bool colliderCommand(engine::World& world, const std::vector<std::string_view>& 
   engine::GameObject& wall = world.createObject(std::string(words[2]));
   wall.setLayer(layer);
   wall.transform().setPosition({v[0], v[1], v[2]});
-  wall.addComponent<engine::BoxCollider>().setSize({v[3], v[4], v[5]});
+  auto& box = wall.addComponent<engine::BoxCollider>();
+  box.setSize({v[3], v[4], v[5]});
+  box.obstacle = true;
+  // Creatures walk round it from now on, as round the walls the level was baked with.
+  const int navTiles = world.navigation().carveBox(box.worldCentre(), box.worldHalfExtents() * 2.0f,
+                                                   wall.transform().rotation());
   answer = {{"name", std::string(words[2])}, {"position", vec(engine::Vec3{v[0], v[1], v[2]})},
-            {"size", vec(engine::Vec3{v[3], v[4], v[5]})}, {"layer", layer}};
+            {"size", vec(engine::Vec3{v[3], v[4], v[5]})}, {"layer", layer}, {"navTiles", navTiles}};
   return true;
 }
 

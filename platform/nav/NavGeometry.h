@@ -24,6 +24,15 @@ struct NavGeometry {
     int pointCount = 0;                     // [Limit: 3..kMaxPoints]
     float minY = 0.0f;                      // metres
     float maxY = 0.0f;                      // metres
+
+    // The footprint's extent in x (lo.x..hi.x) and z (lo.y..hi.y).
+    void footprintBounds(Vec2& lo, Vec2& hi) const {
+      lo = hi = points[0];
+      for (int i = 1; i < pointCount; ++i) {
+        lo = glm::min(lo, points[i]);
+        hi = glm::max(hi, points[i]);
+      }
+    }
   };
 
   std::vector<Vec3> vertices;

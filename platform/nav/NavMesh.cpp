@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Log.h"
 #include "platform/nav/NavHash.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshFile.h"
@@ -117,6 +118,25 @@ bool NavMesh::isOnMesh(Vec3 point) const {
   impl_->query->findNearestPoly(dtPoint(point), dtPoint(halfExtents), &impl_->filter, &ref, nearest,
                                 &overPoly);
   return ref && overPoly && std::abs(point.y - nearest[1]) <= tolerance;
+}
+
+void NavMesh::keepGeometry(NavGeometry geometry) { impl_->geometry = std::move(geometry); }
+
+bool NavMesh::hasGeometry() const { return impl_->geometry.has_value(); }
+
+int NavMesh::carveBox(Vec3 centre, Vec3 size, Quat rotation) {
+  if (!impl_->geometry) {
+    logWarning("navigation mesh keeps no geometry: a box carved into it is not an obstacle");
+    return 0;
+  }
+  NavGeometry& geometry = *impl_->geometry;
+  const std::size_t volumesBefore = geometry.volumes.size();
+  geometry.addBox(centre, size, rotation, NavGeometry::kObstacle);
+  if (geometry.volumes.size() == volumesBefore) return 0;  // flat: no footprint to carve
+  const NavGeometry::Volume& volume = geometry.volumes.back();
+  Vec2 lo, hi;
+  volume.footprintBounds(lo, hi);
+  return NavMeshBuilder::rebuildTiles(*this, lo, hi);
 }
 
 dtNavMesh& NavMesh::detourMesh() const { return *impl_->mesh; }

@@ -49,6 +49,18 @@ class NavMesh {
   // obstacle, or hanging in the air above the ground, is not on the mesh.
   bool isOnMesh(Vec3 point) const;
 
+  // A built mesh keeps the geometry it was built from; a loaded one has none until it is given the
+  // geometry it was baked from (Navigation::buildOrLoad does that).
+  void keepGeometry(NavGeometry geometry);
+  bool hasGeometry() const;
+  // Carves a solid box (centre, full size in metres, rotation) into the mesh while it is in use:
+  // only the tiles the box reaches, its surroundings up to the agent's radius included, are built
+  // again, from the kept geometry with every box carved so far, and swapped in on the same grid.
+  // Crowd agents on a replaced tile find their polygon again and plan their paths anew. Returns
+  // how many tiles were rebuilt: 0 when the box reaches no tile, or, with a warning, when the mesh
+  // keeps no geometry. Costs one tile build per tile reached, and nothing until a box is carved.
+  int carveBox(Vec3 centre, Vec3 size, Quat rotation);
+
   // For tools and benchmarks that drive Detour directly; owned by this mesh.
   dtNavMesh& detourMesh() const;
 

@@ -99,12 +99,34 @@ void assignToTiles(const NavTilePlan& plan, std::vector<NavTile>& tiles) {
   }
   for (std::size_t v = 0; v < g.volumes.size(); ++v) {
     const NavGeometry::Volume& volume = g.volumes[v];
-    Vec2 lo = volume.points[0], hi = volume.points[0];
-    for (int i = 1; i < volume.pointCount; ++i) {
-      lo = glm::min(lo, volume.points[i]);
-      hi = glm::max(hi, volume.points[i]);
-    }
+    Vec2 lo, hi;
+    volume.footprintBounds(lo, hi);
     add(lo.x, hi.x, lo.y, hi.y, &NavTile::volumes, static_cast<int>(v));
+  }
+}
+
+// The geometry's triangles and volumes that reach one tile, border included.
+void gatherForTile(const NavTilePlan& plan, NavTile& tile) {
+  const NavGeometry& g = *plan.geometry;
+  const float tileWidth = plan.tileCells * plan.config.cs;
+  const float border = plan.config.borderSize * plan.config.cs;
+  const float minX = plan.bmin[0] + tile.x * tileWidth - border, maxX = minX + tileWidth + 2.0f * border;
+  const float minZ = plan.bmin[2] + tile.z * tileWidth - border, maxZ = minZ + tileWidth + 2.0f * border;
+  auto meets = [&](float lx, float hx, float lz, float hz) { return hx >= minX && lx <= maxX && hz >= minZ && lz <= maxZ; };
+  for (std::size_t t = 0; t < g.areas.size(); ++t) {
+    const Vec3& a = g.vertices[g.triangles[t * 3]];
+    const Vec3& b = g.vertices[g.triangles[t * 3 + 1]];
+    const Vec3& c = g.vertices[g.triangles[t * 3 + 2]];
+    if (meets(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+              std::max({a.z, b.z, c.z}))) {
+      tile.triangles.push_back(static_cast<int>(t));
+    }
+  }
+  for (std::size_t v = 0; v < g.volumes.size(); ++v) {
+    const NavGeometry::Volume& volume = g.volumes[v];
+    Vec2 lo, hi;
+    volume.footprintBounds(lo, hi);
+    if (meets(lo.x, hi.x, lo.y, hi.y)) tile.volumes.push_back(static_cast<int>(v));
   }
 }
 
@@ -121,6 +143,12 @@ void buildTiles(const NavTilePlan& plan, std::vector<NavTile>& tiles, int thread
   }
   work();
   for (std::thread& w : workers) w.join();
+}
+
+int threadsFor(const NavSettings& settings, std::size_t tiles) {
+  int threads = settings.buildThreads > 0 ? settings.buildThreads
+                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min(threads, static_cast<int>(tiles));
 }
 
 }  // namespace
@@ -171,14 +199,12 @@ std::optional<NavMesh> NavMeshBuilder::build(const NavGeometry& geometry, const 
     }
   }
   assignToTiles(plan, tiles);
-  int threads = settings.buildThreads > 0
-                    ? settings.buildThreads
-                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  buildTiles(plan, tiles, std::min(threads, static_cast<int>(tiles.size())));
+  buildTiles(plan, tiles, threadsFor(settings, tiles.size()));
 
   auto impl = std::make_unique<NavMesh::Impl>();
   impl->settings = settings;
   impl->key = NavMesh::keyOf(geometry, settings);
+  impl->geometry = geometry;
   impl->mesh = dtAllocNavMesh();
   dtNavMeshParams params{};
   rcVcopy(params.orig, plan.bmin);
@@ -212,6 +238,61 @@ std::optional<NavMesh> NavMeshBuilder::build(const NavGeometry& geometry, const 
     return std::nullopt;
   }
   return NavMesh(std::move(impl));
+}
+
+int NavMeshBuilder::rebuildTiles(NavMesh& mesh, Vec2 lo, Vec2 hi) {
+  NavMesh::Impl& impl = *mesh.impl_;
+  ENGINE_ASSERT(impl.geometry.has_value(), "rebuildTiles needs a mesh that keeps its geometry");
+  const NavGeometry& geometry = *impl.geometry;
+  const NavSettings& settings = impl.settings;
+  dtNavMesh& nav = *impl.mesh;
+  const dtNavMeshParams& params = *nav.getParams();
+
+  // The grid the mesh was built on; its height range from the geometry as it is now, which only
+  // reaches further when a carved box stands above everything else.
+  NavTilePlan plan;
+  plan.geometry = &geometry;
+  plan.settings = &settings;
+  plan.config = makeConfig(settings);
+  plan.tileCells = static_cast<int>(std::lround(params.tileWidth / settings.cellSize));
+  rcVcopy(plan.bmin, params.orig);
+  float gmin[3], gmax[3];
+  rcCalcBounds(dtPoint(geometry.vertices[0]), static_cast<int>(geometry.vertices.size()), gmin, gmax);
+  plan.bmax[1] = gmax[1] + settings.agentHeight;
+
+  const float border = plan.config.borderSize * plan.config.cs;
+  auto cell = [&](float v, float origin) { return static_cast<int>(std::floor((v - origin) / params.tileWidth)); };
+  std::vector<NavTile> tiles;
+  for (int z = cell(lo.y - border, plan.bmin[2]); z <= cell(hi.y + border, plan.bmin[2]); ++z) {
+    for (int x = cell(lo.x - border, plan.bmin[0]); x <= cell(hi.x + border, plan.bmin[0]); ++x) {
+      // A solid box only takes walkable ground away: where no tile stands, none will.
+      if (!nav.getTileAt(x, z, 0)) continue;
+      NavTile& tile = tiles.emplace_back();
+      tile.x = x;
+      tile.z = z;
+    }
+  }
+  if (tiles.empty()) return 0;
+  plan.triangleAreas = triangleAreas(geometry, settings.maxSlope);
+  for (NavTile& tile : tiles) gatherForTile(plan, tile);
+  buildTiles(plan, tiles, threadsFor(settings, tiles.size()));
+
+  for (NavTile& tile : tiles) {
+    nav.removeTile(nav.getTileRefAt(tile.x, tile.z, 0), nullptr, nullptr);
+    if (!tile.error.empty()) {
+      logWarning("navigation tile (%d, %d) dropped: %s", tile.x, tile.z, tile.error.c_str());
+    } else if (tile.data) {
+      const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
+      if (header->polyCount > params.maxPolys) {
+        logWarning("navigation tile (%d, %d) dropped: %d polygons, at most %d fit", tile.x, tile.z,
+                   header->polyCount, params.maxPolys);
+      } else if (dtStatusSucceed(nav.addTile(tile.data, tile.dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+        tile.data = nullptr;
+      }
+    }
+    dtFree(tile.data);
+  }
+  return static_cast<int>(tiles.size());
 }
 
 }  // namespace engine

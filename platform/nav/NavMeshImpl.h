@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/nav/NavMesh.h"
 
@@ -32,6 +33,9 @@ struct NavMesh::Impl {
   dtQueryFilter filter;
   NavSettings settings;
   std::uint64_t key = 0;
+  // What the tiles are built from, with the boxes carved since: kept so that carving one rebuilds
+  // only the tiles it reaches. Empty for a loaded mesh until it is given its geometry.
+  std::optional<NavGeometry> geometry;
 };
 
 inline const float* dtPoint(const Vec3& v) { return &v.x; }

@@ -44,6 +44,7 @@ bool Navigation::buildOrLoad(const NavGeometry& geometry, const NavSettings& set
   if (std::filesystem::exists(file, ec)) {
     if (std::optional<NavMesh> loaded = NavMesh::load(file, key)) {
       ++loads_;
+      loaded->keepGeometry(geometry);
       setMesh(std::move(*loaded));
       return true;
     }
@@ -76,6 +77,10 @@ void Navigation::clearMesh() {
   crowd_.reset();
   mesh_.reset();
   for (NavAgent* agent : enrolled_) agent->hasPath_ = false;
+}
+
+int Navigation::carveBox(Vec3 centre, Vec3 size, Quat rotation) {
+  return mesh_ ? mesh_->carveBox(centre, size, rotation) : 0;
 }
 
 void Navigation::setCrowdSettings(const NavCrowdSettings& settings) {

@@ -31,7 +31,7 @@ class Navigation final : public WorldService, public WorldSystem {
   // A level's mesh without rebuilding it at every load: loads cacheDir's bake for this geometry
   // and settings when one is there and sound, else builds (rejected bakes are rebuilt, with a
   // warning) and writes the bake. Then makes it this world's mesh. False, with a warning, when
-  // nothing could be built; the previous mesh then stays.
+  // nothing could be built; the previous mesh then stays. The mesh keeps geometry, for carveBox.
   bool buildOrLoad(const NavGeometry& geometry, const NavSettings& settings,
                    const std::filesystem::path& cacheDir);
   // Where buildOrLoad keeps the bake of a key.
@@ -40,6 +40,10 @@ class Navigation final : public WorldService, public WorldSystem {
   // Replaces the mesh. Agents drop their paths and join again where they stand.
   void setMesh(NavMesh mesh);
   void clearMesh();
+  // A solid box put up while the mesh is in use becomes an obstacle: see NavMesh::carveBox. The
+  // tiles it reaches are rebuilt and agents walking over them plan their paths anew. Returns the
+  // number of tiles rebuilt (0 without a mesh).
+  int carveBox(Vec3 centre, Vec3 size, Quat rotation);
   const NavMesh* mesh() const { return mesh_ ? &*mesh_ : nullptr; }
 
   // Reallocates the crowd when a mesh is set; agents join again where they stand.

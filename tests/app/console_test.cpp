@@ -875,3 +875,52 @@ TEST(ConsoleLevel, TheOpenGroundsWanderersKeepTheirFeetOnTheHills) {
   EXPECT_EQ(checked, 30 * 4);
   EXPECT_LT(worst, 0.25) << "metres between a wanderer's feet and the ground under it";
 }
+
+// A wall put up with `collider box` while a level is played is one that creatures walk round, as
+// round the walls the level was baked with: ordered across it, a creature takes the way round its
+// end, never through it.
+TEST(ConsoleLevel, ACreatureOrderedAcrossAWallPutUpWhilePlayingGoesRoundIt) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 0");
+  rig.console->execute("frames 10");
+  rig.take();
+  const Json player = rig.run("player")["player"];
+  const float x = player["position"][0].get<float>() + 30.0f, z = player["position"][2].get<float>();
+  auto text = [](float v) { return std::to_string(v); };
+  const Json spawned = rig.run("spawn Raptor Runner " + text(x) + " " + text(z + 30.0f) + " faction=1 standWatch=1");
+  ASSERT_EQ(spawned["ok"], true) << spawned.dump();
+  rig.console->execute("frames 20");
+  rig.take();
+  // 12 m across the way, 3 m thick, standing on the ground.
+  const float wallZ = z + 45.0f;
+  const Json wall = rig.run("collider box Wall " + text(x) + " " + text(content::groundHeight(x, wallZ) + 1.0f) + " " +
+                            text(wallZ) + " 12 4 3");
+  ASSERT_EQ(wall["ok"], true) << wall.dump();
+  EXPECT_GT(wall["navTiles"].get<int>(), 0);
+  ASSERT_EQ(rig.run("creature Runner goto " + text(x) + " " + text(z + 60.0f) + " run")["ok"], true);
+
+  auto runner = [&] {
+    const Json state = rig.run("state");
+    for (const Json& c : state["creatures"]) {
+      if (c["name"] == "Runner") return Vec3(c["position"][0].get<float>(), 0.0f, c["position"][2].get<float>());
+    }
+    ADD_FAILURE() << "no Runner";
+    return Vec3(0.0f);
+  };
+  Vec3 last = runner();
+  float widest = 0.0f;
+  for (int frame = 0; frame < 150; ++frame) {
+    rig.console->execute("frames 1");
+    rig.take();
+    const Vec3 p = runner();
+    const bool across = std::fabs(p.x - x) < 6.0f;
+    ASSERT_FALSE(across && std::fabs(p.z - wallZ) < 1.5f) << "inside the wall at frame " << frame;
+    ASSERT_FALSE(across && std::fabs(last.x - x) < 6.0f && (last.z - wallZ) * (p.z - wallZ) < 0.0f)
+        << "stepped through the wall at frame " << frame;
+    widest = std::max(widest, std::fabs(p.x - x));
+    last = p;
+  }
+  EXPECT_GT(widest, 6.0f) << "went round the wall's end";
+  EXPECT_LT(std::hypot(last.x - x, last.z - (z + 60.0f)), 3.0f) << "arrived";
+}
