@@ -79,7 +79,7 @@ void AI::CanSeeTarget() {
     engine::WeaponUnit* weapon = arsenal ? arsenal->weapon(arsenal->selectedSlot()) : nullptr;
     if (!heardPlayer && !huntPlayer && t > dropTime + 2.5f && distance < listenRange && targetIsPlayerSide && weapon) {
       WeaponUnitComponent = weapon;
-      if (weapon->shootStartTime + 2.0f > t && !weapon->silentShots) {
+      if (weapon->loudShotTime + 2.0f > t) {
         if (lean && target.get() == lean) {
           targetEyeHeight = 0.0f;
           target = lean;

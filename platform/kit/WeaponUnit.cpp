@@ -97,6 +97,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
   const float now = world().time().now;
   shot.fired = true;
   shootStartTime = now;
+  if (!silentShots) loudShotTime = now;
   releaseTime = now;
   --ammo;
   ++shotsFired_;

@@ -33,6 +33,10 @@ class WeaponUnit : public Component {
   float releaseTime = -10.0f;        // game clock of the last shot released
   float shootStartTime = -10.0f;     // game clock of the start of the last shot
   bool silentShots = false;          // a silenced weapon is not heard
+  // Game clock of the start of the last shot fired while not silenced: what the creatures hear.
+  // Taken with the shot, so a flag changed between a shot and the next sense step (a one-shot
+  // silencer) or a silenced shot right after a loud one does not change what was heard.
+  float loudShotTime = -10.0f;
 
   // Whether a hit on the head counts as a head shot; set from the level when the weapon starts.
   bool headShotRule() const { return headShotRule_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/WeaponUnit.h"
@@ -45,9 +46,11 @@ struct SenseRig : CreatureRig {
     brain->target = player;
     brain->targetEyeHeight = 0.45f;
   }
-  void shoot(bool silenced = false) {
-    gun.shootStartTime = now();
+  // As the weapon records a shot fired `ago` seconds back.
+  void shoot(bool silenced = false, float ago = 0.0f) {
+    gun.shootStartTime = now() - ago;
     gun.silentShots = silenced;
+    if (!silenced) gun.loudShotTime = gun.shootStartTime;
   }
 };
 }  // namespace
@@ -220,13 +223,58 @@ TEST(Hearing, AShotIsHeardWithinListenRangeUnlessSilencedOrJustAfterADrop) {
     wall.addComponent<engine::BoxCollider>().setSize({40.0f, 3.0f, 0.5f});
     rig.placePlayer(0.0f, c.metres);
     rig.walker.dropTime = rig.now() - c.dropAgo;
-    rig.shoot(c.silenced);
-    rig.gun.shootStartTime = rig.now() - c.shotAgo;
+    rig.shoot(c.silenced, c.shotAgo);
     rig.brain->CanSeeTarget();
     EXPECT_EQ(rig.brain->heardPlayer, c.heard) << c.name;
     EXPECT_EQ(rig.brain->target == rig.player, c.heard) << c.name;
     if (c.heard) {
       EXPECT_FLOAT_EQ(rig.brain->timeout, rig.now() + 6.0f) << c.name;
+    }
+  }
+}
+
+// The console's `shoot silenced` sets the weapon's flag for one shot and restores it at once; the
+// brain senses only every 0.3 s. Whether a shot is heard must come with the shot, not with the
+// flag as it happens to stand at the next sense step.
+TEST(Hearing, ASilencedShotIsNeverHeardAndALoudOneAlwaysIsWhateverTheStepPhase) {
+  struct Case {
+    const char* name;
+    std::vector<bool> silenced;  // shots 0.15 s apart
+    bool heard;
+  };
+  const Case cases[] = {
+      {"a loud shot", {false}, true},
+      {"a silenced shot", {true}, false},
+      {"a loud shot, then a silenced one", {false, true}, true},
+      {"a silenced shot, then a loud one", {true, false}, true},
+  };
+  constexpr int kFramesPerStep = 18;  // 0.3 s of sense step at 60 frames a second
+  for (const Case& c : cases) {
+    for (int offset = 0; offset < kFramesPerStep; ++offset) {
+      // Far enough that the roster does not pick the player, near enough to hear it.
+      SenseRig rig([](AI& b) { b.listenRange = 50.0f; });
+      rig.placePlayer(0.0f, 40.0f);
+      rig.gun.readyTime = 0.0f;
+      rig.gun.fireRate = 0.1f;
+      rig.brain->SpawnNPC();  // the routines back, sensing every step
+      rig.seconds(1.2f);      // past the grace second
+      rig.frames(offset);
+      ASSERT_FALSE(rig.brain->heardPlayer) << c.name << ", offset " << offset;
+      for (std::size_t i = 0; i < c.silenced.size(); ++i) {
+        if (i > 0) rig.frames(9);
+        const bool weaponFlag = rig.gun.silentShots;
+        rig.gun.silentShots = c.silenced[i];
+        ASSERT_TRUE(rig.gun.Fire({0.0f, 1.0f, 40.0f}, {0.0f, 1.0f, 0.0f}).fired);
+        rig.gun.silentShots = weaponFlag;
+      }
+      // Two sense steps, well inside the 2 s a shot is heard for. A heard player 40 m away is out
+      // of the engagement range and given up again, so every frame is looked at.
+      bool heard = false;
+      for (int frame = 0; frame < 2 * kFramesPerStep; ++frame) {
+        rig.frames(1);
+        heard = heard || rig.brain->heardPlayer;
+      }
+      EXPECT_EQ(heard, c.heard) << c.name << ", offset " << offset;
     }
   }
 }
