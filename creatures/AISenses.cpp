@@ -46,6 +46,17 @@ bool AI::belongsTo(const engine::RaycastHit& hit, const GameObject* object) {
   return struck == object || struck->transform().isChildOf(object->transform());
 }
 
+namespace {
+bool insideCapsule(const engine::CapsuleCollider& capsule, Vec3 point) {
+  Vec3 bottom, top;
+  capsule.worldSphereCentres(bottom, top);
+  const Vec3 axis = top - bottom;
+  const float lengthSquared = math::dot(axis, axis);
+  const float along = lengthSquared > 0.0f ? math::clamp(math::dot(point - bottom, axis) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return math::distance(point, bottom + axis * along) < capsule.worldRadius();
+}
+}  // namespace
+
 void AI::CanSeeTarget() {
   const float t = now();
   // 1. Nothing changes in the first second after spawning.
@@ -131,8 +142,17 @@ void AI::CanSeeTarget() {
     return;
   }
 
-  // 7. One cast that returns every hit.
-  world().physics().raycastAll(eye, targetDirection, targetDistance, searchMask, hits);
+  // 7. One cast that returns every hit. A friendly creature's view is blocked by the player's
+  // body and lean point, so the cast must reach them whatever layer the player is on. A hostile
+  // creature's cast leaves them out: a body hit would count as seeing the body, and would hide a
+  // lean point that the body happens to cover from where the creature stands.
+  engine::LayerMask mask = searchMask;
+  if (!playerAttacked && factionNum == 1) {
+    if (body) mask |= engine::layerBit(body->gameObject().layer());
+    if (engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr)
+      mask |= engine::layerBit(leanCollider->gameObject().layer());
+  }
+  world().physics().raycastAll(eye, targetDirection, targetDistance, mask, hits);
   sightBlocked = false;
 
   // 8. A player behind the creature is not seen by a creature that is not alert.
@@ -150,8 +170,11 @@ void AI::CanSeeTarget() {
   // 10. The hits as the cast returned them.
   GameObject* self = &gameObject();
   engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
-  bool blocked = false;
+  // A cast from inside a collider does not report it: a friendly creature that has walked into the
+  // player stands inside the body that blocks its view.
+  bool blocked = !playerAttacked && factionNum == 1 && body && insideCapsule(*body, eye);
   for (const engine::RaycastHit& hit : hits) {
+    if (blocked) break;
     if (!belongsTo(hit, current) && !belongsTo(hit, self)) {
       blocked = true;
       break;

@@ -100,3 +100,39 @@ TEST(Engagement, AHitCreatureHuntsThePlayerFromAfar) {
   rig.seconds(8.0f);
   EXPECT_LT(rig.core.hitPoints, 100.0f) << "it came and bit";
 }
+
+// The player's body on a layer of its own, outside the brains' search mask, as in the game.
+TEST(Engagement, AHitFriendlyCreatureHuntsButNeitherSeesNorBitesThePlayer) {
+  struct Case {
+    const char* name;
+    int faction;
+    bool playerAttacked;
+    bool walks;  // runs into the player, where a cast starts inside the player's body
+    bool bites;
+  };
+  const Case cases[] = {
+      {"friendly, held 2 m off", 1, false, false, false},
+      {"friendly, walking into the player", 1, false, true, false},
+      {"friendly told the player attacked it", 1, true, false, true},
+      {"hostile", 2, false, false, true},
+  };
+  for (const Case& c : cases) {
+    FightRig rig(2.0f, [&](AI& b) {
+      b.factionNum = c.faction;
+      b.playerAttacked = c.playerAttacked;
+      if (!c.walks) b.runSpeed = b.walkSpeed = 0.0f;
+    });
+    rig.player.setLayer(8);
+    rig.seconds(1.4f);
+    rig.brain->HealthUnitComponent->applyDamage(10.0f, &rig.player);
+    rig.seconds(5.0f);
+    EXPECT_TRUE(rig.brain->huntPlayer) << c.name;
+    EXPECT_TRUE(rig.brain->target == rig.player) << c.name;
+    EXPECT_EQ(rig.brain->targetVisible, c.bites) << c.name;
+    EXPECT_EQ(rig.attacks() > 0, c.bites) << c.name;
+    EXPECT_EQ(rig.core.hitPoints < 100.0f, c.bites) << c.name;
+    if (c.walks) {
+      EXPECT_LT(rig.brain->targetDistance, 0.3f) << c.name << ": the case needs it inside the body";
+    }
+  }
+}
