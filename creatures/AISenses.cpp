@@ -59,10 +59,10 @@ bool insideCapsule(const engine::CapsuleCollider& capsule, Vec3 point) {
 
 void AI::CanSeeTarget() {
   const float t = now();
-  // 1. Nothing changes in the first second after spawning.
+  // A creature just spawned senses nothing for a second, and changes nothing either.
   if (t < spawnTime + 1.0f) return;
 
-  // 2. A dead, disabled or vanished target is dropped.
+  // A target whose brain is off or whose object has left the scene is dropped.
   engine::NpcBrain* targetBrain = TargetAIComponent.get();
   GameObject* current = target.get();
   if ((TargetAIComponent && (!targetBrain || !targetBrain->isActiveAndEnabled())) ||
@@ -78,7 +78,8 @@ void AI::CanSeeTarget() {
   engine::CapsuleCollider* body = playerBody_.get();
   const Vec3 eye = transform().position() + upVec * eyeHeight;
 
-  // 3. The player: heard, hunted, or aimed at round a corner.
+  // A creature hostile to the player may hear its shot, is pointed at it while hunting, and swaps
+  // between its body and its lean point as the player leans round a corner.
   if ((factionNum != 1 || playerAttacked) && body) {
     const float bodyHeight = body->worldHeight();
     const Vec3 bodyPoint = positionOf(playerTransform) + upVec * (bodyHeight * 0.25f);
@@ -122,7 +123,7 @@ void AI::CanSeeTarget() {
     }
   }
 
-  // 4. Only the player, the lean point or a live creature is looked for.
+  // Only the player, its lean point or a live creature is looked for.
   targetBrain = TargetAIComponent.get();
   current = target.get();
   const bool relevant = (current && target == playerTransform) || (lean && current == lean) ||
@@ -132,7 +133,8 @@ void AI::CanSeeTarget() {
     return;
   }
 
-  // 5, 6. Where to look, and whether it is in range.
+  // The line from the eye to the target's aim point; beyond the engagement range the view counts
+  // as blocked without casting.
   targetPos = aimPointOf(*current);
   targetDistance = math::distance(eye, targetPos);
   targetDirection = math::normalized(targetPos - eye);
@@ -142,8 +144,8 @@ void AI::CanSeeTarget() {
     return;
   }
 
-  // 7. One cast that returns every hit. A friendly creature's view is blocked by the player's
-  // body and lean point, so the cast must reach them whatever layer the player is on. A hostile
+  // One cast along that line that returns every hit. A friendly creature's view is blocked by the
+  // player's body and lean point, so the cast must reach them whatever layer the player is on. A hostile
   // creature's cast leaves them out: a body hit would count as seeing the body, and would hide a
   // lean point that the body happens to cover from where the creature stands.
   engine::LayerMask mask = searchMask;
@@ -155,7 +157,7 @@ void AI::CanSeeTarget() {
   world().physics().raycastAll(eye, targetDirection, targetDistance, mask, hits);
   sightBlocked = false;
 
-  // 8. A player behind the creature is not seen by a creature that is not alert.
+  // A player behind a creature that is not alert is not seen.
   if (!huntPlayer && timeout < t && t > attackedTime + kAttackedMemorySeconds && target == playerTransform &&
       !heardPlayer && !(FPSWalker && FPSWalker->sprintActive)) {
     if (math::dot(math::normalized(targetPos - eye), transform().forward()) < -0.45f) {
@@ -167,7 +169,9 @@ void AI::CanSeeTarget() {
   }
   playerIsBehind = false;
 
-  // 10. The hits as the cast returned them.
+  // The hits in the order the cast returned them: anything but the target or the creature itself
+  // blocks, and so does the player's body for a friendly creature; the first hit on the target ends
+  // the walk.
   GameObject* self = &gameObject();
   engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
   // A cast from inside a collider does not report it: a friendly creature that has walked into the
@@ -190,13 +194,13 @@ void AI::CanSeeTarget() {
   }
 
   if (!blocked) {
-    // 11. Seen, also when the cast hit nothing.
+    // Seen, also when the cast hit nothing.
     pursueTarget = lean && current == lean;
     targetVisible = true;
     return;
   }
 
-  // 12. Blocked; a creature heard fighting nearby is still searched for.
+  // Blocked; a target creature heard fighting nearby is still searched for.
   sightBlocked = true;
   if (targetBrain && !huntPlayer) {
     auto* other = dynamic_cast<AI*>(targetBrain);
