@@ -4,16 +4,18 @@
 
 #include <cstddef>
 
+#include "bench/SideBySide.h"
 #include "platform/core/World.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace bench {
 
 // Times world.runFrame() (then `afterFrame`) once per iteration and reports the heap allocations
-// per frame as the counter "allocs_per_frame".
+// per frame, by every allocator (operator new, malloc and the rest, the libraries' included), as
+// "allocs_per_frame", and the machine's load.
 template <class AfterFrame>
 void measureFrames(benchmark::State& state, engine::World& world, AfterFrame afterFrame) {
-  std::size_t before = engine::test::allocationCount();
+  std::size_t before = engine::test::heapAllocationCount();
   std::size_t frames = 0;
   for (auto _ : state) {
     world.runFrame();
@@ -21,7 +23,8 @@ void measureFrames(benchmark::State& state, engine::World& world, AfterFrame aft
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(engine::test::allocationCount() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::test::heapAllocationCount() - before) / static_cast<double>(frames);
+  reportLoad(state);
 }
 
 inline void measureFrames(benchmark::State& state, engine::World& world) {

@@ -25,7 +25,7 @@ void BM_OverlayFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) world.runFrame();
   bench::measureFrames(state, world);
 }
-BENCHMARK(BM_OverlayFrame)->ArgName("lines")->Arg(0)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayFrame)->ArgName("lines")->Arg(0)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 // Targets a million units away: no bullet arrives while measured, so every one keeps flying.
 void BM_HomingFrame(benchmark::State& state) {
@@ -41,7 +41,7 @@ void BM_HomingFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) world.runFrame();  // trails filled
   bench::measureFrames(state, world);
 }
-BENCHMARK(BM_HomingFrame)->ArgName("bullets")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomingFrame)->ArgName("bullets")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 void BM_CaptureEncode(benchmark::State& state) {
   engine::Screen::instance().setSize(1920, 1080);
@@ -56,8 +56,8 @@ void BM_CaptureEncode(benchmark::State& state) {
   }
   state.counters["png_bytes"] = static_cast<double>(png.size());
 }
-BENCHMARK(BM_CaptureEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureEncode)->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();

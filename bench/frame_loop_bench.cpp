@@ -55,8 +55,8 @@ BENCHMARK(BM_FrameLoop)
     ->Args({10000, 0, 0})
     ->Args({0, 1000, 0})
     ->Args({0, 0, 0})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();

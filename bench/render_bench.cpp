@@ -2,7 +2,8 @@
 // SDL finds (SDL_VIDEODRIVER=offscreen when no display is named: Mesa's software renderer), with
 // the GUI and the level's creatures, trees and houses, in the session and screen the window plays.
 // Reports draw calls and heap allocations per frame. Each iteration is one world frame, finished on
-// the GPU (glFinish), and swapped.
+// the GPU (glFinish), and swapped; so is every warm-up frame. Five runs; the label names the
+// software renderer's thread count (LP_NUM_THREADS).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "app/Session.h"
 #include "app/WindowScreen.h"
 #include "bench/FrameMeasure.h"
+#include "bench/SideBySide.h"
 #include "game/GuiManager.h"
 #include "platform/core/World.h"
 #include "platform/window/GlRenderer.h"
@@ -52,22 +54,33 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     engine::World& world = session.world();
     app::WindowScreen screen(world, *window);
-    session.begin();
-    for (int i = 1; i < 150; ++i) world.runFrame();
-    hunt::GuiManager::Level = static_cast<int>(state.range(0));
-    world.loadScene(2);
-    for (int i = 0; i < 300; ++i) world.runFrame();
-    bench::measureFrames(state, world, [&] {
+    // Every frame is finished and swapped, the warm-up's too: left unfinished, the warm-up's
+    // frames would queue in the driver and the first measured frame would pay for all of them.
+    auto present = [&] {
       glFinish();
       window->swap();
-    });
+    };
+    session.begin();
+    for (int i = 1; i < 150; ++i) {
+      world.runFrame();
+      present();
+    }
+    hunt::GuiManager::Level = static_cast<int>(state.range(0));
+    world.loadScene(2);
+    for (int i = 0; i < 300; ++i) {
+      world.runFrame();
+      present();
+    }
+    bench::measureFrames(state, world, present);
     state.counters["draw_calls"] = screen.renderer().drawCalls();
     state.counters["creatures"] = static_cast<double>(screen.renderer().view().creatureCount());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::fiveRuns);
 
 }  // namespace
 

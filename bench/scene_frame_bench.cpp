@@ -39,7 +39,7 @@ void BM_SceneFrame(benchmark::State& state) {
   auto world = startGame(static_cast<int>(state.range(0)));
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 // A level frame with that level's dinosaurs on watch and patrol, the player standing at its start
 // (level 10 holds 23 of them).
@@ -47,7 +47,7 @@ void BM_LevelFrame(benchmark::State& state) {
   auto world = startGame(2, static_cast<int>(state.range(0)));
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 // The steady frame of the component that keeps a changing text (the level's counters, the menu's
 // bonus countdown), against the same frame with that component switched off: what is left between
@@ -71,7 +71,7 @@ BENCHMARK(BM_TextKeeperFrame)
     ->Args({1, 0})
     ->Args({2, 1})
     ->Args({2, 0})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 // A level frame with the player walking in a circle over the ground, the view following with
 // bob and roll: the walker's capsule sweeps, the lean cast and the camera's frame step.
@@ -83,8 +83,8 @@ void BM_LevelWalking(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) world->runFrame();
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_LevelWalking)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelWalking)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();
