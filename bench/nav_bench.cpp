@@ -1,7 +1,11 @@
 // Navigation on a 400 m x 400 m level with 30 houses: building the mesh, loading its bake, and
-// moving agents, ours (a frame of a world whose only objects are agents) against the bare crowd
-// on the same mesh with the same agents and the same calls. Ours also counts heap allocations per
-// frame.
+// moving agents, ours (a frame of a world whose only objects are agents) against a bare Detour
+// dtCrowd on the same bake with the same agents and the same calls, made straight to Detour. The
+// two sides run in turn, A B A B, on one core, and must end with every agent in the same place;
+// ours also counts heap allocations (every allocator) per frame.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,14 +19,14 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/FrameMeasure.h"
+#include "bench/SideBySide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavCrowdSettings.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
+#include "tests/support/AllocationCounter.h"
 
 
 namespace {
@@ -130,12 +134,11 @@ void BM_NavLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_NavLoad)->Unit(benchmark::kMillisecond);
 
-// Both sides make the same crowd calls in the same order (checked on a recorded run before
-// timing): one step of the crowd, then for each agent with a path the arrival test Navigation
-// makes, then a new errand for each agent without one. What ours adds is the world around them:
-// objects, transforms, turning, the frame loop.
+// Both sides make the same crowd calls in the same order: one step of the crowd, then for each
+// agent with a path the arrival test Navigation makes, then a new errand for each agent without
+// one. What ours adds is the world around them: objects, transforms, turning, the frame loop.
 constexpr float kArrivalTolerance = 0.05f;  // metres; Navigation's own
-constexpr int kCheckedFrames = 120;
+constexpr float kSameSpot = 1e-3f;          // metres: where the two sides' agents may differ
 
 struct OursLevel {
   Errands errands;
@@ -143,8 +146,7 @@ struct OursLevel {
   Navigation& nav = world.service<Navigation>();
   std::vector<NavAgent*> agents;
 
-  explicit OursLevel(int count, std::vector<NavCrowd::Call>* log) : errands(count) {
-    nav.setCrowdLog(log);
+  explicit OursLevel(int count) : errands(count) {
     nav.setMesh(*NavMesh::load(bakedFile()));
     for (int i = 0; i < count; ++i) {
       GameObject& object = world.createObject("Deer");
@@ -166,103 +168,148 @@ struct OursLevel {
   }
 };
 
+// Detour's crowd and nothing else, set up as Navigation sets up its crowd (the same budget, an
+// agent's default settings, full steering).
 struct BareLevel {
   Errands errands;
   std::optional<NavMesh> mesh = NavMesh::load(bakedFile());
   NavCrowdSettings settings;
-  NavCrowd crowd;
+  dtCrowd* crowd = dtAllocCrowd();
   std::vector<int> slots;
   std::vector<char> hasPath;
 
-  explicit BareLevel(int count, std::vector<NavCrowd::Call>* log) : errands(count) {
-    crowd.setLog(log);
-    crowd.init(*mesh, settings);
-    for (int i = 0; i < count; ++i) slots.push_back(crowd.add(errands.starts[static_cast<std::size_t>(i)], {}));
+  explicit BareLevel(int count) : errands(count) {
+    crowd->init(settings.maxAgents, settings.maxAgentRadius, &mesh->detourMesh());
+    dtCrowdAgentParams p{};
+    p.radius = std::min(0.5f, settings.maxAgentRadius);
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    for (int i = 0; i < count; ++i) slots.push_back(crowd->addAgent(&errands.starts[static_cast<std::size_t>(i)].x, &p));
     hasPath.assign(static_cast<std::size_t>(count), 0);
     sendOn();
   }
+  ~BareLevel() { dtFreeCrowd(crowd); }
+  BareLevel(const BareLevel&) = delete;
+  BareLevel& operator=(const BareLevel&) = delete;
+
+  // The target snapped onto the mesh within the search extents, as an agent's destination is.
+  bool requestTarget(int index, Vec3 target) {
+    const Vec3 extents = settings.destinationSearchExtents;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    crowd->getNavMeshQuery()->findNearestPoly(&target.x, &extents.x, crowd->getFilter(0), &ref, nearest);
+    if (!ref) return false;
+    for (int a = 0; a < 3; ++a) {
+      if (std::abs(nearest[a] - (&target.x)[a]) > (&extents.x)[a]) return false;
+    }
+    return crowd->requestMoveTarget(index, ref, nearest);
+  }
   void sendOn() {
-    Vec3 snapped;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (!hasPath[i]) hasPath[i] = crowd.requestTarget(slots[i], errands.next(), settings.destinationSearchExtents, snapped);
+      if (!hasPath[i]) hasPath[i] = requestTarget(slots[i], errands.next());
     }
   }
+  // Along the steering corners, then on to the corridor's end.
+  float remainingDistance(const dtCrowdAgent& agent) const {
+    const float* from = agent.npos;
+    float distance = 0.0f;
+    for (int i = 0; i < agent.ncorners; ++i) {
+      distance += dtVdist(from, &agent.cornerVerts[i * 3]);
+      from = &agent.cornerVerts[i * 3];
+    }
+    if (!(agent.ncorners > 0 && (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END))) {
+      distance += dtVdist(from, agent.corridor.getTarget());
+    }
+    return distance;
+  }
   void frame() {
-    crowd.update(kFrameSeconds);
+    crowd->update(kFrameSeconds, nullptr);
     for (std::size_t i = 0; i < slots.size(); ++i) {
       if (!hasPath[i]) continue;
-      const int index = slots[i];
-      switch (crowd.target(index)) {
-        case NavCrowd::Target::None:
-        case NavCrowd::Target::Failed:
-          hasPath[i] = 0;
-          crowd.clearTarget(index);
+      const dtCrowdAgent& agent = *crowd->getAgent(slots[i]);
+      bool done = false;
+      switch (agent.targetState) {
+        case DT_CROWDAGENT_TARGET_NONE:
+        case DT_CROWDAGENT_TARGET_VELOCITY:
+        case DT_CROWDAGENT_TARGET_FAILED: done = true; break;
+        case DT_CROWDAGENT_TARGET_VALID:
+          done = agent.corridor.getLastPoly() == agent.targetRef &&
+                 remainingDistance(agent) <= std::max(kStoppingDistance, kArrivalTolerance);
           break;
-        case NavCrowd::Target::Valid:
-          if (crowd.reachesTarget(index) &&
-              crowd.remainingDistance(index) <= std::max(kStoppingDistance, kArrivalTolerance)) {
-            hasPath[i] = 0;
-            crowd.clearTarget(index);
-          }
-          break;
-        case NavCrowd::Target::Pending: break;
+        default: break;
+      }
+      if (done) {
+        hasPath[i] = 0;
+        crowd->resetMoveTarget(slots[i]);
       }
     }
     sendOn();
   }
 };
 
-bool sameCalls(const std::vector<NavCrowd::Call>& a, const std::vector<NavCrowd::Call>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const NavCrowd::Call& x = a[i];
-    const NavCrowd::Call& y = b[i];
-    if (x.kind != y.kind || x.index != y.index || x.point != y.point || x.extents != y.extents ||
-        x.seconds != y.seconds) {
-      return false;
+// Returns how the two sides' agents differ, or nothing: each agent must stand in the same place.
+std::string placesDiffer(const OursLevel& ours, const BareLevel& bare) {
+  int apart = 0;
+  float worst = 0.0f;
+  for (std::size_t i = 0; i < ours.agents.size(); ++i) {
+    const float d = math::magnitude(ours.agents[i]->transform().position() - Vec3(bare.crowd->getAgent(bare.slots[i])->npos[0], bare.crowd->getAgent(bare.slots[i])->npos[1], bare.crowd->getAgent(bare.slots[i])->npos[2]));
+    worst = std::max(worst, d);
+    if (d > kSameSpot) ++apart;
+  }
+  if (apart == 0) return {};
+  return std::to_string(apart) + " of " + std::to_string(ours.agents.size()) + " agents stand apart, the furthest by " +
+         std::to_string(worst) + " m";
+}
+
+// The same frames on both sides, from the same start, so that both time the same stretch of
+// errands (per-frame work varies as agents arrive and ask for paths): 20 rounds of 30 frames, each
+// side in turn.
+constexpr int kRounds = 20;
+constexpr int kFramesPerRound = 30;
+
+void BM_NavAgents(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  bench::pinToOneCore();
+  OursLevel ours(count);
+  BareLevel bare(count);
+  for (int i = 0; i < 30; ++i) {
+    ours.frame();
+    bare.frame();
+  }
+  if (std::string why = placesDiffer(ours, bare); !why.empty()) return bench::disagree(state, "after the warm-up, " + why);
+  bench::Rounds rounds;
+  std::size_t allocations = 0, bareAllocations = 0;
+  for (auto _ : state) {
+    for (int r = 0; r < kRounds; ++r) {
+      const std::size_t before = test::heapAllocationCount();
+      bench::Clock::time_point start = bench::Clock::now();
+      for (int f = 0; f < kFramesPerRound; ++f) ours.frame();
+      rounds.ours.push_back(bench::secondsSince(start) / kFramesPerRound);
+      allocations += test::heapAllocationCount() - before;
+      const std::size_t bareBefore = test::heapAllocationCount();
+      start = bench::Clock::now();
+      for (int f = 0; f < kFramesPerRound; ++f) bare.frame();
+      rounds.bare.push_back(bench::secondsSince(start) / kFramesPerRound);
+      bareAllocations += test::heapAllocationCount() - bareBefore;
     }
+    state.SetIterationTime(bench::mean(rounds.ours));
   }
-  return true;
+  if (std::string why = placesDiffer(ours, bare); !why.empty()) return bench::disagree(state, why);
+  bench::reportRounds(state, rounds, "us", 1e6);
+  state.counters["ours_mean_us"] = bench::mean(rounds.ours) * 1e6;
+  state.counters["bare_mean_us"] = bench::mean(rounds.bare) * 1e6;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kRounds * kFramesPerRound);
+  state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / (kRounds * kFramesPerRound);
+  state.counters["on_mesh"] = ours.nav.agentCount();
 }
-
-// Runs both sides for kCheckedFrames with call logs and compares them.
-bool sidesMatch(int count) {
-  std::vector<NavCrowd::Call> ours, bare;
-  ours.reserve(1u << 20);
-  bare.reserve(1u << 20);
-  OursLevel o(count, &ours);
-  BareLevel b(count, &bare);
-  for (int i = 0; i < kCheckedFrames; ++i) {
-    o.frame();
-    b.frame();
-  }
-  return sameCalls(ours, bare);
-}
-
-// Ours: one frame of a world whose objects are all agents, the crowd step and transform writes
-// included. An agent that arrives is sent on its next errand.
-void BM_NavAgentsOurs(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  if (!sidesMatch(count)) state.SkipWithError("ours and the bare crowd made different calls");
-  OursLevel level(count, nullptr);
-  for (int i = 0; i < 30; ++i) level.frame();
-  bench::measureFrames(state, level.world, [&] { level.sendOn(); });
-  state.counters["on_mesh"] = level.nav.agentCount();
-}
-// The same number of frames on both sides, from the same start, so that both time the same
-// stretch of errands: per-frame work varies as agents arrive and ask for paths.
-constexpr int kTimedFrames = 600;
-BENCHMARK(BM_NavAgentsOurs)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
-
-// Bare: the same crowd calls without the world.
-void BM_NavAgentsBare(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  BareLevel level(count, nullptr);
-  for (int i = 0; i < 30; ++i) level.frame();
-  for (auto _ : state) level.frame();
-}
-BENCHMARK(BM_NavAgentsBare)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgents)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();
