@@ -1,16 +1,21 @@
-// The whole game as a user meets it: from launch to the menu's first frame, and from `play N` to
-// the level's first frame, for levels across the three modes. The level scene's navigation mesh
-// is baked by a first load that is not measured, so every measured load finds it baked.
+// The whole game as a user meets it: from exec to the menu (the game binary started as a user
+// starts it, until its event stream names the menu scene), the session's own set-up to the menu's
+// first frame in this process, and from `play N` to the level's first frame, for levels across the
+// three modes. The level scene's navigation mesh is baked by a first load that is not measured,
+// so every measured load finds it baked. Five runs each (median, min, max) and the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "app/GameCommands.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "bench/GameProcess.h"
+#include "bench/SideBySide.h"
 #include "platform/core/World.h"
 #include "platform/os/AppPaths.h"
 
@@ -61,8 +66,38 @@ void BM_LaunchToMenuFrame(benchmark::State& state) {
     session.reset();
     state.ResumeTiming();
   }
+  bench::reportLoad(state);
 }
-BENCHMARK(BM_LaunchToMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToMenuFrame)->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
+
+// From fork and exec of `hunt --headless` to the event line that names the menu scene: process
+// start-up, the dynamic linker, static set-up and the session, all included. The game is killed
+// once the line arrives. A first launch, not timed, makes the data folder and warms the disk cache.
+std::optional<double> launchFromExec(const DataFolder& data) {
+  const bench::Clock::time_point start = bench::Clock::now();
+  bench::GameProcess game({"--headless", "--data-dir", data.dir.string(), "--events", "-"});
+  if (!game.started()) return std::nullopt;
+  while (std::optional<std::string> line = game.readLine()) {
+    if (line->find("\"event\":\"scene\"") != std::string::npos && line->find("\"index\":" + std::to_string(kMenuScene)) != std::string::npos) {
+      const double seconds = bench::secondsSince(start);
+      game.kill();
+      return seconds;
+    }
+  }
+  return std::nullopt;
+}
+
+void BM_LaunchFromExec(benchmark::State& state) {
+  DataFolder data;
+  if (!launchFromExec(data)) return state.SkipWithError("the game never reached the menu");
+  for (auto _ : state) {
+    std::optional<double> seconds = launchFromExec(data);
+    if (!seconds) return state.SkipWithError("the game never reached the menu");
+    state.SetIterationTime(*seconds);
+  }
+  bench::reportLoad(state);
+}
+BENCHMARK(BM_LaunchFromExec)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
 
 void BM_LevelLoad(benchmark::State& state) {
   DataFolder data;
@@ -83,9 +118,10 @@ void BM_LevelLoad(benchmark::State& state) {
     world.runFrame();  // the level's first frame
   }
   state.counters["objects"] = static_cast<double>(world.objectCount());
+  bench::reportLoad(state);
 }
-BENCHMARK(BM_LevelLoad)->ArgName("level")->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->ArgName("level")->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();
