@@ -6,11 +6,20 @@
 // fires every 2 s. Frames of 1/30 s on a manual clock, seeded; the dinosaurs are switched on
 // spread over the first 0.3 s, then a warm-up, then the measured stretch.
 //
-// Reported per measured frame: mean, p50, p99 and worst; the probes' split (navigation, physics
-// queries with rays and hits per ray, roster queries, routine resumes); heap allocations; agents
-// waiting on the crowd's path queue. Also the worst frame of the switch-on. The baseline, in the
-// same run: every call our agents made to the crowd, recorded and replayed into a bare Detour
-// crowd set up the same way on the same bake, timed frame by frame.
+// The baseline makes the same library calls in the same process on the same core, frame by frame
+// in turn with ours (A B A B): a bare Bullet collision world (BulletTwin) makes every call our
+// physics makes right after ours (the same objects, re-poses, pair searches, contact tests, rays
+// and sweeps) and times its own share, which is taken out of our frame; after each of our frames,
+// every call our agents made to the crowd is replayed into a bare Detour crowd set up the same way
+// on the same bake. Both sides must agree: every ray and sweep finds the same, every crowd slot
+// is the same, and at the end every agent stands in the same place, or the benchmark fails.
+//
+// Reported per measured frame, ours and bare: mean, p50, p99 and worst, and the ratios mean to
+// mean and p99 to p99; our split (navigation, physics queries with rays and hits per ray, the
+// trigger step with its re-poses and pair search, the late step's re-poses, roster queries,
+// routine resumes) and the bare split (crowd, Bullet); heap allocations by every allocator, ours
+// and the baseline's apart; agents waiting on the crowd's path queue; the worst frame of the
+// switch-on; the machine's load. Five runs: median, min and max.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
@@ -21,11 +30,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bench/BulletTwin.h"
+#include "bench/SideBySide.h"
 #include "content/Dinosaurs.h"
 #include "content/RoamingDinosaurs.h"
 #include "creatures/AI.h"
@@ -155,7 +167,39 @@ struct Mix {
 };
 
 // The level, its player and its dinosaurs, built once per benchmark run.
+// Registered just before and just after Physics, so that its frame steps run between the two:
+// tells the twin which step runs and times the steps.
+class PhysicsStepClock : public WorldSystem {
+ public:
+  struct Times {
+    double trigger = 0.0, late = 0.0;
+  };
+  PhysicsStepClock(bool opening, Times& times, bench::BulletTwin& twin, Clock::time_point& start)
+      : opening_(opening), times_(times), twin_(twin), start_(start) {}
+  void deliverTriggerEvents() override { step(bench::BulletTwin::Phase::TriggerStep, times_.trigger); }
+  void afterLateUpdate() override { step(bench::BulletTwin::Phase::LateStep, times_.late); }
+
+ private:
+  void step(bench::BulletTwin::Phase phase, double& total) {
+    if (opening_) {
+      twin_.setPhase(phase);
+      start_ = Clock::now();
+    } else {
+      total += std::chrono::duration<double>(Clock::now() - start_).count();
+      twin_.setPhase(bench::BulletTwin::Phase::Queries);
+    }
+  }
+  bool opening_;
+  Times& times_;
+  bench::BulletTwin& twin_;
+  Clock::time_point& start_;
+};
+
 struct CreatureLevel {
+  PhysicsStepClock::Times stepTimes;
+  Clock::time_point stepStart;
+  PhysicsStepClock opening;
+  PhysicsStepClock closing;
   std::vector<Call> crowdLog;  // before the world: agents leaving at its end still record
   std::unique_ptr<World> world;
   Navigation* nav = nullptr;
@@ -163,11 +207,15 @@ struct CreatureLevel {
   std::filesystem::path bakeFile;
   int houses = 0;
 
-  explicit CreatureLevel(const Mix& mix) {
+  CreatureLevel(const Mix& mix, bench::BulletTwin& twin)
+      : opening(true, stepTimes, twin, stepStart), closing(false, stepTimes, twin, stepStart) {
     AudioSystem::instance().reset();
     world = std::make_unique<World>(std::make_unique<ManualClock>(kFrameSeconds));
+    world->addSystem(opening);
+    world->service<Physics>();
+    world->addSystem(closing);
     world->random().reseed(kSeed);
-    crowdLog.reserve(static_cast<std::size_t>(mix.total()) * 1200 + 100000);
+    crowdLog.reserve(static_cast<std::size_t>(mix.total()) * 200 + 100000);  // a frame's calls; replayed and cleared each frame
     buildGround();
     nav = &world->service<Navigation>();
     nav->setCrowdLog(&crowdLog);
@@ -265,159 +313,244 @@ struct CreatureLevel {
   }
 };
 
-double percentile(std::vector<double> sorted, double q) {
-  if (sorted.empty()) return 0.0;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t i = std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())));
-  return sorted[i];
-}
+// A bare Detour crowd set up as ours (same budget, same agent settings, the same bake) that
+// replays the calls our crowd recorded, as they come.
+class CrowdTwin {
+ public:
+  CrowdTwin(const std::filesystem::path& bakeFile, const NavCrowdSettings& budget)
+      : mesh_(NavMesh::load(bakeFile)), budget_(budget) {
+    if (!mesh_) return;
+    crowd_ = dtAllocCrowd();
+    crowd_->init(budget.maxAgents, budget.maxAgentRadius, &mesh_->detourMesh());
+  }
+  ~CrowdTwin() { dtFreeCrowd(crowd_); }
+  CrowdTwin(const CrowdTwin&) = delete;
+  CrowdTwin& operator=(const CrowdTwin&) = delete;
 
-double mean(const std::vector<double>& v) {
-  double sum = 0.0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
+  bool ok() const { return crowd_ != nullptr; }
+  int slotMismatches() const { return slotMismatches_; }
+  dtCrowd& crowd() { return *crowd_; }
 
-// Replays the recorded calls into a bare Detour crowd set up as ours (same budget, same agent
-// settings, the same bake), timing each frame's calls from the first frame at or after
-// `measuredFrom` (an index into the log). Returns the seconds of each timed frame.
-std::vector<double> replayBare(const std::vector<Call>& log, std::size_t measuredFrom,
-                               const std::filesystem::path& bakeFile, const NavCrowdSettings& budget) {
-  std::vector<double> frames;
-  std::optional<NavMesh> mesh = NavMesh::load(bakeFile);
-  if (!mesh) return frames;
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(budget.maxAgents, budget.maxAgentRadius, &mesh->detourMesh());
-  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
-  frames.reserve(4096);
-  Clock::time_point frameStart = Clock::now();
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    const Call& c = log[i];
-    switch (c.kind) {
-      case Call::Kind::Add: {
-        dtCrowdAgentParams p;
-        NavCrowd::toDetour(c.params, budget.maxAgentRadius, p);
-        crowd->addAgent(&c.point.x, &p);
-        break;
-      }
-      case Call::Kind::Remove: crowd->removeAgent(c.index); break;
-      case Call::Kind::SetParams: {
-        dtCrowdAgentParams p;
-        NavCrowd::toDetour(c.params, budget.maxAgentRadius, p);
-        crowd->updateAgentParameters(c.index, &p);
-        break;
-      }
-      case Call::Kind::RequestTarget: {
-        dtPolyRef ref = 0;
-        float nearest[3];
-        query->findNearestPoly(&c.point.x, &c.extents.x, crowd->getFilter(0), &ref, nearest);
-        bool within = ref != 0;
-        for (int a = 0; a < 3 && within; ++a) within = std::abs(nearest[a] - (&c.point.x)[a]) <= (&c.extents.x)[a];
-        if (within) crowd->requestMoveTarget(c.index, ref, nearest);
-        break;
-      }
-      case Call::Kind::ClearTarget: crowd->resetMoveTarget(c.index); break;
-      case Call::Kind::Halt: {
-        dtCrowdAgent* agent = crowd->getEditableAgent(c.index);
-        dtVset(agent->vel, 0, 0, 0);
-        dtVset(agent->nvel, 0, 0, 0);
-        dtVset(agent->dvel, 0, 0, 0);
-        agent->desiredSpeed = 0.0f;
-        break;
-      }
-      case Call::Kind::Update: {
-        crowd->update(c.seconds, nullptr);
-        const Clock::time_point end = Clock::now();
-        if (i >= measuredFrom) frames.push_back(std::chrono::duration<double>(end - frameStart).count());
-        frameStart = end;
-        break;
+  void replay(const std::vector<Call>& log) {
+    const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
+    for (const Call& c : log) {
+      switch (c.kind) {
+        case Call::Kind::Add: {
+          dtCrowdAgentParams p;
+          NavCrowd::toDetour(c.params, budget_.maxAgentRadius, p);
+          if (crowd_->addAgent(&c.point.x, &p) != c.index) ++slotMismatches_;
+          break;
+        }
+        case Call::Kind::Remove: crowd_->removeAgent(c.index); break;
+        case Call::Kind::SetParams: {
+          dtCrowdAgentParams p;
+          NavCrowd::toDetour(c.params, budget_.maxAgentRadius, p);
+          crowd_->updateAgentParameters(c.index, &p);
+          break;
+        }
+        case Call::Kind::RequestTarget: {
+          dtPolyRef ref = 0;
+          float nearest[3];
+          query->findNearestPoly(&c.point.x, &c.extents.x, crowd_->getFilter(0), &ref, nearest);
+          bool within = ref != 0;
+          for (int a = 0; a < 3 && within; ++a) within = std::abs(nearest[a] - (&c.point.x)[a]) <= (&c.extents.x)[a];
+          if (within) crowd_->requestMoveTarget(c.index, ref, nearest);
+          break;
+        }
+        case Call::Kind::ClearTarget: crowd_->resetMoveTarget(c.index); break;
+        case Call::Kind::Halt: {
+          dtCrowdAgent* agent = crowd_->getEditableAgent(c.index);
+          dtVset(agent->vel, 0, 0, 0);
+          dtVset(agent->nvel, 0, 0, 0);
+          dtVset(agent->dvel, 0, 0, 0);
+          agent->desiredSpeed = 0.0f;
+          break;
+        }
+        case Call::Kind::Update: crowd_->update(c.seconds, nullptr); break;
       }
     }
   }
-  dtFreeCrowd(crowd);
-  return frames;
+
+ private:
+  std::optional<NavMesh> mesh_;
+  NavCrowdSettings budget_;
+  dtCrowd* crowd_ = nullptr;
+  int slotMismatches_ = 0;
+};
+
+constexpr float kSameSpot = 0.01f;  // metres
+
+// How many of our agents on the mesh have no bare agent within kSameSpot.
+int agentsApart(World& world, dtCrowd& bare) {
+  std::vector<NavAgent*> agents;
+  world.findObjectsOfType(agents);
+  int apart = 0;
+  for (NavAgent* agent : agents) {
+    if (!agent->isOnNavMesh()) continue;
+    const Vec3 p = agent->transform().position();
+    bool found = false;
+    for (int i = 0; i < bare.getAgentCount() && !found; ++i) {
+      const dtCrowdAgent* a = bare.getAgent(i);
+      if (!a->active) continue;
+      found = std::abs(a->npos[0] - p.x) <= kSameSpot && std::abs(a->npos[1] - p.y) <= kSameSpot &&
+              std::abs(a->npos[2] - p.z) <= kSameSpot;
+    }
+    if (!found) ++apart;
+  }
+  return apart;
 }
 
 void BM_Creatures(benchmark::State& state, Mix mix) {
-  CreatureLevel level(mix);
+  bench::pinToOneCore();
+  bench::BulletTwin twin;
+  twin.activate();
+  std::optional<CreatureLevel> built;
+  built.emplace(mix, twin);
+  CreatureLevel& level = *built;
   World& world = *level.world;
+  CrowdTwin crowd(level.bakeFile, level.nav->crowdSettings());
+  if (!crowd.ok()) return state.SkipWithError("the bare crowd could not load the bake");
 
-  // Switch-on and warm-up, timed frame by frame.
+  // One frame of each side: ours, less the twin's share taken inside it; then the twin's share
+  // and the crowd's replay. Allocations likewise, ours apart from the baseline's.
+  struct Frame {
+    double ours = 0.0, bareBullet = 0.0, bareCrowd = 0.0;
+    std::size_t oursAllocations = 0, bareAllocations = 0;
+  };
+  auto runFrame = [&] {
+    Frame f;
+    const std::uint64_t ticksBefore = [&] {
+      std::uint64_t t = 0;
+      for (std::uint64_t x : twin.totals().ticks) t += x;
+      return t;
+    }();
+    const std::size_t twinAllocationsBefore = twin.totals().allocations;
+    const std::size_t allocationsBefore = test::heapAllocationCount();
+    const Clock::time_point start = Clock::now();
+    world.runFrame();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    std::uint64_t ticks = 0;
+    for (std::uint64_t x : twin.totals().ticks) ticks += x;
+    f.bareBullet = static_cast<double>(ticks - ticksBefore) * twin.secondsPerTick();
+    f.ours = wall - f.bareBullet;
+    const std::size_t twinAllocations = twin.totals().allocations - twinAllocationsBefore;
+    f.oursAllocations = test::heapAllocationCount() - allocationsBefore - twinAllocations;
+    const std::size_t crowdAllocationsBefore = test::heapAllocationCount();
+    const Clock::time_point crowdStart = Clock::now();
+    crowd.replay(level.crowdLog);
+    f.bareCrowd = std::chrono::duration<double>(Clock::now() - crowdStart).count();
+    level.crowdLog.clear();
+    f.bareAllocations = twinAllocations + test::heapAllocationCount() - crowdAllocationsBefore;
+    return f;
+  };
+
+  // Switch-on and warm-up.
   double switchOnWorst = 0.0;
   for (int f = 0; f < kSwitchOnFrames + kWarmUpFrames; ++f) {
-    const Clock::time_point start = Clock::now();
-    world.runFrame();
-    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-    if (f < kSwitchOnFrames + 1) switchOnWorst = std::max(switchOnWorst, spent);
+    const Frame frame = runFrame();
+    if (f < kSwitchOnFrames + 1) switchOnWorst = std::max(switchOnWorst, frame.ours);
   }
 
-  std::vector<double> frames;
-  frames.reserve(100000);
+  std::vector<double> ours, bare, bareBullet, bareCrowd;
+  ours.reserve(100000);
+  bare.reserve(100000);
+  bareBullet.reserve(100000);
+  bareCrowd.reserve(100000);
   double waitingSum = 0.0;
   int waitingMax = 0;
-  const std::size_t measuredFrom = level.crowdLog.size();
+  std::size_t oursAllocations = 0, bareAllocations = 0;
   const std::size_t logCapacity = level.crowdLog.capacity();
+  const std::uint64_t mismatchesBefore = twin.mismatches();
   Probes::reset();
   Probes::setEnabled(true);
-  const std::size_t allocsBefore = test::allocationCount();
+  level.stepTimes = {};
+  twin.resetTotals();
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    world.runFrame();
-    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(spent);
-    frames.push_back(spent);
+    const Frame f = runFrame();
+    state.SetIterationTime(f.ours);
+    ours.push_back(f.ours);
+    bare.push_back(f.bareBullet + f.bareCrowd);
+    bareBullet.push_back(f.bareBullet);
+    bareCrowd.push_back(f.bareCrowd);
+    oursAllocations += f.oursAllocations;
+    bareAllocations += f.bareAllocations;
     const int waiting = level.nav->agentsWaitingForPath();
     waitingSum += waiting;
     waitingMax = std::max(waitingMax, waiting);
   }
-  const std::size_t allocs = test::allocationCount() - allocsBefore;
   Probes::setEnabled(false);
   if (level.crowdLog.capacity() != logCapacity) state.SkipWithError("the crowd log grew while measuring");
 
-  const double n = static_cast<double>(frames.size());
-  const std::vector<double> bare = replayBare(level.crowdLog, measuredFrom, level.bakeFile, level.nav->crowdSettings());
+  // Both sides must have done the same.
+  if (twin.mismatches() != mismatchesBefore) {
+    return bench::disagree(state, std::to_string(twin.mismatches()) + " rays or sweeps differ from bare Bullet's; the first: " +
+                                      twin.firstMismatch());
+  }
+  if (crowd.slotMismatches() != 0) return bench::disagree(state, "the bare crowd gave agents other slots than ours");
+  if (const int apart = agentsApart(world, crowd.crowd()); apart != 0) {
+    return bench::disagree(state, std::to_string(apart) + " agents stand apart from the bare crowd's");
+  }
+
+  const double n = static_cast<double>(ours.size());
   const double ms = 1000.0;
-  const double oursMean = mean(frames);
-  const double bareMean = mean(bare);
   auto perFrame = [&](ProbeSection s) { return Probes::totals(s).seconds * ms / n; };
   const ProbeTotals& rays = Probes::totals(ProbeSection::PhysicsQuery);
+  const double twinQueries = twin.querySeconds() * ms / n;
 
-  state.counters["mean_ms"] = oursMean * ms;
-  state.counters["p50_ms"] = percentile(frames, 0.50) * ms;
-  state.counters["p99_ms"] = percentile(frames, 0.99) * ms;
-  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end()) * ms;
+  state.counters["mean_ms"] = bench::mean(ours) * ms;
+  state.counters["p50_ms"] = bench::percentile(ours, 0.50) * ms;
+  state.counters["p99_ms"] = bench::percentile(ours, 0.99) * ms;
+  state.counters["worst_ms"] = bench::maxOf(ours) * ms;
+  state.counters["bare_mean_ms"] = bench::mean(bare) * ms;
+  state.counters["bare_p50_ms"] = bench::percentile(bare, 0.50) * ms;
+  state.counters["bare_p99_ms"] = bench::percentile(bare, 0.99) * ms;
+  state.counters["bare_worst_ms"] = bench::maxOf(bare) * ms;
+  state.counters["bare_crowd_ms"] = bench::mean(bareCrowd) * ms;
+  state.counters["bare_bullet_ms"] = bench::mean(bareBullet) * ms;
+  state.counters["ratio_mean"] = bench::mean(bare) > 0.0 ? bench::mean(ours) / bench::mean(bare) : 0.0;
+  state.counters["ratio_p99"] =
+      bench::percentile(bare, 0.99) > 0.0 ? bench::percentile(ours, 0.99) / bench::percentile(bare, 0.99) : 0.0;
   state.counters["nav_ms"] = perFrame(ProbeSection::Navigation);
-  state.counters["physics_ms"] = perFrame(ProbeSection::PhysicsQuery);
+  // The probes' sections hold the twin's rays and sweeps made inside them: taken out here for the
+  // queries (the player's mover sweeps, outside the section, are taken out too, and the twin's
+  // re-poses of a query's sync stay in); routine resumes that cast rays still hold the twin's
+  // (twin_queries_ms at most).
+  state.counters["physics_ms"] = perFrame(ProbeSection::PhysicsQuery) - twinQueries;
+  state.counters["twin_queries_ms"] = twinQueries;
+  state.counters["trigger_ms"] = (level.stepTimes.trigger - twin.seconds(bench::BulletTwin::Phase::TriggerStep)) * ms / n;
+  state.counters["late_ms"] = (level.stepTimes.late - twin.seconds(bench::BulletTwin::Phase::LateStep)) * ms / n;
   state.counters["rays_per_frame"] = static_cast<double>(rays.calls) / n;
   state.counters["hits_per_ray"] = rays.calls ? static_cast<double>(rays.items) / static_cast<double>(rays.calls) : 0.0;
+  state.counters["reposes_per_frame"] = static_cast<double>(twin.totals().reposes) / n;
   state.counters["roster_ms"] = perFrame(ProbeSection::RosterQuery);
   state.counters["roster_per_frame"] = static_cast<double>(Probes::totals(ProbeSection::RosterQuery).calls) / n;
   state.counters["resume_ms"] = perFrame(ProbeSection::RoutineResume);
   state.counters["resumes_per_frame"] = static_cast<double>(Probes::totals(ProbeSection::RoutineResume).items) / n;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(oursAllocations) / n;
+  state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
   state.counters["switch_on_ms"] = switchOnWorst * ms;
   state.counters["waiting_mean"] = waitingSum / n;
   state.counters["waiting_max"] = waitingMax;
   state.counters["agents"] = level.nav->agentCount();
-  state.counters["bare_mean_ms"] = bareMean * ms;
-  state.counters["bare_p99_ms"] = percentile(bare, 0.99) * ms;
-  state.counters["ratio_mean"] = bareMean > 0.0 ? oursMean / bareMean : 0.0;
-  state.counters["ratio_p99"] = bareMean > 0.0 ? percentile(frames, 0.99) / bareMean : 0.0;
   state.counters["shots"] = level.shooter->shots;
   state.counters["shot_hits"] = level.shooter->hits;
+  bench::reportLoad(state);
   Probes::reset();
+  built.reset();  // while the twin still mirrors the removals
 }
 
 // A thousand dinosaurs; and a real level's 23.
 BENCHMARK_CAPTURE(BM_Creatures, thousand, Mix{400, 400, 200})
     ->UseManualTime()
     ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::fiveRuns);
 BENCHMARK_CAPTURE(BM_Creatures, real_level, Mix{9, 9, 5})
     ->UseManualTime()
     ->Iterations(600)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUNT_BENCHMARK_MAIN();
