@@ -2,7 +2,7 @@
 // through 200 of them, a short ray that misses inside the world's bounds (so that Bullet's tree
 // is walked on both sides), the same after one collider moved; and the dirty check alone. Each
 // comparison checks first that both sides find the same colliders at the same distances (within
-// 0.1 mm), then times them in turn, A B A B, on one core; figures are the median of the rounds
+// 1 mm), then times them in turn, A B A B, on one core; figures are the median of the rounds
 // with min and max, and the machine's load.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
