@@ -220,8 +220,15 @@ class AI : public engine::NpcBrain {
   bool hasPlayerObject() const;
   // The player's lean point (the walker's part that moves sideways when leaning); none without one.
   engine::GameObject* leanPoint() const;
-  // The hit belongs to object: it is the object or one of its descendants.
-  static bool belongsTo(const engine::RaycastHit& hit, const engine::GameObject* object);
+  // The stages of CanSeeTarget (SightStages holds what each decides).
+  bool dropGoneTarget();
+  bool sensePlayer(float now, Vec3 eye);
+  bool lookingForTarget() const;
+  void lineToTarget(Vec3 eye, const engine::GameObject& current);
+  void castSight(Vec3 eye);
+  bool unnoticedBehind(float now) const;
+  bool viewBlocked(Vec3 eye, const engine::GameObject& current);
+  void listenToTargetFight(float now);
   void findPlayer();
   void rangeUpdate();
   void collisionSwitchOff();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "creatures/AIShared.h"
+#include "creatures/SightStages.h"
 #include "game/GameManager.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/audio/SoundClip.h"
@@ -40,29 +41,49 @@ GameObject* AI::leanPoint() const {
   return walker ? walker->leanObj.get() : nullptr;
 }
 
-bool AI::belongsTo(const engine::RaycastHit& hit, const GameObject* object) {
-  GameObject* struck = hit.gameObject();
-  if (!struck || !object) return false;
-  return struck == object || struck->transform().isChildOf(object->transform());
-}
-
-namespace {
-bool insideCapsule(const engine::CapsuleCollider& capsule, Vec3 point) {
-  Vec3 bottom, top;
-  capsule.worldSphereCentres(bottom, top);
-  const Vec3 axis = top - bottom;
-  const float lengthSquared = math::dot(axis, axis);
-  const float along = lengthSquared > 0.0f ? math::clamp(math::dot(point - bottom, axis) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-  return math::distance(point, bottom + axis * along) < capsule.worldRadius();
-}
-}  // namespace
-
 void AI::CanSeeTarget() {
   const float t = now();
   // A creature just spawned senses nothing for a second, and changes nothing either.
-  if (t < spawnTime + 1.0f) return;
+  if (t < spawnTime + SightStages::kSpawnGraceSeconds) return;
+  if (dropGoneTarget()) return;
 
-  // A target whose brain is off or whose object has left the scene is dropped.
+  const Vec3 eye = SightStages::raised(transform().position(), upVec, eyeHeight);
+  if (sensePlayer(t, eye)) return;
+
+  if (!lookingForTarget()) {
+    targetVisible = false;
+    return;
+  }
+  const GameObject& current = *target.get();
+  lineToTarget(eye, current);
+  if (!SightStages::inSightRange(targetDistance, attackRangeAmt)) {
+    sightBlocked = true;
+    targetVisible = false;
+    return;
+  }
+
+  castSight(eye);
+  if (unnoticedBehind(t)) {
+    sightBlocked = true;
+    playerIsBehind = true;
+    targetVisible = false;
+    return;
+  }
+  playerIsBehind = false;
+
+  if (!viewBlocked(eye, current)) {
+    GameObject* lean = leanPoint();
+    pursueTarget = lean && &current == lean;
+    targetVisible = true;
+    return;
+  }
+  sightBlocked = true;
+  listenToTargetFight(t);
+  targetVisible = false;
+}
+
+// A target whose brain is off or whose object has left the scene is dropped.
+bool AI::dropGoneTarget() {
   engine::NpcBrain* targetBrain = TargetAIComponent.get();
   GameObject* current = target.get();
   if ((TargetAIComponent && (!targetBrain || !targetBrain->isActiveAndEnabled())) ||
@@ -71,147 +92,150 @@ void AI::CanSeeTarget() {
     TargetAIComponent.reset();
     targetVisible = false;
     heardTarget = false;
-    return;
+    return true;
   }
+  return false;
+}
 
-  GameObject* lean = leanPoint();
+// A creature hostile to the player may hear its shot, is pointed at it while hunting, and swaps
+// between its body and its lean point as the player leans round a corner. True when a shot was
+// heard, which ends the check with the view as it was.
+bool AI::sensePlayer(float t, Vec3 eye) {
   engine::CapsuleCollider* body = playerBody_.get();
-  const Vec3 eye = transform().position() + upVec * eyeHeight;
+  if (SightStages::friendlyToPlayer(factionNum, playerAttacked) || !body) return false;
+  GameObject* lean = leanPoint();
+  const float bodyAim = SightStages::bodyAimHeight(body->worldHeight());
+  const float distance = math::distance(eye, SightStages::raised(positionOf(playerTransform), upVec, bodyAim));
+  engine::PlayerWalker* walker = FPSWalker.get();
+  const bool targetIsLean = lean && target.get() == lean;
 
-  // A creature hostile to the player may hear its shot, is pointed at it while hunting, and swaps
-  // between its body and its lean point as the player leans round a corner.
-  if ((factionNum != 1 || playerAttacked) && body) {
-    const float bodyHeight = body->worldHeight();
-    const Vec3 bodyPoint = positionOf(playerTransform) + upVec * (bodyHeight * 0.25f);
-    const float distance = math::distance(eye, bodyPoint);
-    engine::PlayerWalker* walker = FPSWalker.get();
-    const float dropTime = walker ? walker->dropTime : -1.0e9f;
-    const bool targetIsPlayerSide = !target || target == playerTransform || (lean && target.get() == lean);
-    engine::PlayerArsenal* arsenal = PlayerArsenalComponent.get();
-    engine::WeaponUnit* weapon = arsenal ? arsenal->weapon(arsenal->selectedSlot()) : nullptr;
-    if (!heardPlayer && !huntPlayer && t > dropTime + 2.5f && distance < listenRange && targetIsPlayerSide && weapon) {
-      WeaponUnitComponent = weapon;
-      if (weapon->loudShotTime + 2.0f > t) {
-        if (lean && target.get() == lean) {
-          targetEyeHeight = 0.0f;
-          target = lean;
-          pursueTarget = true;
-        } else {
-          targetEyeHeight = bodyHeight * 0.25f;
-          target = playerTransform;
-        }
-        timeout = t + kSearchSeconds;
-        heardPlayer = true;
-        return;
-      }
-    }
-    if (huntPlayer) {
-      targetEyeHeight = bodyHeight * 0.25f;
-      target = playerTransform;
-    }
-    if (distance < attackRangeAmt) {
-      const float leanAmount = walker ? std::fabs(walker->leanAmt) : 0.0f;
-      if (distance > 2.0f && leanAmount > 0.1f && target == playerTransform && lean &&
-          (attackedTime + kAttackedMemorySeconds > t || heardPlayer)) {
+  SightStages::Listening listening;
+  listening.heardPlayer = heardPlayer;
+  listening.huntPlayer = huntPlayer;
+  listening.now = t;
+  listening.dropTime = walker ? walker->dropTime : -1.0e9f;
+  listening.distance = distance;
+  listening.listenRange = listenRange;
+  listening.targetIsPlayerSide = !target || target == playerTransform || targetIsLean;
+  engine::PlayerArsenal* arsenal = PlayerArsenalComponent.get();
+  engine::WeaponUnit* weapon = arsenal ? arsenal->weapon(arsenal->selectedSlot()) : nullptr;
+  listening.hasWeapon = weapon != nullptr;
+  if (SightStages::listensForShots(listening)) {
+    WeaponUnitComponent = weapon;
+    if (SightStages::shotHeard(weapon->loudShotTime, t)) {
+      if (targetIsLean) {
         targetEyeHeight = 0.0f;
         target = lean;
-      }
-      if ((distance < 2.0f || leanAmount < 0.1f) && lean && target.get() == lean) {
-        targetEyeHeight = bodyHeight * 0.25f;
+        pursueTarget = true;
+      } else {
+        targetEyeHeight = bodyAim;
         target = playerTransform;
       }
+      timeout = t + kSearchSeconds;
+      heardPlayer = true;
+      return true;
     }
   }
 
-  // Only the player, its lean point or a live creature is looked for.
-  targetBrain = TargetAIComponent.get();
-  current = target.get();
-  const bool relevant = (current && target == playerTransform) || (lean && current == lean) ||
-                        (targetBrain && targetBrain->isActiveAndEnabled() && current);
-  if (!relevant) {
-    targetVisible = false;
-    return;
+  if (huntPlayer) {
+    targetEyeHeight = bodyAim;
+    target = playerTransform;
   }
 
-  // The line from the eye to the target's aim point; beyond the engagement range the view counts
-  // as blocked without casting.
-  targetPos = aimPointOf(*current);
+  SightStages::Leaning leaning;
+  leaning.distance = distance;
+  leaning.attackRangeAmt = attackRangeAmt;
+  leaning.leanAmount = walker ? walker->leanAmt : 0.0f;
+  leaning.hasLeanPoint = lean != nullptr;
+  leaning.targetIsBody = target == playerTransform;
+  leaning.targetIsLean = lean && target.get() == lean;
+  leaning.alert = attackedTime + kAttackedMemorySeconds > t || heardPlayer;
+  switch (SightStages::leanSwap(leaning)) {
+    case SightStages::LeanSwap::ToLean:
+      targetEyeHeight = 0.0f;
+      target = lean;
+      break;
+    case SightStages::LeanSwap::ToBody:
+      targetEyeHeight = bodyAim;
+      target = playerTransform;
+      break;
+    case SightStages::LeanSwap::Keep:
+      break;
+  }
+  return false;
+}
+
+// Only the player, its lean point or a live creature is looked for.
+bool AI::lookingForTarget() const {
+  engine::NpcBrain* targetBrain = TargetAIComponent.get();
+  GameObject* current = target.get();
+  GameObject* lean = leanPoint();
+  return (current && target == playerTransform) || (lean && current == lean) ||
+         (targetBrain && targetBrain->isActiveAndEnabled() && current);
+}
+
+// The line from the eye to the target's aim point.
+void AI::lineToTarget(Vec3 eye, const GameObject& current) {
+  targetPos = aimPointOf(current);
   targetDistance = math::distance(eye, targetPos);
   targetDirection = math::normalized(targetPos - eye);
-  if (targetDistance > attackRangeAmt) {
-    sightBlocked = true;
-    targetVisible = false;
-    return;
-  }
+}
 
-  // One cast along that line that returns every hit. A friendly creature's view is blocked by the
-  // player's body and lean point, so the cast must reach them whatever layer the player is on. A hostile
-  // creature's cast leaves them out: a body hit would count as seeing the body, and would hide a
-  // lean point that the body happens to cover from where the creature stands.
-  engine::LayerMask mask = searchMask;
-  if (!playerAttacked && factionNum == 1) {
-    if (body) mask |= engine::layerBit(body->gameObject().layer());
-    if (engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr)
-      mask |= engine::layerBit(leanCollider->gameObject().layer());
-  }
+// One cast along that line that returns every hit.
+void AI::castSight(Vec3 eye) {
+  const bool friendly = SightStages::friendlyToPlayer(factionNum, playerAttacked);
+  engine::CapsuleCollider* body = playerBody_.get();
+  engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
+  const engine::LayerMask mask = SightStages::castMask(searchMask, friendly, body ? body->gameObject().layer() : -1,
+                                                       leanCollider ? leanCollider->gameObject().layer() : -1);
   world().physics().raycastAll(eye, targetDirection, targetDistance, mask, hits);
   sightBlocked = false;
+}
 
-  // A player behind a creature that is not alert is not seen.
-  if (!huntPlayer && timeout < t && t > attackedTime + kAttackedMemorySeconds && target == playerTransform &&
-      !heardPlayer && !(FPSWalker && FPSWalker->sprintActive)) {
-    if (math::dot(math::normalized(targetPos - eye), transform().forward()) < -0.45f) {
-      sightBlocked = true;
-      playerIsBehind = true;
-      targetVisible = false;
-      return;
-    }
-  }
-  playerIsBehind = false;
+// A player behind a creature that is not alert is not seen.
+bool AI::unnoticedBehind(float t) const {
+  SightStages::Alertness alertness;
+  alertness.huntPlayer = huntPlayer;
+  alertness.now = t;
+  alertness.timeout = timeout;
+  alertness.attackedTime = attackedTime;
+  alertness.targetIsPlayer = target == playerTransform;
+  alertness.heardPlayer = heardPlayer;
+  alertness.playerSprinting = FPSWalker && FPSWalker->sprintActive;
+  return SightStages::blindBehind(alertness) && SightStages::isBehind(targetDirection, transform().forward());
+}
 
-  // The hits in the order the cast returned them: anything but the target or the creature itself
-  // blocks, and so does the player's body for a friendly creature; the first hit on the target ends
-  // the walk.
-  GameObject* self = &gameObject();
-  engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
-  // A cast from inside a collider does not report it: a friendly creature that has walked into the
-  // player stands inside the body that blocks its view.
-  bool blocked = !playerAttacked && factionNum == 1 && body && insideCapsule(*body, eye);
-  for (const engine::RaycastHit& hit : hits) {
-    if (blocked) break;
-    if (!belongsTo(hit, current) && !belongsTo(hit, self)) {
-      blocked = true;
-      break;
+// What the cast hit, for the target in sight: the first hit on the target is kept in attackHit.
+bool AI::viewBlocked(Vec3 eye, const GameObject& current) {
+  SightStages::Blockers blockers;
+  blockers.target = &current;
+  blockers.self = &gameObject();
+  engine::CapsuleCollider* body = playerBody_.get();
+  if (SightStages::friendlyToPlayer(factionNum, playerAttacked)) {
+    if (body) {
+      Vec3 bottom, top;
+      body->worldSphereCentres(bottom, top);
+      if (SightStages::insideCapsule(bottom, top, body->worldRadius(), eye)) return true;
     }
-    if (!playerAttacked && factionNum == 1 && (hit.collider == body || (leanCollider && hit.collider == leanCollider))) {
-      blocked = true;
-      break;
-    }
-    if (belongsTo(hit, current)) {
-      attackHit = hit;
-      break;
-    }
+    blockers.playerBody = body;
+    blockers.leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
   }
+  const SightStages::Verdict verdict = SightStages::walkHits(hits, blockers);
+  if (verdict.targetHit) attackHit = *verdict.targetHit;
+  return verdict.blocked;
+}
 
-  if (!blocked) {
-    // Seen, also when the cast hit nothing.
-    pursueTarget = lean && current == lean;
-    targetVisible = true;
-    return;
+// With the view blocked, a target creature heard fighting nearby is still searched for.
+void AI::listenToTargetFight(float t) {
+  engine::NpcBrain* targetBrain = TargetAIComponent.get();
+  if (!targetBrain) return;
+  auto* other = dynamic_cast<AI*>(targetBrain);
+  const float otherAttackTime = other ? other->attackTime : -16.0f;
+  const float distance = math::distance(transform().position(), targetBrain->transform().position());
+  if (SightStages::hearsTargetFighting(huntPlayer, otherAttackTime, t, distance, listenRange)) {
+    timeout = t + kSearchSeconds;
+    heardTarget = true;
   }
-
-  // Blocked; a target creature heard fighting nearby is still searched for.
-  sightBlocked = true;
-  if (targetBrain && !huntPlayer) {
-    auto* other = dynamic_cast<AI*>(targetBrain);
-    float otherAttackTime = other ? other->attackTime : -16.0f;
-    if (otherAttackTime > t &&
-        math::distance(transform().position(), targetBrain->transform().position()) < listenRange) {
-      timeout = t + kSearchSeconds;
-      heardTarget = true;
-    }
-  }
-  targetVisible = false;
 }
 
 void AI::SearchTarget() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Timings and small helpers that the brain's source files share; for creatures/AI*.cpp only.
+// Timings and small helpers that the brain's source files share; for creatures/AI*.cpp and
+// SightStages.cpp only.
 
 #include "platform/anim/AnimationController.h"
 #include "platform/math/Math.h"
