@@ -152,6 +152,10 @@ struct Attempt {
   Cache rows;
   std::size_t unreadableRows = 0;
   std::string firstUnreadableKey;
+  // The type the value column declares; our own table declares none.
+  std::string valueType;
+  // Keys whose values the declared type had changed and that were read back from that form.
+  std::vector<std::string> recovered;
 
   bool ok() const { return db != nullptr; }
 };
@@ -204,7 +208,7 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
   bool good = columnText(kind.get(), 0) == "table";
 
   Statement columns;
-  rc = columns.prepare(db, "SELECT name, lower(type), \"notnull\", pk FROM pragma_table_info('prefs')");
+  rc = columns.prepare(db, "SELECT name, lower(type), \"notnull\", pk, type FROM pragma_table_info('prefs')");
   int found = 0;
   if (rc == SQLITE_OK) {
     rc = eachRow(columns, [&](sqlite3_stmt* column) {
@@ -218,6 +222,7 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
         good = good && type == "text" && notNull && pk == 0;
       } else {
         good = good && name == "value" && pk == 0;
+        attempt.valueType = columnText(column, 4);
       }
       ++found;
     });
@@ -251,8 +256,51 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
   return Shape::Good;
 }
 
+// SQLite's rules, in its order, for how a declared column type converts what is stored in it.
+enum class Affinity { None, Text, Numeric, Integer, Real };
+
+Affinity affinityOf(std::string_view declared) {
+  std::string lowerType(declared);
+  for (char& c : lowerType) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  auto has = [&](std::string_view part) { return lowerType.find(part) != std::string::npos; };
+  if (has("int")) return Affinity::Integer;
+  if (has("char") || has("clob") || has("text")) return Affinity::Text;
+  if (has("blob") || lowerType.empty()) return Affinity::None;
+  if (has("real") || has("floa") || has("doub")) return Affinity::Real;
+  return Affinity::Numeric;
+}
+
+// A column that declares a type changes what the store writes into it: TEXT turns numbers into
+// their decimal text, REAL turns integers into reals. Those are turned back, exactly, so a player
+// whose file has such a column keeps the progress it holds; a text that looked like a number
+// under REAL, INTEGER or NUMERIC lost its form and stays unreadable.
+std::optional<Value> readConverted(sqlite3_stmt* row, PrefType type, Affinity affinity) {
+  const int kind = sqlite3_column_type(row, 2);
+  if (affinity == Affinity::Text && kind == SQLITE_TEXT && type != PrefType::Text) {
+    std::string text = columnText(row, 2);
+    const char* end = text.data() + text.size();
+    if (type == PrefType::Int) {
+      sqlite3_int64 wide = 0;
+      auto result = std::from_chars(text.data(), end, wide);
+      if (result.ec == std::errc() && result.ptr == end && !text.empty()) return readInt(wide);
+    } else {
+      double wide = 0.0;
+      auto result = std::from_chars(text.data(), end, wide);
+      if (result.ec == std::errc() && result.ptr == end && !text.empty() && std::isfinite(wide))
+        return readFloat(wide);
+    }
+  }
+  if (affinity == Affinity::Real && kind == SQLITE_FLOAT && type == PrefType::Int) {
+    double wide = sqlite3_column_double(row, 2);
+    if (wide == std::trunc(wide) && wide >= INT_MIN && wide <= INT_MAX)
+      return readInt(static_cast<sqlite3_int64>(wide));
+  }
+  return std::nullopt;
+}
+
 // Rows the player broke by hand are left in the file but read as absent.
 bool loadRows(sqlite3* db, Attempt& attempt) {
+  const Affinity affinity = affinityOf(attempt.valueType);
   Statement select;
   int rc = select.prepare(db, "SELECT key, type, value FROM prefs");
   if (rc == SQLITE_OK) {
@@ -270,6 +318,11 @@ bool loadRows(sqlite3* db, Attempt& attempt) {
                         : *type == PrefType::Float ? kind == SQLITE_FLOAT || kind == SQLITE_INTEGER
                                                    : kind == SQLITE_TEXT;
       if (!fits) {
+        if (std::optional<Value> converted = readConverted(row, *type, affinity)) {
+          attempt.rows[key] = std::move(*converted);
+          attempt.recovered.push_back(std::move(key));
+          return;
+        }
         if (attempt.unreadableRows++ == 0) attempt.firstUnreadableKey = key;
         return;
       }
@@ -291,6 +344,51 @@ bool exec(sqlite3* db, const char* sql, Attempt& attempt) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) failAttempt(attempt, db, rc);
   return rc == SQLITE_OK;
+}
+
+constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+int writeValue(Statement& upsert, std::string_view key, const Value& value) {
+  sqlite3_stmt* stmt = upsert.get();
+  bindText(stmt, 1, key);
+  sqlite3_bind_text(stmt, 2, toString(typeOf(value)), -1, SQLITE_STATIC);
+  switch (typeOf(value)) {
+    case PrefType::Int: sqlite3_bind_int(stmt, 3, std::get<int>(value)); break;
+    case PrefType::Float: sqlite3_bind_double(stmt, 3, storedDouble(std::get<float>(value))); break;
+    case PrefType::Text: bindText(stmt, 3, std::get<std::string>(value)); break;
+  }
+  return upsert.run();
+}
+
+// A value column that declares a type goes on changing what is written into it, so every write
+// would read back as another kind after a restart. The table becomes ours in one transaction (a
+// kill leaves the old one): every row copied as it is, since a column without a type keeps each
+// value's kind, and the values read back from their changed form written as they were meant.
+bool rebuildWithoutType(sqlite3* db, Attempt& attempt) {
+  const std::string why = "could not rebuild its table without the declared type: ";
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ALTER TABLE prefs RENAME TO prefs_typed", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db,
+                      "INSERT INTO prefs(key, type, value) SELECT key, type, value FROM prefs_typed; "
+                      "DROP TABLE prefs_typed",
+                      nullptr, nullptr, nullptr);
+  }
+  Statement upsert;
+  if (rc == SQLITE_OK) rc = upsert.prepare(db, kUpsert);
+  for (auto key = attempt.recovered.begin(); rc == SQLITE_OK && key != attempt.recovered.end(); ++key)
+    rc = writeValue(upsert, *key, attempt.rows.at(*key));
+  upsert.finalize();
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    // Closing the connection rolls back what was begun.
+    failAttempt(attempt, db, rc, why + sqlite3_errmsg(db));
+    return false;
+  }
+  return true;
 }
 
 // Checks before changing anything, so a file that turns out not to be ours is moved aside untouched.
@@ -326,14 +424,13 @@ Attempt openChecked(const std::string& name, bool writable) {
     // checkpoints for power cuts.
     if (!exec(db, "PRAGMA journal_mode=WAL", attempt) || !exec(db, "PRAGMA synchronous=NORMAL", attempt))
       return attempt;
-    if (*shape == Shape::Missing &&
-        !exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", attempt))
-      return attempt;
+    if (*shape == Shape::Missing && !exec(db, kCreateTable, attempt)) return attempt;
     // Taking the write lock finds a shared-memory file we may only read, which would otherwise
     // surface at the first write.
     if (!exec(db, "BEGIN IMMEDIATE; COMMIT", attempt)) return attempt;
   }
   if (*shape == Shape::Good && !loadRows(db, attempt)) return attempt;
+  if (writable && !attempt.valueType.empty() && !rebuildWithoutType(db, attempt)) return attempt;
   attempt.db = db;
   return attempt;
 }
@@ -532,12 +629,16 @@ bool PrefsStore::Impl::adopt(Attempt& attempt) {
         "read as unset",
         attempt.unreadableRows, file.c_str(), attempt.firstUnreadableKey.c_str());
   }
+  if (!attempt.valueType.empty()) {
+    logWarning(
+        "Prefs: the value column of %s declared the type '%.40s', which makes SQLite change the kind of "
+        "what is written; rebuilt the table without one, every row kept (%zu value(s) read back from "
+        "the form it had changed them to)",
+        file.c_str(), attempt.valueType.c_str(), attempt.recovered.size());
+  }
   // Prepared once, so a write pays only for its commit.
   constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
-  int rc = upsert.prepare(db,
-                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                          kKeep);
+  int rc = upsert.prepare(db, kUpsert, kKeep);
   if (rc == SQLITE_OK) rc = erase.prepare(db, "DELETE FROM prefs WHERE key = ?1", kKeep);
   if (rc == SQLITE_OK) rc = eraseAll.prepare(db, "DELETE FROM prefs", kKeep);
   if (rc == SQLITE_OK) rc = begin.prepare(db, "BEGIN IMMEDIATE", kKeep);

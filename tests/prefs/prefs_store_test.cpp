@@ -675,3 +675,60 @@ TEST(PrefsStoreViews, ViewReadsMatchCopiesAndFollowTypes) {
   store.setString("date", "later");
   EXPECT_EQ(store.getStringView("date", "-"), "later");
 }
+
+// A hand-made save whose value column declares a type: SQLite converts what is written into such a
+// column (an int into text under TEXT, into a real under REAL, a text of digits into an integer
+// under INTEGER and NUMERIC). The player's values still read, and what the game writes from then on
+// comes back after a restart with its type and value.
+TEST(PrefsStoreTypedColumn, ValuesKeepTheirKindWhateverTypeTheValueColumnDeclares) {
+  for (const char* declared : {"TEXT", "REAL", "INTEGER", "NUMERIC", "BLOB"}) {
+    SCOPED_TRACE(declared);
+    TempDir dir;
+    const fs::path file = dir.path() / PrefsStore::kFileName;
+    {
+      // What an earlier run of the game wrote into such a file, bound as the store binds it.
+      RawDb raw(file);
+      raw.exec((std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value ") + declared +
+                ")")
+                   .c_str());
+      raw.put("1stInstall", "int", sqlite3_int64{1});
+      raw.put("mode1", "int", sqlite3_int64{3});
+      raw.put("coins", "int", sqlite3_int64{550});
+      raw.put("volume", "float", 0.8);
+      raw.put("nextBonusDate", "text", std::string("2026-12-29T10:05:00Z"));
+    }
+    LogCapture log;
+    {
+      PrefsStore store = PrefsStore::open(dir.path());
+      EXPECT_EQ(store.getInt("1stInstall", 0), 1) << "a started player stays started";
+      EXPECT_EQ(store.getInt("mode1", 0), 3);
+      EXPECT_EQ(store.getInt("coins", 50), 550);
+      EXPECT_EQ(store.getFloat("volume", 0.0f), 0.8f);
+      EXPECT_EQ(store.getString("nextBonusDate", "-"), "2026-12-29T10:05:00Z");
+      EXPECT_TRUE(store.persistent());
+      store.setInt("coins", 600);
+      store.setInt("gun2", 1);
+      store.setFloat("whole", 3.0f);
+      store.setString("digits", "042");
+      store.setString("number", "1e3");
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, declared));
+    EXPECT_TRUE(movedAside(dir.path()).empty()) << "a file that reads is not put aside";
+    {
+      RawDb raw(file);
+      EXPECT_EQ(raw.scalar("SELECT type FROM pragma_table_info('prefs') WHERE name = 'value'"), "");
+      EXPECT_EQ(raw.row("mode1")->storage, SQLITE_INTEGER);
+      EXPECT_EQ(raw.row("digits")->storage, SQLITE_TEXT);
+    }
+    LogCapture again;
+    PrefsStore store = PrefsStore::open(dir.path());
+    EXPECT_EQ(again.count(LogLevel::Warning), 0u);
+    const std::vector<std::string> want = {
+        "1stInstall int 1", "coins int 600", "digits text 042", "gun2 int 1", "mode1 int 3",
+        "nextBonusDate text 2026-12-29T10:05:00Z", "number text 1e3", "volume float 0.8", "whole float 3"};
+    std::vector<std::string> have;
+    for (const auto& e : store.entries()) have.push_back(e.key + " " + toString(e.type) + " " + e.value);
+    EXPECT_EQ(have, want);
+  }
+}
