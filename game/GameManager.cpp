@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kit/PlayerCore.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Text.h"
 
 namespace hunt {
@@ -179,9 +180,13 @@ void GameManager::LevelComplete() {
   if (!once) return;
   // The last level stays the last: replay plays it again and "next" returns to its mode.
   if (GuiManager::Level < progress::kLevelCount) GuiManager::Level = std::max(GuiManager::Level + 1, 1);
-  progress::raiseProgress(world().prefs(), GuiManager::Level);
+  {
+    // The next level and the run's coins land together: a kill between them would lose one.
+    engine::PrefsStore::Batch completion(world().prefs());
+    progress::raiseProgress(world().prefs(), GuiManager::Level);
+    progress::addCoins(world().prefs(), score);
+  }
   setText(coinsComplete, "x " + std::to_string(score));
-  progress::addCoins(world().prefs(), score);
   zoomblock = true;
   show(minimap, false);
   once = false;

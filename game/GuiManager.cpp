@@ -232,16 +232,23 @@ void GuiManager::gunPurChase(int price) {
   }
   engine::logInfo("Purchased");
   balance -= price;
-  prefs.setInt(progress::kCoinsKey, balance);
+  int bought = -1;
+  for (int k = 0; k < 7 && bought < 0; ++k) {
+    if (gunPrices[static_cast<std::size_t>(k)] == price) bought = k;
+  }
+  {
+    // The coins and the gun they pay for land together: a kill between them would lose the coins.
+    engine::PrefsStore::Batch purchase(prefs);
+    prefs.setInt(progress::kCoinsKey, balance);
+    if (bought >= 0) prefs.setInt(gunKey(bought), 1);
+  }
   prefs.flush();
   showBalance(balance);
-  for (int k = 0; k < 7; ++k) {
-    if (gunPrices[static_cast<std::size_t>(k)] != price) continue;
-    prefs.setInt(gunKey(k), 1);
-    if (GunItem* gun = Guns[static_cast<std::size_t>(k)].get()) gun->UpdateItem();
+  if (bought < 0) {
+    engine::logWarning("no gun of the shop costs %d; the coins were taken and no gun was marked", price);
     return;
   }
-  engine::logWarning("no gun of the shop costs %d; the coins were taken and no gun was marked", price);
+  if (GunItem* gun = Guns[static_cast<std::size_t>(bought)].get()) gun->UpdateItem();
 }
 
 void GuiManager::hideInCoins() { show(insufficientCoins, false); }
@@ -257,11 +264,15 @@ void GuiManager::OnClickVedio() {
   ZarnelAdmob::s_ShowRewardVideo([self, w, coolDownMinutes](bool bSuccess) {
     if (!bSuccess) return;
     engine::PrefsStore& prefs = w->prefs();
-    progress::addCoins(prefs, VEDIO_COIN);
-    if (WatchVideo* watch = WatchVideo::Instance(*w)) {
-      watch->WatchSuccess();
-    } else {
-      WatchVideo::StartCoolDown(prefs, coolDownMinutes);
+    {
+      // The bonus and its cool-down land together: a kill between them would pay without one.
+      engine::PrefsStore::Batch bonus(prefs);
+      progress::addCoins(prefs, VEDIO_COIN);
+      if (WatchVideo* watch = WatchVideo::Instance(*w)) {
+        watch->WatchSuccess();
+      } else {
+        WatchVideo::StartCoolDown(prefs, coolDownMinutes);
+      }
     }
     if (GuiManager* menu = self.get()) menu->showBalance(progress::coins(prefs));
   });

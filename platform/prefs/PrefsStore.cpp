@@ -526,14 +526,18 @@ struct PrefsStore::Impl {
   // Set by the first failed write and cleared once flush() has written everything out again, so
   // one outage gives one warning.
   bool writesFailing = false;
+  // Changes not in the file yet: those of an open batch, and those a failed write kept.
   KeySet unsaved;
   bool unsavedWipe = false;
+  int batchDepth = 0;
+  std::string lastError;  // why the last transaction failed, kept past its rollback
+  std::function<void(WriteStep)> writeHook;
 
   ~Impl() {
     // A last chance for changes an earlier failure kept in memory.
-    if (db != nullptr && writesFailing && !writeUnsaved()) {
+    if (db != nullptr && pending() && writeUnsaved() != SQLITE_OK) {
       logWarning("Prefs: the last write of %s at exit failed (%s); %zu change(s) are lost", file.c_str(),
-                 sqlite3_errmsg(db), unsaved.size() + (unsavedWipe ? 1 : 0));
+                 lastError.c_str(), unsaved.size() + (unsavedWipe ? 1 : 0));
     }
     close();
   }
@@ -550,12 +554,23 @@ struct PrefsStore::Impl {
   bool adopt(Attempt& attempt);
   bool loadReadOnly(const std::string& why);
 
+  bool pending() const { return !unsaved.empty() || unsavedWipe; }
+  // Whether a change waits in `unsaved` instead of going to the file now.
+  bool deferred() const { return writesFailing || batchDepth > 0; }
+  void stepped(WriteStep step) {
+    if (writeHook) writeHook(step);
+  }
+
   void store(std::string_view key, Value value);
   int writeRow(const std::string& key, const Value& value);
-  void diskFailed(int rc);
-  bool writeUnsaved();
+  // Runs a row statement, outside a transaction or in one.
+  int runRow(Statement& stmt);
+  void diskFailed(const char* why);
+  // Everything pending in one transaction, so it lands whole or not at all.
+  int writeUnsaved();
   // A change while earlier ones wait: tries the file again with all of them.
   void retryPending(const char* what);
+  void endBatch();
 
   std::uint64_t revision = 0;
 };
@@ -675,27 +690,27 @@ bool PrefsStore::Impl::loadReadOnly(const std::string& why) {
 }
 
 int PrefsStore::Impl::writeRow(const std::string& key, const Value& value) {
-  sqlite3_stmt* stmt = upsert.get();
-  bindText(stmt, 1, key);
-  sqlite3_bind_text(stmt, 2, toString(typeOf(value)), -1, SQLITE_STATIC);
-  switch (typeOf(value)) {
-    case PrefType::Int: sqlite3_bind_int(stmt, 3, std::get<int>(value)); break;
-    case PrefType::Float: sqlite3_bind_double(stmt, 3, storedDouble(std::get<float>(value))); break;
-    case PrefType::Text: bindText(stmt, 3, std::get<std::string>(value)); break;
-  }
-  return upsert.run();
+  int rc = writeValue(upsert, key, value);
+  if (rc == SQLITE_OK) stepped(WriteStep::Row);
+  return rc;
 }
 
-void PrefsStore::Impl::diskFailed(int rc) {
+int PrefsStore::Impl::runRow(Statement& stmt) {
+  int rc = stmt.run();
+  if (rc == SQLITE_OK) stepped(WriteStep::Row);
+  return rc;
+}
+
+void PrefsStore::Impl::diskFailed(const char* why) {
   writesFailing = true;
   logWarning("Prefs: cannot write %s (%s); %zu change(s) are kept in memory and go with the next write that succeeds",
-             file.c_str(), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), unsaved.size() + (unsavedWipe ? 1 : 0));
+             file.c_str(), why, unsaved.size() + (unsavedWipe ? 1 : 0));
 }
 
 void PrefsStore::Impl::retryPending(const char* what) {
-  if (writeUnsaved()) return;
+  if (writeUnsaved() == SQLITE_OK) return;
   logWarning("Prefs: %s %s failed again (%s); %zu change(s) are kept in memory", what, file.c_str(),
-             sqlite3_errmsg(db), unsaved.size() + (unsavedWipe ? 1 : 0));
+             lastError.c_str(), unsaved.size() + (unsavedWipe ? 1 : 0));
 }
 
 void PrefsStore::Impl::store(std::string_view key, Value value) {
@@ -709,40 +724,69 @@ void PrefsStore::Impl::store(std::string_view key, Value value) {
   }
   ++revision;
   if (db == nullptr) return;
-  if (writesFailing) {
+  if (deferred()) {
     unsaved.insert(it->first);
-    retryPending("writing to");
+    if (batchDepth == 0) retryPending("writing to");
     return;
   }
   int rc = writeRow(it->first, it->second);
   if (rc != SQLITE_OK) {
     unsaved.insert(it->first);
-    diskFailed(rc);
+    diskFailed(sqlite3_errmsg(db));
   }
 }
 
-bool PrefsStore::Impl::writeUnsaved() {
+int PrefsStore::Impl::writeUnsaved() {
   int rc = begin.run();
-  if (rc == SQLITE_OK && unsavedWipe) rc = eraseAll.run();
+  if (rc == SQLITE_OK && unsavedWipe) rc = runRow(eraseAll);
   for (auto key = unsaved.begin(); rc == SQLITE_OK && key != unsaved.end(); ++key) {
     auto it = cache.find(*key);
     if (it != cache.end()) {
       rc = writeRow(it->first, it->second);
     } else {
       bindText(erase.get(), 1, *key);
-      rc = erase.run();
+      rc = runRow(erase);
     }
   }
   if (rc == SQLITE_OK) rc = commit.run();
   if (rc != SQLITE_OK) {
+    // Busy or locked included: the whole unit stays pending and is tried again as one.
+    lastError = sqlite3_errmsg(db);
     if (!sqlite3_get_autocommit(db)) rollback.run();
-    return false;
+    return rc;
   }
-  writesFailing = false;
+  stepped(WriteStep::Commit);
   unsaved.clear();
   unsavedWipe = false;
-  logInfo("Prefs: %s can be written again; saved the changes kept in memory", file.c_str());
-  return true;
+  if (writesFailing) {
+    writesFailing = false;
+    logInfo("Prefs: %s can be written again; saved the changes kept in memory", file.c_str());
+  }
+  return SQLITE_OK;
+}
+
+void PrefsStore::Impl::endBatch() {
+  assert(batchDepth > 0 && "PrefsStore::Batch ended twice");
+  if (--batchDepth > 0 || db == nullptr || !pending()) return;
+  if (writesFailing) return retryPending("writing a batch to");
+  if (writeUnsaved() != SQLITE_OK) diskFailed(lastError.c_str());
+}
+
+PrefsStore::Batch::Batch(PrefsStore& store) : store_(&store) {
+  assert(store.impl_ && "PrefsStore::Batch on a store that was moved from");
+  ++store.impl_->batchDepth;
+}
+
+PrefsStore::Batch::~Batch() {
+  if (store_ != nullptr) commit();
+}
+
+bool PrefsStore::Batch::commit() {
+  assert(store_ != nullptr && "PrefsStore::Batch committed twice");
+  PrefsStore& store = *store_;
+  store_ = nullptr;
+  store.impl_->endBatch();
+  return store.persistent();
 }
 
 PrefsStore::PrefsStore() : impl_(std::make_unique<Impl>()) {}
@@ -819,16 +863,16 @@ void PrefsStore::deleteKey(std::string_view key) {
   ++impl.revision;
   if (impl.db == nullptr) return;
   // Run even for a key not in memory: it may be a row that could not be read.
-  if (impl.writesFailing) {
+  if (impl.deferred()) {
     impl.unsaved.emplace(key);
-    impl.retryPending("deleting from");
+    if (impl.batchDepth == 0) impl.retryPending("deleting from");
     return;
   }
   bindText(impl.erase.get(), 1, key);
-  int rc = impl.erase.run();
+  int rc = impl.runRow(impl.erase);
   if (rc != SQLITE_OK) {
     impl.unsaved.emplace(key);
-    impl.diskFailed(rc);
+    impl.diskFailed(sqlite3_errmsg(impl.db));
   }
 }
 
@@ -838,27 +882,28 @@ void PrefsStore::deleteAll() {
   impl.cache.clear();
   ++impl.revision;
   if (impl.db == nullptr) return;
-  if (impl.writesFailing) {
+  if (impl.deferred()) {
     impl.unsaved.clear();
     impl.unsavedWipe = true;
-    impl.retryPending("clearing");
+    if (impl.batchDepth == 0) impl.retryPending("clearing");
     return;
   }
-  int rc = impl.eraseAll.run();
+  int rc = impl.runRow(impl.eraseAll);
   if (rc != SQLITE_OK) {
     impl.unsaved.clear();
     impl.unsavedWipe = true;
-    impl.diskFailed(rc);
+    impl.diskFailed(sqlite3_errmsg(impl.db));
   }
 }
 
 bool PrefsStore::flush() {
   HUNT_PREFS_LIVE();
   Impl& impl = *impl_;
+  assert(impl.batchDepth == 0 && "PrefsStore::flush inside a batch");
   if (impl.db == nullptr) return false;
-  if (impl.writesFailing && !impl.writeUnsaved()) {
+  if (impl.pending() && impl.writeUnsaved() != SQLITE_OK) {
     logWarning("Prefs: flushing %s failed (%s); %zu change(s) are kept in memory", impl.file.c_str(),
-               sqlite3_errmsg(impl.db), impl.unsaved.size() + (impl.unsavedWipe ? 1 : 0));
+               impl.lastError.c_str(), impl.unsaved.size() + (impl.unsavedWipe ? 1 : 0));
     return false;
   }
   int rc = sqlite3_wal_checkpoint_v2(impl.db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
@@ -889,7 +934,7 @@ std::vector<PrefsStore::Entry> PrefsStore::entries() const {
 
 bool PrefsStore::persistent() const {
   HUNT_PREFS_LIVE();
-  return impl_->db != nullptr && !impl_->writesFailing;
+  return impl_->db != nullptr && !impl_->pending();
 }
 
 std::uint64_t PrefsStore::revision() const {
@@ -906,6 +951,11 @@ void PrefsStore::failWritesForTesting(bool fail) {
   HUNT_PREFS_LIVE();
   assert(impl_->db != nullptr && "PrefsStore::failWritesForTesting needs a store backed by a file");
   sqlite3_exec(impl_->db, fail ? "PRAGMA query_only=ON" : "PRAGMA query_only=OFF", nullptr, nullptr, nullptr);
+}
+
+void PrefsStore::setWriteHookForTesting(std::function<void(WriteStep)> hook) {
+  HUNT_PREFS_LIVE();
+  impl_->writeHook = std::move(hook);
 }
 
 #undef HUNT_PREFS_LIVE

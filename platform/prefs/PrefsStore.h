@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,14 +15,41 @@ enum class PrefType { Int, Float, Text };
 // The word stored in the `type` column: "int", "float" or "text".
 const char* toString(PrefType type);
 
+// The moments a write reaches the database, for tests that stop the process between them.
+enum class WriteStep {
+  Row,     // one row written or deleted; inside a batch its transaction has not committed yet
+  Commit,  // a batch's transaction committed
+};
+
 // Player preferences kept in DIR/prefs.sqlite3, one row per key, so they can be read and edited with
 // the sqlite3 tool. Reads come from memory; every write is committed at once, so a crash loses
 // nothing. When the disk lets us down the store carries on from memory, says so in the log, and
-// writes what is pending with the next write (or flush) that the disk takes.
+// writes what is pending with the next write (or flush) that the disk takes, all of it in one
+// transaction.
 // Not thread-safe: use it from one thread.
 class PrefsStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
+
+  // Changes that belong together (coins taken and the gun they bought) reach the file in one
+  // transaction: a killed process or a refusing disk leaves all of them or none. While a batch is
+  // open, sets and deletes change what reads return at once and wait for the batch to end; a
+  // batch opened inside another joins it. A batch that fails stays in memory as one unit and goes
+  // with the next write that succeeds, as any failed write does.
+  class Batch {
+   public:
+    explicit Batch(PrefsStore& store);
+    ~Batch();  // commits, unless commit() already has
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Ends the batch; returns persistent(): true when every change of it is in the file, false
+    // when none is (and, inside another batch, until the outermost one commits).
+    bool commit();
+
+   private:
+    PrefsStore* store_;
+  };
 
   struct Entry {
     std::string key;
@@ -59,14 +87,15 @@ class PrefsStore {
   void deleteAll();
 
   // Makes everything written so far survive a power cut, and retries writing what an earlier disk
-  // failure kept in memory. Returns whether the file now holds every value.
+  // failure kept in memory. Returns whether the file now holds every value. Not inside a batch.
   bool flush();
 
   // Sorted by key.
   std::vector<Entry> entries() const;
 
-  // False while some change is only in memory: a store without a file, or one whose last write
-  // failed. Every later write tries the file again and takes what is pending with it.
+  // False while some change is only in memory: a store without a file, one whose last write
+  // failed, or one inside a batch. Every later write tries the file again and takes what is
+  // pending with it.
   bool persistent() const;
 
   // Changes with every change of a value, so that a reader can keep what it derived from one.
@@ -77,6 +106,10 @@ class PrefsStore {
 
   // Makes the database refuse writes from now on, as a full or read-only disk would, even for root.
   void failWritesForTesting(bool fail);
+
+  // Called at each step of a write that reached the database (a test may kill the process there
+  // and look at what survived); an empty function removes it.
+  void setWriteHookForTesting(std::function<void(WriteStep)> hook);
 
  private:
   struct Impl;

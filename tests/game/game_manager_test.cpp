@@ -6,7 +6,9 @@
 #include "feedback/BubbleInfoUGUI.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/input/Input.h"
+#include "tests/game/KillBetweenWrites.h"
 #include "tests/game/LevelRig.h"
+#include "tests/prefs/TempDir.h"
 
 using namespace hunt;
 using hunt::test::LevelRig;
@@ -434,4 +436,30 @@ TEST(GameManagerFlow, TheCounterTextIsWrittenWhenACounterChanges) {
   rig.kill(1);
   rig.frames(1);
   EXPECT_EQ(counter->text, "01/07");
+}
+
+TEST(GameManagerKilled, AKillDuringACompletionLeavesTheProgressAndThePaymentTogether) {
+  TempDir seed;
+  {
+    engine::PrefsStore prefs = engine::PrefsStore::open(seed.path());
+    prefs.setInt("mode1", 4);
+    prefs.setInt("coins", 50);
+  }
+  const std::vector<std::string> keys = {"mode1", "coins"};
+  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+    LevelRig rig(4);
+    rig.world->setPrefs(std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
+    if (rig.kill(7) != 7) _exit(2);
+    arm(rig.prefs());
+    rig.frames(21);
+    if (!rig.visible("completepanel")) _exit(2);
+  });
+  ASSERT_GE(saves.size(), 2u) << "the completion wrote nothing, or a child failed";
+  const std::string before = "mode1=int:4; coins=int:50; ";
+  const std::string after = "mode1=int:5; coins=int:1450; ";
+  EXPECT_EQ(saves.back(), after);
+  for (std::size_t i = 0; i + 1 < saves.size(); ++i) {
+    SCOPED_TRACE("killed after write step " + std::to_string(i + 1));
+    EXPECT_TRUE(saves[i] == before || saves[i] == after) << saves[i];
+  }
 }

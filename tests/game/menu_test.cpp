@@ -17,6 +17,8 @@
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLookup.h"
+#include "tests/game/KillBetweenWrites.h"
+#include "tests/prefs/TempDir.h"
 
 using namespace hunt;
 
@@ -392,4 +394,70 @@ TEST(Menu, AnUnreadableFirstInstallMarkKeepsTheSavedProgress) {
   EXPECT_EQ(rig.prefs().getInt("mode1", 0), 7);
   EXPECT_EQ(rig.prefs().getInt("1stInstall", 0), 1);
   EXPECT_EQ(rig.text("totalCoins"), "50");
+}
+
+namespace {
+// A save of a player who has started before, with a past bonus date, so that the menu's start
+// writes nothing and every write after it belongs to the action under test.
+void seedStartedPlayer(const std::filesystem::path& dir, int coins) {
+  engine::PrefsStore prefs = engine::PrefsStore::open(dir);
+  prefs.setInt("1stInstall", 1);
+  prefs.setInt("mode1", 1);
+  prefs.setInt("coins", coins);
+  const auto past = std::chrono::sys_days{std::chrono::year{2026} / 12 / 28};
+  prefs.setString(WatchVideo::kNextBonusKey, WatchVideo::ToText(std::chrono::system_clock::time_point(past)));
+}
+
+// The menu on the save in `dir`, as the game would open it.
+void startOnSave(MenuRig& rig, const std::filesystem::path& dir) {
+  rig.world->setPrefs(std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
+  rig.start();
+}
+
+// Every kill between the writes of an action leaves the save as it was before or as it is after.
+void expectBeforeOrAfter(const std::filesystem::path& seed, const std::vector<std::string>& saves,
+                         const std::string& wantAfter, const std::vector<std::string>& keys) {
+  ASSERT_GE(saves.size(), 2u) << "the action wrote nothing, or a child failed";
+  const std::string before = test::describeKeys(engine::PrefsStore::open(seed), keys);
+  EXPECT_EQ(saves.back(), wantAfter);
+  for (std::size_t i = 0; i + 1 < saves.size(); ++i) {
+    SCOPED_TRACE("killed after write step " + std::to_string(i + 1));
+    EXPECT_TRUE(saves[i] == before || saves[i] == wantAfter) << saves[i];
+  }
+}
+}  // namespace
+
+TEST(MenuKilled, AKillDuringAPurchaseLeavesTheCoinsAndTheGunTogether) {
+  TempDir seed;
+  seedStartedPlayer(seed.path(), 5000);
+  const std::vector<std::string> keys = {"coins", "gun2"};
+  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+    MenuRig rig;
+    startOnSave(rig, dir);
+    if (!rig.press("shop")) _exit(2);
+    arm(rig.prefs());
+    if (!rig.press("buyGun2")) _exit(2);
+  });
+  expectBeforeOrAfter(seed.path(), saves,
+                      "coins=int:" + std::to_string(5000 - content::kGunPrices[2]) + "; gun2=int:1; ", keys);
+}
+
+TEST(MenuKilled, AKillDuringTheVideoBonusLeavesThePaymentAndTheCoolDownTogether) {
+  TempDir seed;
+  seedStartedPlayer(seed.path(), 100);
+  const std::vector<std::string> keys = {"coins", WatchVideo::kNextBonusKey, WatchVideo::kLastWatchKey};
+  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+    MenuRig rig;
+    startOnSave(rig, dir);
+    rig.addMediator();
+    arm(rig.prefs());
+    if (!rig.press("videoBonus")) _exit(2);
+  });
+  using std::chrono::system_clock;
+  const auto day = std::chrono::sys_days{std::chrono::year{2026} / 12 / 29};
+  const std::string coolDownEnd = WatchVideo::ToText(system_clock::time_point(day + std::chrono::minutes{10 * 60 + 5}));
+  const std::string today = WatchVideo::ToText(system_clock::time_point(day));
+  expectBeforeOrAfter(seed.path(), saves,
+                      "coins=int:600; nextBonusDate=text:" + coolDownEnd + "; LASTWATCHTIME=text:" + today + "; ",
+                      keys);
 }
