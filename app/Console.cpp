@@ -1,5 +1,7 @@
 #include "app/Console.h"
 
+#include <signal.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,7 +76,11 @@ void Console::execute(std::string_view text) {
   if (name == "frames") return frames(line);
   if (name == "press") return press(line);
   if (name == "state") return state(line);
-  if (name == "prefs") return line.words.size() > 1 && line.words[1] == "set" ? prefsSet(line) : prefs(line);
+  if (name == "prefs") {
+    if (line.words.size() > 1 && line.words[1] == "set") return prefsSet(line);
+    if (line.words.size() > 1 && line.words[1] == "die-after") return prefsDieAfter(line);
+    return prefs(line);
+  }
   if (name == "log") return log(line);
   if (name == "quit") return quit(line);
   if (name == "play") return play(line);
@@ -142,7 +148,9 @@ void Console::state(const Line& line) {
 }
 
 void Console::prefs(const Line& line) {
-  if (line.words.size() != 1) return events_.error("prefs", "usage: prefs | prefs set KEY int|float|text VALUE");
+  if (line.words.size() != 1) {
+    return events_.error("prefs", "usage: prefs | prefs set KEY int|float|text VALUE | prefs die-after STEPS");
+  }
   engine::PrefsStore& store = world_.prefs();
   Json list = Json::array();
   for (const engine::PrefsStore::Entry& e : store.entries()) {
@@ -183,6 +191,19 @@ void Console::prefsSet(const Line& line) {
     return events_.error("prefs set", usage);
   }
   events_.answer("prefs set", {{"key", key}, {"type", type}, {"persistent", store.persistent()}});
+}
+
+void Console::prefsDieAfter(const Line& line) {
+  std::optional<long long> steps = line.words.size() == 3 ? parseInteger(line.words[2]) : std::nullopt;
+  if (!steps || *steps < 1 || *steps > kMaxDieAfterSteps) {
+    return events_.error("prefs die-after", "usage: prefs die-after STEPS (a whole number from 1 to 1000000)");
+  }
+  // The kill suite's way to stop the game between the rows of a batch: no handler runs, as with
+  // kill -9 from outside, only at a known step.
+  world_.prefs().setWriteHookForTesting([left = *steps](engine::WriteStep) mutable {
+    if (--left == 0) raise(SIGKILL);
+  });
+  events_.answer("prefs die-after", {{"steps", *steps}});
 }
 
 void Console::log(const Line& line) {

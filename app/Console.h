@@ -21,6 +21,7 @@ class Console {
   // Bounds of one command's run, so that a typo cannot stall the runner for ever.
   static constexpr double kMaxWaitSeconds = 86400.0;    // one day of simulated real time
   static constexpr long long kMaxFrames = 10'000'000;
+  static constexpr long long kMaxDieAfterSteps = 1'000'000;  // write steps of the store
   Console(engine::World& world, EventStream& events, HeadlessRunner& runner);
 
   // Blank lines and lines starting with '#' are skipped without an answer.
@@ -45,6 +46,7 @@ class Console {
   void state(const Line& line);
   void prefs(const Line& line);
   void prefsSet(const Line& line);
+  void prefsDieAfter(const Line& line);
   void log(const Line& line);
   void quit(const Line& line);
   void play(const Line& line);

@@ -134,6 +134,20 @@ TEST(Console, PrefsSetTakesTheRestOfTheLineVerbatim) {
   EXPECT_EQ(listing["prefs"][2]["type"], "float");
 }
 
+TEST(Console, PrefsDieAfterTakesOnlyAStepCountWithinItsBounds) {
+  ConsoleRig rig;
+  for (const char* line : {"prefs die-after", "prefs die-after 0", "prefs die-after -2", "prefs die-after 1.5",
+                           "prefs die-after soon", "prefs die-after 1000001", "prefs die-after 3 4"}) {
+    Json answer = rig.run(line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_EQ(answer["command"], "prefs die-after") << line;
+  }
+  Json armed = rig.run("prefs die-after 1000000");
+  EXPECT_EQ(armed["ok"], true);
+  EXPECT_EQ(armed["steps"], 1000000);
+  rig.world->prefs().setWriteHookForTesting({});  // this process is the test's own
+}
+
 TEST(Console, LogShowsRecentLines) {
   ConsoleRig rig;
   Log::instance().clearRecent();
