@@ -34,10 +34,16 @@ namespace {
 constexpr float kScriptedMoveWindow = 0.75f;  // seconds the follow snaps after a scripted move
 constexpr float kGroundedFall = 1.25f;        // metres of fall still counted as standing
 constexpr float kMinPlacementDistance = 0.01f;  // metres; below it the orbit keeps its last direction
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 }  // namespace
 
 float CameraControl::ClampAngle(float angle, float min, float max) {
   return math::clamp(std::fmod(angle, 360.0f), min, max);
+}
+
+float CameraControl::NearPlaneReach(float nearClip, float fieldOfViewDegrees, float aspect) {
+  float tanHalf = std::tan(fieldOfViewDegrees * kRadiansPerDegree * 0.5f);
+  return nearClip * std::sqrt(1.0f + tanHalf * tanHalf * (1.0f + aspect * aspect));
 }
 
 // ---- Set-up -----------------------------------------------------------------------------------
@@ -67,6 +73,8 @@ void CameraControl::setUp() {
   // 1. Transforms.
   engine::Camera* main = engine::Camera::main(world());
   mainCamera_ = main ? &main->gameObject() : nullptr;
+  engine::Camera* ownLens = gameObject().getComponent<engine::Camera>();
+  lens_ = ownLens ? ownLens : main;
   GameObject* player = playerObj.get();
   // 2. The core and its weapon object.
   core_ = player ? player->getComponent<engine::PlayerCore>() : nullptr;
@@ -127,6 +135,8 @@ void CameraControl::setUp() {
 void CameraControl::onUpdate() {
   if (!ready_) return;
   const engine::FrameTime& time = world().time();
+  const engine::Camera* lens = lens_.get();
+  viewClearance = lens ? NearPlaneReach(lens->nearClipPlane, lens->fieldOfView, lens->aspect()) : 0.0f;
   // 1. Guard: a paused view does not move, but the landing bookkeeping still runs.
   if (time.timeScale > 0.0f && time.deltaSeconds > 0.0f && time.smoothDeltaSeconds > 0.0f && time.now > 0.0f) {
     // 2.

@@ -15,6 +15,7 @@
 #include "platform/kit/WorldShifter.h"
 #include "platform/math/Math.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/Camera.h"
 
 
 namespace hunt {
@@ -88,6 +89,9 @@ class CameraControl : public engine::CameraControlBase {
 
   // The remainder of angle / 360 (sign of angle), clamped to [min, max].
   static float ClampAngle(float angle, float min, float max);
+  // Metres from the eye to the corners of the near plane of a lens (vertical field of view in
+  // degrees, width over height): a sphere of this radius round the eye holds the whole plane.
+  static float NearPlaneReach(float nearClip, float fieldOfViewDegrees, float aspect);
 
   // False when a needed reference was missing at set-up: the camera stands idle.
   bool ready() const { return ready_; }
@@ -138,6 +142,7 @@ class CameraControl : public engine::CameraControlBase {
   engine::Handle<engine::AnimationController> animator_;
   engine::Handle<engine::WeaponUnit> weapon_;
   engine::Handle<engine::GameObject> mainCamera_;
+  engine::Handle<engine::Camera> lens_;  // own lens, else the main camera's
   engine::Vec3 lastDirection_{0.0f, 0.0f, -1.0f};
   bool setUpDone_ = false;
   bool ready_ = false;

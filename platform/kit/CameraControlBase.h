@@ -27,6 +27,9 @@ class CameraControlBase : public Component {
   float lerpSpeedAmt = 0.0f;    // seconds; current follow smoothing time
   float tpPressTime = 0.0f;     // game clock of the last camera-toggle press
   Vec3 bobAngles{0.0f, 0.0f, 0.0f};
+  // Metres round the view point that must stay out of walls so that the near plane never cuts
+  // one: the distance to the near plane's corners (0 without a lens). Kept free by the lean.
+  float viewClearance = 0.0f;
 
   // Written by the kit.
   float movingTime = 0.0f;       // game clock of the last scripted move (ScriptedMover)

@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 constexpr float kGroundStickSpeed = 2.0f;  // metres per second down while grounded, to follow slopes
 constexpr float kMoveDeadZone = 0.1f;
+constexpr float kStartContact = 1e-3f;  // metres; a cast hit this close to its origin started in contact
 }  // namespace
 
 float PlayerWalker::eyeHeight() const {
@@ -73,7 +74,10 @@ void PlayerWalker::onStart() {
   mover_ = gameObject().getComponent<CharacterMover>();
   input_ = gameObject().getComponent<KitInput>();
   core_ = gameObject().getComponent<PlayerCore>();
-  if (CameraControlBase* camera = CameraControlBase::onMainCamera(world())) camSmoothSpeed = camera->camSmoothSpeed;
+  if (CameraControlBase* camera = CameraControlBase::onMainCamera(world())) {
+    camSmoothSpeed = camera->camSmoothSpeed;
+    camera_ = camera;
+  }
   if (CharacterMover* mover = mover_.get()) {
     mover->setHeight(capsuleHeight());
     mover->setCentre({0.0f, capsuleHeight() * 0.5f, 0.0f});
@@ -156,14 +160,23 @@ void PlayerWalker::onUpdate() {
 void PlayerWalker::updateLean(float dt, float wanted) {
   leanAmt = math::moveTowards(leanAmt, wanted, leanSpeed * dt);
   float reach = leanAmt * leanDistance;
-  // Keep the lean point out of walls: cast from the eye towards the lean side.
+  // Keep the lean point out of walls: cast from the eye towards the lean side. The view sits at the
+  // lean point, so the cast keeps its near plane out of the wall as well.
   if (std::fabs(reach) > math::kEpsilon) {
+    const CameraControlBase* camera = camera_.get();
+    float clearance = std::max(leanRadius, camera ? camera->viewClearance : 0.0f);
     Vec3 eye = transform().position() + Vec3(0.0f, eyeHeight(), 0.0f);
     Vec3 side = transform().right() * (reach > 0.0f ? 1.0f : -1.0f);
     RaycastHit hit;
     LayerMask mask = kAllLayers & ~layerBit(gameObject().layer());
     if (GameObject* lean = leanObj.get()) mask &= ~layerBit(lean->layer());
-    if (world().physics().sphereCast(eye, leanRadius, side, std::fabs(reach), mask, hit)) {
+    Physics& physics = world().physics();
+    bool blocked = physics.sphereCast(eye, clearance, side, std::fabs(reach), mask, hit);
+    // Where that much does not fit even at the eye (lying prone), keep the lean point's own radius.
+    if (blocked && hit.distance <= kStartContact && clearance > leanRadius) {
+      blocked = physics.sphereCast(eye, leanRadius, side, std::fabs(reach), mask, hit);
+    }
+    if (blocked) {
       reach = (reach > 0.0f ? 1.0f : -1.0f) * std::max(0.0f, hit.distance);
     }
   }

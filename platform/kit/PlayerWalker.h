@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class CameraControlBase;
 class CharacterMover;
 class Collider;
 class GameObject;
@@ -39,7 +40,7 @@ class PlayerWalker : public Component {
   float eyeHeightSmoothTime = 0.15f; // seconds; the camera's smoothing of stance changes
   float leanDistance = 0.45f;  // metres sideways at a full lean
   float leanSpeed = 4.0f;      // lean amount per second
-  float leanRadius = 0.2f;     // metres; kept free round the lean point
+  float leanRadius = 0.2f;     // metres; kept free round the lean point (more when the view needs it)
   // The object the player normally hangs under (none: a root object); the camera lags less while
   // the player rides anything else.
   Handle<GameObject> mainObj;
@@ -80,6 +81,7 @@ class PlayerWalker : public Component {
   Handle<CharacterMover> mover_;
   Handle<KitInput> input_;
   Handle<PlayerCore> core_;
+  Handle<CameraControlBase> camera_;  // the view at the lean point, when there is one
   float highestAirY_ = 0.0f;  // highest feet height since it left the ground
 };
 

@@ -325,3 +325,41 @@ TEST(FirstPersonCamera, WithoutAPlayerObjectTheWarningNamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstPersonCamera, TheNearPlaneReachesItsCornersFromTheEye) {
+  const struct {
+    float nearClip, fieldOfView, aspect, reach;
+  } cases[] = {
+      {1.0f, 90.0f, 1.0f, 1.7320508f},            // corners at (1, 1, 1)
+      {0.3f, 60.0f, 16.0f / 9.0f, 0.4634811f},    // the level's lens on a landscape screen
+      {0.5f, 60.0f, 1.0f, 0.6454972f},
+      {0.3f, 0.0f, 2.0f, 0.3f},                   // no width: the plane's centre
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(CameraControl::NearPlaneReach(c.nearClip, c.fieldOfView, c.aspect), c.reach, 1e-5f) << c.fieldOfView;
+  }
+}
+
+TEST(FirstPersonCamera, TheLeanKeepsTheNearPlaneOutOfAWallAndStillLeansLyingProne) {
+  CameraRig rig;
+  rig.wall({1.1f, 1.5f, 0.0f}, {1.0f, 3.0f, 6.0f});  // its face 0.6 m to the right
+  rig.input.leanAxis = 1.0f;
+  rig.seconds(1.0f);
+  ASSERT_FLOAT_EQ(rig.walker.leanAmt, 1.0f);
+  float clearance = rig.control.viewClearance;
+  EXPECT_NEAR(clearance, CameraControl::NearPlaneReach(rig.camera.nearClipPlane, rig.camera.fieldOfView, rig.camera.aspect()),
+              1e-6f);
+  EXPECT_GT(clearance, rig.walker.leanRadius);
+  EXPECT_NEAR(rig.walker.leanPos, 0.6f - clearance, 0.01f);
+
+  // Lying prone the eye is nearer the ground than that clearance: the lean point's own radius holds.
+  CameraRig prone;
+  prone.walker.setStance(Stance::Prone);
+  prone.input.leanAxis = -1.0f;
+  prone.seconds(1.0f);
+  EXPECT_FLOAT_EQ(prone.walker.leanPos, -prone.walker.leanDistance);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/LookInput.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ScriptedMover.h"
 #include "platform/physics/BoxCollider.h"
@@ -169,6 +171,44 @@ TEST(LevelCamera, OrbitingBesideAHouseNeverTakesTheCameraIntoIt) {
     if (insideHouse(*house, rig.camera().transform().position(), 0.0f)) ++inside;
   }
   EXPECT_EQ(inside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The corners of the main camera's near plane, world space.
+std::array<Vec3, 4> nearPlaneCorners(const Camera& lens) {
+  const Transform& t = lens.transform();
+  float halfHeight = lens.nearClipPlane * std::tan(lens.fieldOfView * 3.14159265f / 360.0f);
+  float halfWidth = halfHeight * lens.aspect();
+  std::array<Vec3, 4> corners;
+  int i = 0;
+  for (float x : {-halfWidth, halfWidth}) {
+    for (float y : {-halfHeight, halfHeight}) {
+      corners[i++] = t.position() + math::rotate(t.rotation(), Vec3(x, y, lens.nearClipPlane));
+    }
+  }
+  return corners;
+}
+
+TEST(LevelCamera, LeaningTowardsAHouseKeepsTheNearPlaneOutOfIt) {
+  LevelCamera rig(0);
+  rig.seconds(2.0f);
+  GameObject* house = rig.world->find("Houses/House1");
+  ASSERT_NE(house, nullptr);
+  // Half a metre from its west wall, facing 45 degrees into it, leaning right towards it.
+  Transform& player = rig.walker().transform();
+  player.setPosition({33.45f, 3.0f, 15.0f});
+  player.setRotation(math::fromEuler(0.0f, 45.0f, 0.0f));
+  rig.world->findObjectOfType<LookInput>()->inputYaw = 45.0f;
+  rig.seconds(1.5f);
+  rig.world->service<Input>().setAxis("Lean", 1.0f);
+  rig.seconds(1.0f);
+  ASSERT_FLOAT_EQ(rig.walker().leanAmt, 1.0f);
+  EXPECT_GT(rig.walker().leanPos, 0.05f);  // it still leans, only not as far
+  const Camera* lens = Camera::main(*rig.world);
+  for (Vec3 corner : nearPlaneCorners(*lens)) EXPECT_FALSE(insideHouse(*house, corner, 0.0f)) << corner.x;
 }
 
 }  // namespace
