@@ -34,6 +34,7 @@ namespace {
 constexpr float kScriptedMoveWindow = 0.75f;  // seconds the follow snaps after a scripted move
 constexpr float kGroundedFall = 1.25f;        // metres of fall still counted as standing
 constexpr float kMinPlacementDistance = 0.01f;  // metres; below it the orbit keeps its last direction
+constexpr float kStartContact = 1e-3f;  // metres; a cast hit this close to its origin started in contact
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 }  // namespace
 
@@ -335,8 +336,19 @@ float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
   // distance along dir, so the hit is measured in those units too. Settled, used == zoomDistance.
   float used = std::max(0.0f, smoothedDistance);
   float reach = std::max(zoomDistance, used) * length;
+  // The sphere travels the camera's own line and is as wide as the lens's near plane, so that no
+  // corner of it reaches into what the cast found free.
+  float radius = std::max(sphereSizeTpCol, viewClearance);
+  engine::Physics& physics = world().physics();
   engine::RaycastHit hit;
-  if (!world().physics().sphereCast(target, sphereSizeTpCol, dir, reach, clipMask, hit)) return 0.0f;
+  bool blocked = physics.sphereCast(target, radius, dir, reach, clipMask, hit);
+  if (blocked && hit.distance <= kStartContact && radius > sphereSizeTpCol) {
+    // That width does not fit even at the shoulder (lying prone, hugging a wall), and a cast that
+    // starts in contact would pull the camera into the head: cast the narrow sphere from above the
+    // shoulder instead, which clears the ground in every stance.
+    blocked = physics.sphereCast(targetPos2, sphereSizeTpCol, dir, reach, clipMask, hit);
+  }
+  if (!blocked) return 0.0f;
   return std::min(0.0f, hit.distance / length - used + rayTestPadding);
 }
 
@@ -374,6 +386,7 @@ void CameraControl::orbitPlacement() {
   // 4, 5, 6.
   smoothedDistance = math::lerp(smoothedDistance, zoomDistance, smoothDt * 9.0f);
   targetPos2 = camPos + player.up() * offsetAmt.y * 1.25f;
+  Vec3 shoulder = camPos + player.up() * offsetAmt.y;
   camRotation = math::slerp(camRotation, math::fromEuler(-vertical, horizontal, 0.0f), smoothDt * 0.35f * 60.0f / time.timeScale);
   // 7. Near zero the sideways term would blow up: keep the last direction.
   if (std::fabs(smoothedDistance) >= kMinPlacementDistance) {
@@ -395,7 +408,7 @@ void CameraControl::orbitPlacement() {
       tpSwitching = false;
     }
   } else {
-    targetDistance = AdjustLineOfSight(targetPos2, direction);
+    targetDistance = AdjustLineOfSight(shoulder, direction);
     currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
                                                                        0.15f, math::kInfinity, time.deltaSeconds));
     offsetAmt = engine::Vec2(math::lerp(offsetAmt.x, offset.x, smoothDt * 6.0f), math::lerp(offsetAmt.y, offset.y, smoothDt * 6.0f));

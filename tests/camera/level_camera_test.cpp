@@ -16,6 +16,7 @@
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ScriptedMover.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -192,6 +193,14 @@ std::array<Vec3, 4> nearPlaneCorners(const Camera& lens) {
   return corners;
 }
 
+// How far the point is above the terrain's own surface (negative below it).
+float aboveTheTerrain(World& world, Vec3 point) {
+  RaycastHit hit;
+  Vec3 high{point.x, 100.0f, point.z};
+  if (!world.physics().raycast(high, -math::kUp, 200.0f, layerBit(content::kTerrainLayer), hit)) return 100.0f;
+  return point.y - hit.point.y;
+}
+
 TEST(LevelCamera, LeaningTowardsAHouseKeepsTheNearPlaneOutOfIt) {
   LevelCamera rig(0);
   rig.seconds(2.0f);
@@ -209,6 +218,34 @@ TEST(LevelCamera, LeaningTowardsAHouseKeepsTheNearPlaneOutOfIt) {
   EXPECT_GT(rig.walker().leanPos, 0.05f);  // it still leans, only not as far
   const Camera* lens = Camera::main(*rig.world);
   for (Vec3 corner : nearPlaneCorners(*lens)) EXPECT_FALSE(insideHouse(*house, corner, 0.0f)) << corner.x;
+}
+
+TEST(LevelCamera, AtTheLongestZoomLookingUpTheNearPlaneStaysAboveTheGround) {
+  LevelCamera rig(0);
+  Input& input = rig.world->service<Input>();
+  rig.seconds(2.0f);
+  input.setButton("CameraToggle", true);  // a press enters; held past 0.2 s it orbits and zooms
+  rig.seconds(0.7f);
+  input.addAxisDelta(Input::kScrollWheel, -1.0f);
+  rig.world->runFrame();
+  input.setButton("CameraToggle", false);
+  rig.world->runFrame();
+  ASSERT_TRUE(rig.camera().thirdPersonActive);
+  ASSERT_FLOAT_EQ(rig.camera().zoomDistance, rig.camera().maxZoom);
+  input.setAxis("Mouse Y", 4.0f);  // 8 degrees up
+  rig.world->runFrame();
+  input.setAxis("Mouse Y", 0.0f);
+  rig.seconds(1.5f);
+  // A full turn at 2 degrees a frame: the camera sweeps over rising and falling ground.
+  input.setAxis("Mouse X", 1.0f);
+  const Camera* lens = Camera::main(*rig.world);
+  float lowest = 100.0f;
+  for (int i = 0; i < 180; ++i) {
+    rig.world->runFrame();
+    for (Vec3 corner : nearPlaneCorners(*lens)) lowest = std::min(lowest, aboveTheTerrain(*rig.world, corner));
+  }
+  EXPECT_GE(lowest, 0.0f);
+  EXPECT_NEAR(rig.camera().vertical, 8.0f, 0.01f);
 }
 
 }  // namespace

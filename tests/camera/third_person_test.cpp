@@ -266,6 +266,20 @@ TEST(ThirdPersonCamera, TheWallTakesEffectInTheSameFrameAndTheCameraEasesBackOut
   EXPECT_NEAR(rig.cameraPosition().z, open, 0.05f);
 }
 
+TEST(ThirdPersonCamera, LyingProneTheOrbitStillStandsBackOverTheGround) {
+  CameraRig rig;
+  rig.control.clipMask = layerBit(0);  // the ground's layer
+  rig.walker.setStance(Stance::Prone);
+  rig.seconds(1.5f);
+  rig.tapToggle();
+  rig.seconds(2.0f);
+  // The shoulder point is nearer the ground than the lens's clearance; the camera must not be
+  // pulled into the head for it.
+  Transform& body = rig.player.transform();
+  EXPECT_LT(math::dot(rig.cameraPosition() - body.position(), body.forward()), -6.0f);
+  EXPECT_GT(rig.cameraPosition().y, 0.0f);
+}
+
 TEST(ThirdPersonCamera, WarnsWhenTheSwitchDistanceIsTooSmallToEnterBehindTheShoulder) {
   LogCapture log;
   CameraRig rig;
