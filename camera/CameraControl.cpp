@@ -400,7 +400,9 @@ void CameraControl::orbitPlacement() {
     offsetAmt.x = math::lerp(offsetAmt.x, 0.0f, smoothDt * 6.0f);
     offsetAmt.y = math::lerp(offsetAmt.y, fpZoomHeadHeight, smoothDt * 6.0f);
     zoomDistance = tpModeSwitchZoomDist;
-    currentDistance = math::smoothDamp(currentDistance, 0.0f, distanceVelocity, 0.075f, math::kInfinity, time.deltaSeconds);
+    targetDistance = AdjustLineOfSight(shoulder, direction);
+    currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
+                                                                       0.075f, math::kInfinity, time.deltaSeconds));
     if (smoothedDistance < tpModeSwitchZoomDist + 0.2f) {
       smoothedDistance = targetDistance = currentDistance = zoomDistance = 0.0f;
       if (engine::PlayerFigure* figure = playerFigure.get()) figure->lastFpSwitchTime = now;

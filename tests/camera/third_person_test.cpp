@@ -266,6 +266,25 @@ TEST(ThirdPersonCamera, TheWallTakesEffectInTheSameFrameAndTheCameraEasesBackOut
   EXPECT_NEAR(rig.cameraPosition().z, open, 0.05f);
 }
 
+TEST(ThirdPersonCamera, TheWallHoldsTheCameraInFrontOfItWhileBlendingBack) {
+  CameraRig rig;
+  rig.control.clipMask = layerBit(0);
+  rig.seconds(1.5f);
+  rig.wall({0.0f, 1.5f, -1.5f}, {6.0f, 3.0f, 1.0f});  // its face 1 m behind the player
+  rig.tapToggle();
+  rig.seconds(2.0f);
+  rig.tapToggle();
+  ASSERT_TRUE(rig.control.tpSwitching);
+  int frames = 0;
+  for (; rig.control.thirdPersonActive && frames < 120; ++frames) {
+    SCOPED_TRACE(frames);
+    EXPECT_GE(rig.cameraPosition().z, -1.0f + rig.control.viewClearance - 1e-3f);  // the near plane too
+    rig.frames(1);
+  }
+  EXPECT_GT(frames, 10);  // the blend ran its course
+  EXPECT_FALSE(rig.control.thirdPersonActive);
+}
+
 TEST(ThirdPersonCamera, LyingProneTheOrbitStillStandsBackOverTheGround) {
   CameraRig rig;
   rig.control.clipMask = layerBit(0);  // the ground's layer
