@@ -397,8 +397,11 @@ void CameraControl::orbitPlacement() {
   }
   // 8. Distance.
   if (tpSwitching) {
+    // The height eases towards the eye that first person will show (camPos already carries the
+    // stance offset), so the view does not jump when the blend ends; the wall correction holds
+    // all the way in.
     offsetAmt.x = math::lerp(offsetAmt.x, 0.0f, smoothDt * 6.0f);
-    offsetAmt.y = math::lerp(offsetAmt.y, fpZoomHeadHeight, smoothDt * 6.0f);
+    offsetAmt.y = math::lerp(offsetAmt.y, dampOrg - stancePosAmt, smoothDt * 6.0f);
     zoomDistance = tpModeSwitchZoomDist;
     targetDistance = AdjustLineOfSight(shoulder, direction);
     currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,

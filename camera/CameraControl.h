@@ -41,7 +41,6 @@ class CameraControl : public engine::CameraControlBase {
   float verticalMax = 85.0f;        // degrees
   float sphereSizeTpCol = 0.3f;     // metres; least radius of the collision sphere (the lens may need more)
   float rayTestPadding = -0.5f;     // metres added to a collision distance
-  float fpZoomHeadHeight = 1.27f;   // metres; height the view blends to on the way back
   float tpModeSwitchZoomDist = 0.65f;  // metres; distance at the start and end of a switch
   engine::LayerMask clipMask = 0;   // layers the third-person camera collides with
 

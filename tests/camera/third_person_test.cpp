@@ -285,6 +285,30 @@ TEST(ThirdPersonCamera, TheWallHoldsTheCameraInFrontOfItWhileBlendingBack) {
   EXPECT_FALSE(rig.control.thirdPersonActive);
 }
 
+TEST(ThirdPersonCamera, TheBlendBackEndsAtTheEyeOfTheStanceWithoutAJump) {
+  for (Stance stance : {Stance::Standing, Stance::Crouching, Stance::Prone}) {
+    SCOPED_TRACE(static_cast<int>(stance));
+    CameraRig rig;
+    rig.walker.setStance(stance);
+    rig.seconds(1.5f);
+    rig.tapToggle();
+    rig.seconds(2.0f);
+    rig.tapToggle();
+    float last = rig.cameraPosition().y;
+    float biggestStep = 0.0f;
+    for (int i = 0; i < 120 && (rig.control.thirdPersonActive || rig.control.tpState); ++i) {
+      rig.frames(1);
+      biggestStep = std::max(biggestStep, std::fabs(rig.cameraPosition().y - last));
+      last = rig.cameraPosition().y;
+    }
+    rig.frames(1);
+    biggestStep = std::max(biggestStep, std::fabs(rig.cameraPosition().y - last));
+    ASSERT_FALSE(rig.control.tpState);
+    EXPECT_NEAR(rig.cameraPosition().y, rig.walker.eyeHeight(), 0.01f);  // first person again
+    EXPECT_LT(biggestStep, 0.05f);
+  }
+}
+
 TEST(ThirdPersonCamera, LyingProneTheOrbitStillStandsBackOverTheGround) {
   CameraRig rig;
   rig.control.clipMask = layerBit(0);  // the ground's layer
