@@ -1,9 +1,12 @@
 #include "content/Dinosaurs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/PlayerRig.h"
 #include "creatures/AI.h"
 #include "game/GameManager.h"
 #include "platform/anim/AnimationController.h"
@@ -39,6 +42,8 @@ struct Kind {
   // Attack
   float biteRange, biteDamage, biteRate;  // metres, hit points, seconds
 };
+
+constexpr float kStopShortOfContact = 0.1f;  // metres
 
 const Kind kKinds[] = {
     {kRaptor, 7.0f, 1.5f, 2.5f, 35.0f, 35.0f, 0.9f, 0.3f, 0.6f, 100.0f, 0.4f, 1.2f, {0.0f, 0.7f, 0.0f}, 0.45f,
@@ -90,6 +95,19 @@ void addAnimations(engine::AnimationController& anim) {
   }
 }
 
+// How near the creature's origin may come to the player's feet, head on, before its body or head
+// touches the player's standing capsule (a head that passes over the player's does not count).
+float contactDistance(const Kind& kind) {
+  auto reach = [](Vec3 centre, float radius) {
+    // The capsule's axis runs between its two end spheres' centres.
+    const float low = kPlayerBodyRadius, high = kPlayerBodyHeight - kPlayerBodyRadius;
+    const float rise = centre.y < low ? low - centre.y : centre.y > high ? centre.y - high : 0.0f;
+    const float touch = radius + kPlayerBodyRadius;
+    return rise < touch ? centre.z + std::sqrt(touch * touch - rise * rise) : 0.0f;
+  };
+  return std::max(reach(kind.bodyCentre, kind.bodyRadius), reach(kind.headCentre, kind.headRadius));
+}
+
 GameObject& part(engine::World& world, const char* name, GameObject& root, Vec3 centre, float radius) {
   GameObject& o = world.createObject(name, &root.transform());
   o.setLayer(kCreatureLayer);
@@ -112,6 +130,9 @@ GameObject& build(engine::World& world, const Kind& kind) {
   agent.setRadius(kind.agentRadius);
   agent.setHeight(kind.agentHeight);
   agent.setAngularSpeed(360.0f);
+  // It comes to rest in front of whatever it runs at, the player above all, a little short of
+  // touching: never with its body round the player's view.
+  agent.setStoppingDistance(contactDistance(kind) + kStopShortOfContact);
 
   auto& health = root.addComponent<engine::HealthUnit>();
   health.hitPoints = kind.hitPoints;

@@ -79,8 +79,9 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   player.addComponent<engine::KitInput>();
   auto& core = player.addComponent<engine::PlayerCore>();
   core.zoomBlockRequest = &hunt::GameManager::zoomblock;
-  player.addComponent<engine::CharacterMover>();
+  player.addComponent<engine::CharacterMover>().setRadius(kPlayerBodyRadius);
   auto& walker = player.addComponent<engine::PlayerWalker>();
+  walker.standCapsuleHeight = kPlayerBodyHeight;
   player.addComponent<engine::AimSights>();
   player.addComponent<engine::ScriptedMover>();
   player.addComponent<engine::WorldShifter>();

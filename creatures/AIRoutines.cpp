@@ -23,8 +23,6 @@
 #include "platform/kit/WeaponUnit.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 
 namespace hunt {
 
@@ -42,12 +40,11 @@ void AI::rangeUpdate() {
 
 void AI::collisionSwitchOff() {
   GameObject* player = playerObj.get();
-  engine::CapsuleCollider* body = playerBody_.get();
-  if (!player || !player->activeInHierarchy() || collisionState || !body) return;
-  engine::Physics& physics = world().physics();
-  for (const auto& c : colliders) {
-    if (engine::Collider* collider = c.get()) physics.ignoreCollision(*collider, *body);
-  }
+  if (!player || !player->activeInHierarchy() || collisionState || !playerBody_) return;
+  // The pairs stay solid. The player's body capsule is the character mover that walks it, and an
+  // ignored pair only lets a mover pass through: the player would walk into the creature and see
+  // the world from inside its body. Kinematic parts never push the player, so there is nothing
+  // else to switch off.
   collisionState = true;
 }
 

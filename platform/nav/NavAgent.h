@@ -35,7 +35,9 @@ class NavAgent : public Component {
   float height() const { return height_; }
   void setHeight(float metres);  // [Limit: > 0]
   float stoppingDistance() const { return stoppingDistance_; }
-  // Arrival this close to the destination, along the path. [Limit: >= 0]
+  // Arrival this close to the destination, along the path. Above 0 the agent brakes on the way in,
+  // within its acceleration, so that it comes to rest there rather than coasting on past it.
+  // [Limit: >= 0]
   void setStoppingDistance(float metres);
 
   // Heads for target, or for the nearest point of the mesh to it (within the crowd's
@@ -81,6 +83,7 @@ class NavAgent : public Component {
   float radius_ = 0.5f;
   float height_ = 2.0f;
   float stoppingDistance_ = 0.0f;
+  float brakeSpeed_ = -1.0f;  // the crowd's speed while braking for the stopping distance; < 0: not braking
 
   Vec3 destination_{0.0f, 0.0f, 0.0f};
   bool hasPath_ = false;

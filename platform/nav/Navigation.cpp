@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -18,6 +19,9 @@ namespace {
 // Closer than this to the end counts as there, whatever the stopping distance: the crowd's own
 // slow-down only approaches the end.
 constexpr float kArrivalTolerance = 0.05f;  // metres
+// Braking for a stopping distance uses this share of the agent's acceleration: the crowd takes the
+// lowered speed a frame late, and the rest makes up for it.
+constexpr float kBrakingShare = 0.8f;
 }  // namespace
 
 Navigation::Navigation(World& world) : world_(world) { world.addSystem(*this); }
@@ -114,6 +118,7 @@ void Navigation::rejoinAll() {
   }
   for (NavAgent* agent : enrolled_) {
     agent->hasPath_ = false;
+    agent->brakeSpeed_ = -1.0f;
     if (crowd_) join(*agent, agent->transform().position());
   }
 }
@@ -126,6 +131,7 @@ void Navigation::enroll(NavAgent& agent) {
 void Navigation::withdraw(NavAgent& agent) {
   if (agent.crowdIndex_ >= 0) leave(agent);
   agent.hasPath_ = false;
+  agent.brakeSpeed_ = -1.0f;
   std::erase(enrolled_, &agent);
 }
 
@@ -140,8 +146,7 @@ bool Navigation::join(NavAgent& agent, Vec3 position) {
     logWarning("navigation agent '%s': radius %.2f m is over the crowd's %.2f m; using that", name,
                agent.radius_, crowdSettings_.maxAgentRadius);
   }
-  NavCrowd::AgentParams params{agent.radius_, agent.height_, agent.stopped_ ? 0.0f : agent.speed_,
-                               agent.acceleration_};
+  NavCrowd::AgentParams params{agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_};
   int index = crowd_->add(position, params);
   if (index < 0) {
     logWarning("navigation agent '%s' refused: the crowd is full (%d agents)", name,
@@ -166,8 +171,28 @@ void Navigation::leave(NavAgent& agent) {
 
 void Navigation::pushParams(NavAgent& agent) {
   if (agent.crowdIndex_ < 0) return;
-  crowd_->setParams(agent.crowdIndex_, {agent.radius_, agent.height_, agent.stopped_ ? 0.0f : agent.speed_,
-                                        agent.acceleration_});
+  crowd_->setParams(agent.crowdIndex_, {agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_});
+}
+
+float Navigation::crowdSpeedOf(const NavAgent& agent) {
+  if (agent.stopped_) return 0.0f;
+  return agent.brakeSpeed_ >= 0.0f ? std::min(agent.speed_, agent.brakeSpeed_) : agent.speed_;
+}
+
+void Navigation::brake(NavAgent& agent, float distanceLeft) {
+  if (agent.acceleration_ <= 0.0f) return;
+  // v^2 = 2 a d: the fastest it may go and still stop within distanceLeft.
+  const float limit = std::sqrt(2.0f * kBrakingShare * agent.acceleration_ * std::max(0.0f, distanceLeft));
+  const float wanted = limit < agent.speed_ ? limit : -1.0f;
+  if (wanted == agent.brakeSpeed_) return;
+  agent.brakeSpeed_ = wanted;
+  pushParams(agent);
+}
+
+void Navigation::stopBraking(NavAgent& agent) {
+  if (agent.brakeSpeed_ < 0.0f) return;
+  agent.brakeSpeed_ = -1.0f;
+  pushParams(agent);
 }
 
 void Navigation::hold(NavAgent& agent) {
@@ -189,6 +214,7 @@ bool Navigation::moveTo(NavAgent& agent, Vec3 target) {
 void Navigation::clearPath(NavAgent& agent) {
   agent.hasPath_ = false;
   if (agent.crowdIndex_ >= 0) crowd_->clearTarget(agent.crowdIndex_);
+  stopBraking(agent);
 }
 
 bool Navigation::warp(NavAgent& agent, Vec3 position) {
@@ -204,6 +230,7 @@ bool Navigation::warp(NavAgent& agent, Vec3 position) {
   }
   if (agent.crowdIndex_ >= 0) leave(agent);
   agent.hasPath_ = false;
+  agent.brakeSpeed_ = -1.0f;
   return join(agent, position);
 }
 
@@ -250,14 +277,25 @@ void Navigation::step(float deltaSeconds) {
       case NavCrowd::Target::Failed:
         agent->hasPath_ = false;
         crowd_->clearTarget(index);
+        stopBraking(*agent);
         break;
-      case NavCrowd::Target::Valid:
-        if (crowd_->reachesTarget(index) &&
-            crowd_->remainingDistance(index) <= std::max(agent->stoppingDistance_, kArrivalTolerance)) {
+      case NavCrowd::Target::Valid: {
+        const float stopAt = std::max(agent->stoppingDistance_, kArrivalTolerance);
+        const float remaining = crowd_->remainingDistance(index);
+        const bool reaches = crowd_->reachesTarget(index);
+        if (reaches && remaining <= stopAt) {
           agent->hasPath_ = false;
           crowd_->clearTarget(index);
+          stopBraking(*agent);
+        } else if (reaches && agent->stoppingDistance_ > 0.0f) {
+          brake(*agent, remaining - stopAt);
+        } else {
+          stopBraking(*agent);
         }
         break;
+      }
+      // A new path keeps the braking of the old one until it is known: a target moved a little
+      // (a creature's prey) must not make the agent speed up first.
       case NavCrowd::Target::Pending: break;
     }
   }

@@ -76,6 +76,11 @@ class Navigation final : public WorldService, public WorldSystem {
   void leave(NavAgent& agent);
   void rejoinAll();
   void pushParams(NavAgent& agent);
+  // The speed the crowd is given: 0 while stopped, the braking speed while braking, else speed.
+  static float crowdSpeedOf(const NavAgent& agent);
+  // Lowers the agent's speed to what its acceleration can stop within distanceLeft (metres).
+  void brake(NavAgent& agent, float distanceLeft);
+  void stopBraking(NavAgent& agent);
   void hold(NavAgent& agent);
   bool moveTo(NavAgent& agent, Vec3 target);
   void clearPath(NavAgent& agent);

@@ -21,6 +21,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/PlayerCore.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PrefsStore.h"
 
 using namespace engine;
@@ -39,13 +42,14 @@ struct TempDirForConsole {
 struct ConsoleRig {
   std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("hunt-console-" + std::to_string(::getpid()) + ".jsonl");
-  std::unique_ptr<World> world = std::make_unique<World>(std::make_unique<ManualClock>(0.1));
+  std::unique_ptr<World> world;
   app::EventStream events;
   std::optional<app::HeadlessRunner> runner;
   std::optional<app::Console> console;
   std::size_t read = 0;
 
-  explicit ConsoleRig(std::optional<double> maxSeconds = std::nullopt) {
+  explicit ConsoleRig(std::optional<double> maxSeconds = std::nullopt, double frameSeconds = 0.1)
+      : world(std::make_unique<World>(std::make_unique<ManualClock>(frameSeconds))) {
     std::string problem;
     EXPECT_TRUE(events.open(file.string(), problem)) << problem;
     events.attach(*world);
@@ -937,4 +941,66 @@ TEST(ConsoleLevel, ACreatureOrderedAcrossAWallPutUpWhilePlayingGoesRoundIt) {
   }
   EXPECT_GT(widest, 6.0f) << "went round the wall's end";
   EXPECT_LT(std::hypot(last.x - x, last.z - (z + 60.0f)), 3.0f) << "arrived";
+}
+
+// A hunting dinosaur comes to rest in front of the player and bites from there; the player who
+// walks into it is stopped by its body. In no frame is the view inside one of the creature's parts
+// (its bite, a trigger meant to reach the player, aside), and it never comes nearer than the
+// stopping distance its agent was given, less the mover's skin and a frame's steering.
+TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
+  // Sent to hunt the player, or guarding where it stands until it sees the player.
+  const struct {
+    const char* kind;
+    const char* brain;
+  } cases[] = {{"Raptor", "hunt=1"}, {"Stego", "hunt=1"}, {"Rex", "hunt=1"},
+               {"Raptor", "standWatch=1"}, {"Stego", "standWatch=1"}, {"Rex", "standWatch=1"}};
+  for (const auto& c : cases) {
+    const char* kind = c.kind;
+    SCOPED_TRACE(testing::Message() << kind << " " << c.brain);
+    ConsoleRig rig(std::nullopt, 1.0 / 60.0);
+    content::registerScenes(*rig.world);
+    rig.run("play 0");
+    rig.console->execute("frames 10");
+    rig.take();
+    GameObject* player = rig.world->findWithTag("Player");
+    GameObject* camera = rig.world->findWithTag("MainCamera");
+    ASSERT_TRUE(player && camera);
+    PlayerCore* core = player->getComponent<PlayerCore>();
+    core->hitPoints = 1.0e6f;  // bitten for as long as the test needs
+    const Vec3 start = player->transform().position();
+    const Json spawned = rig.run(std::string("spawn ") + kind + " Biter " + std::to_string(start.x) + " " +
+                                 std::to_string(start.z + 12.0f) + " yaw=180 hp=100000 " + c.brain);
+    ASSERT_EQ(spawned["ok"], true) << spawned.dump();
+    GameObject* biter = rig.world->find("Biter");
+    ASSERT_TRUE(biter);
+    const float stop = biter->getComponent<NavAgent>()->stoppingDistance();
+    std::vector<SphereCollider*> parts;
+    biter->getComponentsInChildren<SphereCollider>(parts);
+    std::erase_if(parts, [](SphereCollider* c) { return c->isTrigger(); });
+    ASSERT_FALSE(parts.empty());
+
+    float nearest = 1e9f;
+    auto frame = [&](int n) {
+      rig.runner->step();
+      const Vec3 eye = camera->transform().position();
+      for (SphereCollider* part : parts) {
+        ASSERT_GT(math::distance(eye, part->worldCentre()), part->worldRadius())
+            << "the view is inside " << part->gameObject().name() << " at frame " << n;
+      }
+      const Vec3 gap = biter->transform().position() - player->transform().position();
+      const float apart = std::hypot(gap.x, gap.z);
+      ASSERT_GE(apart, stop - 0.15f) << "frame " << n;
+      nearest = std::min(nearest, apart);
+    };
+    int n = 0;
+    for (; n < 600 && core->hitsTaken() < 2; ++n) frame(n);
+    ASSERT_GE(core->hitsTaken(), 2) << "it reached the player and bit";
+    ASSERT_EQ(rig.run("aim Biter body")["ok"], true);
+    rig.run("input axis Vertical 1");
+    const int bitten = core->hitsTaken();
+    nearest = 1e9f;
+    for (int end = n + 300; n < end; ++n) frame(n);
+    EXPECT_LT(nearest, stop + 0.1f) << "walked up to it";
+    EXPECT_GT(core->hitsTaken(), bitten) << "bitten on meanwhile";
+  }
 }
