@@ -6,7 +6,9 @@
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
 #include "platform/render/Frames.h"
+#include "platform/os/AppPaths.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/PathInside.h"
 #include "platform/render/Png.h"
 
 namespace app {
@@ -39,6 +41,10 @@ void takeWantedScreenshot(engine::World& world) {
 
 void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner, std::string_view path) {
   if (path.empty()) return events.error("screenshot", "usage: screenshot PATH");
+  // Only inside the data folder, checked before the frame runs: a refused path changes nothing.
+  engine::PathInsideResult place =
+      engine::resolveInside(engine::AppPaths::instance().persistentDataPath(), std::filesystem::path(path));
+  if (!place.ok) return events.error("screenshot", "refused: " + place.error);
   Capture& c = capture();
   c.wanted = true;
   c.taken = false;
@@ -49,10 +55,7 @@ void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner
   std::vector<std::uint8_t> png;
   if (!engine::encodePng(c.image, png)) return events.error("screenshot", "the frame could not be encoded");
   // Never replaces a file nor writes through a link: a taken name gets a numbered sibling.
-  std::filesystem::path target(path);
-  std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  if (target.filename().empty()) return events.error("screenshot", "PATH must name a file");
-  engine::FileWriteResult written = engine::writeNewFile(folder, target.filename().string(), png);
+  engine::FileWriteResult written = engine::writeNewFile(place.folder, place.name, png);
   if (!written.ok) return events.error("screenshot", "cannot write '" + written.path.string() + "': " + written.error);
   std::string file = written.path.string();
   events.answer("screenshot", {{"path", file}, {"width", c.image.width}, {"height", c.image.height}});

@@ -702,27 +702,79 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
 TEST(Console, ScreenshotNeverReplacesAFileNorWritesThroughALink) {
   TempDirForConsole dir;
   std::filesystem::create_directories(dir.path);
+  engine::AppPaths::instance().configure(dir.path);
   const std::filesystem::path keep = dir.path / "keep.txt";
   std::ofstream(keep) << "precious";
   std::filesystem::create_symlink(keep, dir.path / "link.png");
   std::ofstream(dir.path / "shot.png") << "older picture";
-  ConsoleRig rig;
-  const struct {
-    const char* name;
-    const char* written;
-  } cases[] = {{"link.png", "link_1.png"}, {"shot.png", "shot_1.png"}, {"new.png", "new.png"}};
-  for (const auto& c : cases) {
-    Json answer = rig.run("screenshot " + (dir.path / c.name).string());
-    EXPECT_EQ(answer["ok"], true) << answer.dump();
-    EXPECT_EQ(answer["path"], (dir.path / c.written).string()) << c.name;
+  {
+    ConsoleRig rig;
+    const struct {
+      const char* name;
+      const char* written;
+    } cases[] = {{"link.png", "link_1.png"}, {"shot.png", "shot_1.png"}, {"new.png", "new.png"}};
+    for (const auto& c : cases) {
+      Json answer = rig.run("screenshot " + (dir.path / c.name).string());
+      EXPECT_EQ(answer["ok"], true) << answer.dump();
+      EXPECT_EQ(answer["path"], (dir.path / c.written).string()) << c.name;
+    }
+    EXPECT_EQ(rig.run("screenshot " + dir.path.string() + "/")["ok"], false);
   }
+  engine::AppPaths::instance().reset();
   std::ifstream kept(keep), older(dir.path / "shot.png");
   std::string keptText, olderText;
   std::getline(kept, keptText);
   std::getline(older, olderText);
   EXPECT_EQ(keptText, "precious");
   EXPECT_EQ(olderText, "older picture");
-  EXPECT_EQ(rig.run("screenshot " + dir.path.string() + "/")["ok"], false);
+}
+
+// A screenshot lands in the data folder, whatever PATH says: a relative name is taken from there,
+// and a path that leads out of it (absolute, "..", a link) is refused before anything is written.
+TEST(Console, ScreenshotsStayInsideTheDataFolder) {
+  TempDirForConsole dir;
+  const std::filesystem::path data = dir.path / "data";
+  const std::filesystem::path outside = dir.path / "elsewhere";
+  std::filesystem::create_directories(data / "shots");
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directory_symlink(outside, data / "out");
+  engine::AppPaths::instance().configure(data);
+  {
+    ConsoleRig rig;
+    const struct {
+      std::string path;
+      const char* written;  // below the data folder; null: refused
+    } cases[] = {
+        {"plain.png", "plain.png"},
+        {"shots/inner.png", "shots/inner.png"},
+        {(data / "shots" / "absolute.png").string(), "shots/absolute.png"},
+        {"shots/../back.png", "back.png"},
+        {"/dev/null", nullptr},
+        {(outside / "x.png").string(), nullptr},
+        {"../x.png", nullptr},
+        {"shots/../../x.png", nullptr},
+        {"out/x.png", nullptr},
+        {"missing/x.png", nullptr},
+        {"shots/..", nullptr},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      const auto frame = rig.world->time().frameCount;
+      Json answer = rig.run("screenshot " + c.path);
+      EXPECT_EQ(answer["ok"], c.written != nullptr) << answer.dump();
+      if (c.written) {
+        EXPECT_EQ(answer["path"], (data / c.written).string());
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / c.written));
+      } else {
+        EXPECT_NE(answer["error"].get<std::string>().find("refused"), std::string::npos) << answer.dump();
+        EXPECT_EQ(rig.world->time().frameCount, frame) << "no frame runs for a refused path";
+      }
+    }
+  }
+  engine::AppPaths::instance().reset();
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing written through the link or beside the data";
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "x.png"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null_1"));
 }
 
 TEST(ConsolePlayer, InputCommandsFeedTheNextFramesAndRejectBadWords) {

@@ -9,16 +9,18 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-printf 'wait 0.5\nscreenshot %s/shot.png\n' "$dir" > "$dir/script"
+# The screenshot lands in each run's own data folder and is taken out of it for the checks.
+printf 'wait 0.5\nscreenshot shot.png\n' > "$dir/script"
 play() {  # name, environment..., then -- and options for hunt
   local name=$1 environment=()
   shift
   while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
   [ $# -gt 0 ] && shift
-  rm -f "$dir/shot.png"
+  rm -rf "$dir/shot.png" "$dir/data"
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" HUNT_BINARY="$hunt" "$run" --max-seconds 2 \
-    --frame-time 0.05 --width 320 --height 180 --exec "$dir/script" "$@" > "$dir/$name.out" 2> "$dir/$name.err" \
+    --frame-time 0.05 --width 320 --height 180 --exec "$dir/script" --data-dir "$dir/data" "$@" > "$dir/$name.out" 2> "$dir/$name.err" \
     || fail "$name: exit code $?: $(cat "$dir/$name.err")"
+  if [ -f "$dir/data/shot.png" ]; then mv "$dir/data/shot.png" "$dir/shot.png"; fi
   [ -f "$dir/shot.png" ] || fail "$name: no screenshot: $(cat "$dir/$name.out" "$dir/$name.err")"
 }
 

@@ -42,6 +42,8 @@ class WindowedRun : public ::testing::Test {
     return s.str();
   }
   fs::path path(const char* name) const { return dir_ / name; }
+  // Screenshots are written inside the game's data folder.
+  fs::path picture(const char* name) const { return dir_ / "data" / name; }
 
   fs::path dir_;
 };
@@ -72,12 +74,12 @@ TEST_F(WindowedRun, WithoutADisplayItSaysSoAndExitsWithTwo) {
 }
 
 TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) {
-  std::string script = "wait 2.5\nplay 2\nwait 1\nscreenshot " + path("level.png").string() + "\nstate\nquit\n";
+  std::string script = "wait 2.5\nplay 2\nwait 1\nscreenshot " + picture("level.png").string() + "\nstate\nquit\n";
   ASSERT_EQ(run(script), 0) << slurp("stderr");
   std::string events = slurp("events");
   EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
   EXPECT_NE(events.find("\"event\":\"scene\",\"index\":2"), std::string::npos);
-  Image shot(path("level.png"));
+  Image shot(picture("level.png"));
   ASSERT_NE(shot.data, nullptr);
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 360);
@@ -89,9 +91,9 @@ TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) 
 
 // Pausing asks the mediator for a full-screen ad; while it plays it covers the whole window.
 TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
-  std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " + path("ad.png").string() + "\nquit\n";
+  std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " + picture("ad.png").string() + "\nquit\n";
   ASSERT_EQ(run(script), 0) << slurp("stderr");
-  Image shot(path("ad.png"));
+  Image shot(picture("ad.png"));
   ASSERT_NE(shot.data, nullptr);
   for (float fy : {0.02f, 0.3f, 0.7f}) {  // the top row above the close button
     for (float fx : {0.05f, 0.5f, 0.95f}) {
@@ -141,9 +143,9 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
       // The pause's own interstitial first, closed from the console; the restart's comes after the
       // cool-down that close began.
       "wait 2.5\nplay 1\nwait 1\npress pause\nwait 0.5\nads close\nwait 16\nads interstitial-seconds 600\n"
-      "press restart\nwait 0.5\nscreenshot " + path("ad.png").string() + "\nclick 320 180\nclick 200 300\nwait 0.5\n"
-      "screenshot " + path("still.png").string() + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
-      "\nwait 1\nscreenshot " + path("after.png").string() + "\nquit\n";
+      "press restart\nwait 0.5\nscreenshot " + picture("ad.png").string() + "\nclick 320 180\nclick 200 300\nwait 0.5\n"
+      "screenshot " + picture("still.png").string() + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
+      "\nwait 1\nscreenshot " + picture("after.png").string() + "\nquit\n";
   // Long frames: the waits are for the ad networks' clocks, not for anything drawn.
   ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 640 --height 360 --frame-time 0.25"), 0) << slurp("stderr");
   const std::string events = slurp("events");
@@ -153,7 +155,7 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
   EXPECT_GT(events.rfind(scene), events.rfind("\"command\":\"screenshot\"", events.rfind("\"command\":\"click\"")))
       << "the reload came with the last click, after the screenshot that still showed the ad";
 
-  Image ad(path("ad.png")), still(path("still.png")), after(path("after.png"));
+  Image ad(picture("ad.png")), still(picture("still.png")), after(picture("after.png"));
   ASSERT_NE(ad.data, nullptr);
   ASSERT_NE(still.data, nullptr);
   ASSERT_NE(after.data, nullptr);
@@ -181,12 +183,12 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
 }
 
 TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
-  std::string script = "screenshot " + path("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
+  std::string script = "screenshot " + picture("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
   ASSERT_EQ(run(script, "", "--headless"), 0);
   std::string events = slurp("events");
   EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
   EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":false"), std::string::npos) << events;
-  Image shot(path("x.png"));
+  Image shot(picture("x.png"));
   ASSERT_NE(shot.data, nullptr);
 }
 
