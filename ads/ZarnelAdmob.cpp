@@ -192,12 +192,12 @@ void ZarnelAdmob::onUpdate() {
     lastLoadSpotTime = now();
     RequestInterstitial();
   }
-  if (interstitialUp_ && now() - interstitialShownAt_ >= kInterstitialWatchdogSeconds) {
+  if (interstitialUp_ && now() - interstitialShownAt_ >= kAdWatchdogSeconds) {
     // The ad's end never came: a stuck admob interstitial is dropped, so its late close reaches nobody.
     if (interstitialByAdmob_) RequestInterstitial();
     runPendingInterstitialAction("interstitial watchdog: no end event");
   }
-  if (rewardedUp_ && now() - rewardedShownAt_ >= kInterstitialWatchdogSeconds) rewardedUp_ = false;
+  if (rewardedUp_ && now() - rewardedShownAt_ >= kAdWatchdogSeconds) answerRewardedVideoWithoutItsEnd();
   if (bShowInterstitial && now() >= fShowInterstitial) {
     bShowInterstitial = false;
     ShowInterstitial();
@@ -408,19 +408,43 @@ bool ZarnelAdmob::ShowRewardVideo_Admob() {
   // This request is AdMob's now; a stray result of the second network must not answer it.
   m_OnCloseAdCallback = nullptr;
   note("admob rewarded video shows");
-  rewardedUp_ = true;
-  rewardedShownAt_ = now();
+  rewardedShown();
   rewardBasedVideo->show();
   return true;
+}
+
+void ZarnelAdmob::rewardedShown() {
+  ++rewardedShow_;
+  rewardedUp_ = true;
+  rewardedShownAt_ = now();
+}
+
+void ZarnelAdmob::answerRewardedVideoWithoutItsEnd() {
+  rewardedUp_ = false;
+  // A reward heard before the close went missing is paid now; a close or finish that arrives
+  // later finds nothing left to answer, so nothing is paid twice.
+  CallbackFunc onClose = std::exchange(onCloseFunc, nullptr);
+  onRewardFunc = nullptr;
+  OnCloseAdCallback vexaClose = std::exchange(m_OnCloseAdCallback, nullptr);
+  note("rewarded watchdog: no end event; %s", onClose || vexaClose ? "its callback is answered" : "nothing pending");
+  if (onClose) {
+    onClose();
+    isVideoClosed = true;  // loads again as after a close
+    updateVideoCloseTime = true;
+  } else if (vexaClose) {
+    vexaClose(false);  // the second network tells the result only with its finish
+  }
 }
 
 bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
   QvVexaAds* ads = m_QvVexaAds.get();
   if (!ads) return false;
   engine::Handle<ZarnelAdmob> self(this);
-  const bool started = ads->ShowRewardVideo([self](bool bSuccess, const std::string&) {
+  const std::uint32_t show = rewardedShow_ + 1;
+  const bool started = ads->ShowRewardVideo([self, show](bool bSuccess, const std::string&) {
     ZarnelAdmob* mediator = self.get();
-    if (!mediator) return;
+    // The finish of a show the watchdog gave up on must not end a newer video.
+    if (!mediator || mediator->rewardedShow_ != show) return;
     mediator->rewardedUp_ = false;
     if (OnCloseAdCallback callback = std::exchange(mediator->m_OnCloseAdCallback, nullptr))
       callback(bSuccess);
@@ -429,8 +453,7 @@ bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
     // This request is the second network's now; a stray AdMob close must not answer it.
     onRewardFunc = nullptr;
     onCloseFunc = nullptr;
-    rewardedUp_ = true;
-    rewardedShownAt_ = now();
+    rewardedShown();
     note("vexa rewarded video shows");
   }
   return started;

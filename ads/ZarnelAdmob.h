@@ -50,9 +50,10 @@ class ZarnelAdmob : public engine::Component {
   static constexpr float kVideoReloadSeconds = 10.0f;
   static constexpr float kFirstBannerDelaySeconds = 2.0f;  // game time
   static constexpr int kMaxRetriedFailures = 10;           // the 11th failure in a row stops the retries
-  // Real seconds after a show by which a pending interstitial action runs even when the ad's
-  // closed or finished event never arrives; longer than any ad stays up.
-  static constexpr float kInterstitialWatchdogSeconds = 120.0f;
+  // Real seconds after a show by which the mediator stops waiting for a full-screen ad's closed
+  // or finished event and answers its caller as if it had come (an interstitial's action runs, a
+  // rewarded callback hears whether the reward came); longer than any ad stays up.
+  static constexpr float kAdWatchdogSeconds = 120.0f;
 
   ZarnelAdmob();
   ~ZarnelAdmob() override;
@@ -188,6 +189,8 @@ class ZarnelAdmob : public engine::Component {
   bool admobVideoReady() const;
   void runPendingInterstitialAction(const char* why);
   void interstitialShown(bool byAdmob);
+  void rewardedShown();
+  void answerRewardedVideoWithoutItsEnd();
   engine::Routine RequestBannerLater();
   void subscribeBanner();
   void subscribeInterstitial();
@@ -224,9 +227,11 @@ class ZarnelAdmob : public engine::Component {
   float interstitialShownAt_ = 0.0f;
   std::uint32_t interstitialShow_ = 0;
   bool interstitialByAdmob_ = false;
-  // A rewarded video this mediator started is on screen (until its close, or the watchdog).
+  // A rewarded video this mediator started is on screen (until its close, or the watchdog), and
+  // its number, which a late second-network finish must match.
   bool rewardedUp_ = false;
   float rewardedShownAt_ = 0.0f;
+  std::uint32_t rewardedShow_ = 0;
   bool videoLoadInFlight_ = false;
 
   bool isBarLoadError = false;

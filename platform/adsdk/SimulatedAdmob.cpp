@@ -211,10 +211,15 @@ void SimulatedAdmob::deliverDueEvents() {
 void SimulatedAdmob::deliver(const SimulatedEventQueue::Event& queued) {
   const auto ad = static_cast<Ad>(queued.kind / 8);
   const auto event = static_cast<Event>(queued.kind % 8);
+  // A held event is acted on at its time and heard once released; a lost one is acted on only.
+  const bool heard = !queued.lost && !queued.heldBack();
+  const char* how = queued.lost ? " lost on its way to the app"
+                    : !heard    ? " held back from the app until the scene changes"
+                                : "";
   if (ad == Ad::Sdk) {
     initialized_ = true;
-    log_.record("admob initialised%s", queued.lost ? " (the app is not told)" : "");
-    if (queued.lost) return;
+    log_.record("admob initialised%s", how);
+    if (!heard) return;
     if (std::function<void()> done = onInitialized_) done();
     return;
   }
@@ -223,22 +228,22 @@ void SimulatedAdmob::deliver(const SimulatedEventQueue::Event& queued) {
     log_.record("admob %s %u %s dropped: the ad is gone", toString(ad), queued.target, toString(event));
     return;
   }
-  switch (event) {
-    case Event::Loaded:
-      target->state = AdState::Loaded;
-      if (ad == Ad::Banner) target->visible = true;  // a loaded banner shows by itself
-      break;
-    case Event::FailedToLoad: target->state = AdState::Failed; break;
-    case Event::Closed:
-      if (target->state == AdState::Showing) target->state = AdState::Idle;
-      break;
-    default: break;
+  // Acted on once: a released held event must not end or load the ad showing or loading now.
+  if (!queued.acted) {
+    switch (event) {
+      case Event::Loaded:
+        target->state = AdState::Loaded;
+        if (ad == Ad::Banner) target->visible = true;  // a loaded banner shows by itself
+        break;
+      case Event::FailedToLoad: target->state = AdState::Failed; break;
+      case Event::Closed:
+        if (target->state == AdState::Showing) target->state = AdState::Idle;
+        break;
+      default: break;
+    }
   }
-  if (queued.lost) {
-    log_.record("admob %s %u %s lost on its way to the app", toString(ad), target->id, toString(event));
-    return;
-  }
-  log_.record("admob %s %u %s", toString(ad), target->id, toString(event));
+  log_.record("admob %s %u %s%s", toString(ad), target->id, toString(event), how);
+  if (!heard) return;
   // Copied before the call: the handler may destroy the ad object and its subscriptions.
   const AdmobAdEvents& on = target->events;
   switch (event) {

@@ -32,20 +32,30 @@ void SimulatedEventQueue::push(int kind, std::uint32_t target, float delaySecond
   }
 }
 
-bool SimulatedEventQueue::isDue(const Event& event) const {
-  if (event.queuedFrame >= world_.time().frameCount) return false;
-  if (event.due > world_.realSeconds()) return false;
-  return event.heldInScene == kNotHeld || event.heldInScene != world_.sceneIndex();
+bool SimulatedEventQueue::onTime(const Event& event) const {
+  return event.queuedFrame < world_.time().frameCount && event.due <= world_.realSeconds();
+}
+
+bool SimulatedEventQueue::held(const Event& event) const {
+  return event.heldBack() && event.heldInScene == world_.sceneIndex();
 }
 
 void SimulatedEventQueue::takeDue(std::vector<Event>& out) {
   out.clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < events_.size(); ++i) {
-    if (isDue(events_[i])) {
-      out.push_back(events_[i]);
+    Event& event = events_[i];
+    if (!onTime(event)) {
+      events_[kept++] = event;
+    } else if (held(event)) {
+      if (!event.acted) {
+        out.push_back(event);
+        event.acted = true;
+      }
+      events_[kept++] = event;
     } else {
-      events_[kept++] = events_[i];
+      out.push_back(event);
+      out.back().heldInScene = kNotHeld;
     }
   }
   events_.resize(kept);

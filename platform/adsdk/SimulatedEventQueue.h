@@ -28,6 +28,13 @@ class SimulatedEventQueue {
     int detail = 0;
     // Lost on its way to the app: the SDK's own state still follows it, but no listener hears it.
     bool lost = false;
+    // A held event whose time has come: the SDK has acted on it (its ad left the screen, its load
+    // ended) and only the app's hearing of it still waits for the scene change.
+    bool acted = false;
+
+    // As handed out by takeDue: the SDK acts on it unless `acted`, and tells the app unless it is
+    // lost or `heldBack()` (a held event on its time, which comes again, acted, once released).
+    bool heldBack() const { return heldInScene != kNotHeld; }
   };
 
   explicit SimulatedEventQueue(const World& world);
@@ -36,7 +43,8 @@ class SimulatedEventQueue {
   // applying the repeat and hold faults asked for its kind.
   void push(int kind, std::uint32_t target, float delaySeconds, int detail = 0);
   // Moves the due events into `out` (emptied first), earliest first and in queue order among
-  // equals. Storage is reused, so steady frames do not allocate.
+  // equals. A held event is handed out twice: on its time, to act on only, and once another
+  // scene is loaded, to tell only. Storage is reused, so steady frames do not allocate.
   void takeDue(std::vector<Event>& out);
   std::size_t size() const { return events_.size(); }
   const std::vector<Event>& events() const { return events_; }
@@ -55,7 +63,8 @@ class SimulatedEventQueue {
   // ---- Faults; each is used up as it applies ----
   // The next event of `kind` is delivered 1 + extra times.
   void repeatNext(int kind, int extra);
-  // The next event of `kind` waits until a scene of another index is loaded.
+  // The app hears the next event of `kind` only once a scene of another index is loaded; the SDK
+  // acts on it at its time, as a device's service would while its callbacks are delayed.
   void holdNextUntilSceneChange(int kind);
   // The next event of `kind` is lost on its way to the app.
   void dropNext(int kind);
@@ -71,7 +80,8 @@ class SimulatedEventQueue {
   void clearFaults();
 
  private:
-  bool isDue(const Event& event) const;
+  bool onTime(const Event& event) const;
+  bool held(const Event& event) const;
 
   const World& world_;
   std::vector<Event> events_;  // due order, then push order

@@ -145,39 +145,44 @@ void SimulatedVexaAds::deliver(const SimulatedEventQueue::Event& event) {
   const std::uint32_t p = event.target;
   const bool known = p < kPlacements;
   const char* name = known ? placementName(p) : "unknown";
-  // A lost event still moves the network's own state; only the listeners miss it.
-  const char* lost = event.lost ? " (lost on its way to the app)" : "";
+  // A lost event still moves the network's own state; only the listeners miss it. A held one
+  // moves it at its time and is heard once released; it is acted on only the first time.
+  const bool act = !event.acted;
+  const bool heard = !event.lost && !event.heldBack();
+  const char* how = event.lost ? " (lost on its way to the app)"
+                    : !heard   ? " (held back from the app until the scene changes)"
+                               : "";
   switch (static_cast<Event>(event.kind)) {
     case Event::Ready:
       if (!known) return;
       // A repeated answer to a load that has already been answered changes nothing.
-      if (std::exchange(loadPending_[p], false)) placements_[p] = PlacementState::Ready;
-      log_.record("vexa %s ready%s", name, lost);
-      if (!event.lost) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsReady(name); });
+      if (act && std::exchange(loadPending_[p], false)) placements_[p] = PlacementState::Ready;
+      log_.record("vexa %s ready%s", name, how);
+      if (heard) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsReady(name); });
       break;
     case Event::Error: {
       const char* text = errorText(event.detail);
-      log_.record("vexa %s error: %s%s", name, text, lost);
+      log_.record("vexa %s error: %s%s", name, text, how);
       // A placement without fill tries again by itself, as the network does.
-      if (event.detail == kNoFill && known && std::exchange(loadPending_[p], false)) {
+      if (act && event.detail == kNoFill && known && std::exchange(loadPending_[p], false)) {
         queue_.push(static_cast<int>(Event::Retry), p, kNoFillRetrySeconds);
       }
-      if (!event.lost) tellListeners([text](VexaAdsListener& l) { l.onVexaAdsError(text); });
+      if (heard) tellListeners([text](VexaAdsListener& l) { l.onVexaAdsError(text); });
       break;
     }
     case Event::Retry:
-      // The network's own, so never lost.
+      // The network's own, so never lost nor held.
       if (known && placements_[p] == PlacementState::Loading && !loadPending_[p]) startLoad(p, loadSeconds_);
       break;
     case Event::Start:
-      log_.record("vexa %s started%s", name, lost);
-      if (!event.lost) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsStart(name); });
+      log_.record("vexa %s started%s", name, how);
+      if (heard) tellListeners([name](VexaAdsListener& l) { l.onVexaAdsStart(name); });
       break;
     case Event::Finish: {
       const auto result = static_cast<VexaShowResult>(event.detail);
-      log_.record("vexa %s finished: %s%s", name, engine::toString(result), lost);
-      if (known && placements_[p] == PlacementState::Showing) startLoad(p, loadSeconds_);
-      if (!event.lost) tellListeners([name, result](VexaAdsListener& l) { l.onVexaAdsFinish(name, result); });
+      log_.record("vexa %s finished: %s%s", name, engine::toString(result), how);
+      if (act && known && placements_[p] == PlacementState::Showing) startLoad(p, loadSeconds_);
+      if (heard) tellListeners([name, result](VexaAdsListener& l) { l.onVexaAdsFinish(name, result); });
       break;
     }
   }

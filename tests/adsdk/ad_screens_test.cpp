@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -139,3 +140,66 @@ TEST(AdScreens, WithoutAFullScreenAdClicksAreTheGamesAndTheBannerTakesNone) {
   EXPECT_EQ(rig.screens->click(centre(AdScreens::closeButton(kScreen))), Click::NotCovering);
   EXPECT_TRUE(rig.interstitial->isLoaded());
 }
+
+namespace {
+struct HeldEndCase {
+  const char* name;
+  bool press;  // the user presses the ad's button; otherwise the ad runs to its end
+  Strings end;  // what the app hears of the ad's end, once another scene is loaded
+};
+
+void PrintTo(const HeldEndCase& c, std::ostream* os) { *os << c.name << (c.press ? " pressed" : " to its end"); }
+
+class AdScreensHeldEnd : public ::testing::TestWithParam<HeldEndCase> {};
+}  // namespace
+
+// An ad whose end the app hears late still leaves the screen when its time is up or its button
+// is pressed: the hold delays what the app hears, not what the network does.
+TEST_P(AdScreensHeldEnd, AnAdWhoseEndIsHeldBackStillLeavesTheScreen) {
+  const HeldEndCase& c = GetParam();
+  ScreensRig rig;
+  rig.t.world->scenes().add(4, [](World&) {});
+  rig.admob.setInterstitialSeconds(5.0f);
+  rig.admob.setRewardedSeconds(5.0f);
+  rig.vexa.setShowSeconds(5.0f);
+  const std::string name = c.name;
+  const bool vexa = name.starts_with("vexa");
+  if (vexa) {
+    rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
+  } else {
+    rig.admob.holdNextUntilSceneChange(name == "interstitial" ? SimulatedAdmob::Ad::Interstitial : SimulatedAdmob::Ad::Rewarded,
+                                       SimulatedAdmob::Event::Closed);
+  }
+  if (name == "interstitial") rig.interstitial->show();
+  if (name == "rewarded") rig.admob.rewardedVideo().show();
+  if (name == "vexaVideo") rig.vexa.show("video");
+  if (name == "vexaRewarded") rig.vexa.show("rewardedVideo");
+  rig.seconds(1.0);
+  ASSERT_TRUE(rig.screens->covering());
+  if (c.press) {
+    const Vec2 button = centre(vexa ? AdScreens::skipButton(kScreen) : AdScreens::closeButton(kScreen));
+    EXPECT_EQ(rig.screens->click(button), Click::Pressed);
+    rig.t.frames(2);
+  } else {
+    rig.seconds(4.5);
+  }
+  EXPECT_FALSE(rig.screens->covering());
+  rig.seconds(30.0);
+  EXPECT_FALSE(rig.screens->covering());
+  Strings heard = rig.heard();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), c.end[0]), 0) << "the end is not heard yet";
+
+  ASSERT_TRUE(rig.t.world->loadScene(4));  // the screens go with the scene; the networks stay
+  rig.t.frames(2);
+  heard = rig.heard();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), c.end[0]), 1) << "heard once, when released";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, AdScreensHeldEnd,
+    ::testing::Values(HeldEndCase{"interstitial", true, {"i closed"}}, HeldEndCase{"interstitial", false, {"i closed"}},
+                      HeldEndCase{"rewarded", true, {"v closed"}}, HeldEndCase{"rewarded", false, {"v closed"}},
+                      HeldEndCase{"vexaVideo", true, {"finish video Skipped"}},
+                      HeldEndCase{"vexaVideo", false, {"finish video Finished"}},
+                      HeldEndCase{"vexaRewarded", true, {"finish rewardedVideo Skipped"}},
+                      HeldEndCase{"vexaRewarded", false, {"finish rewardedVideo Finished"}}));

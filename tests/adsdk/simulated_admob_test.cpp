@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -270,6 +271,37 @@ TEST(SimulatedAdmobFaults, AHeldEventWaitsUntilAnotherSceneIsLoaded) {
   ASSERT_TRUE(rig.t.world->loadScene(2));
   rig.t.frames(2);
   EXPECT_EQ(rec.seen, (Strings{"v loaded"}));
+}
+
+// A held close is the service's at its time and the app's only later: released while a newer
+// video is up, it is heard but does not end that video.
+TEST(SimulatedAdmobFaults, AHeldCloseEndsItsOwnShowOnTimeAndNeverANewerOne) {
+  SdkRig rig;
+  rig.t.world->scenes().add(1, [](World&) {});
+  rig.admob.setLoadSeconds(0.0f);
+  rig.admob.setRewardedSeconds(2.0f);
+  EventRecorder rec;
+  AdmobRewardedVideo& video = rig.admob.rewardedVideo();
+  video.events() = rec.events("v");
+  rig.admob.holdNextUntilSceneChange(SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::Event::Closed);
+  video.load(AdRequest{}, kUnit);
+  rig.t.frames(1);
+  video.show();
+  rig.seconds(2.5);
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Idle) << "off the screen at its end";
+  EXPECT_EQ(rec.seen, (Strings{"v loaded", "v opening", "v started", "v rewarded"}));
+
+  video.load(AdRequest{}, kUnit);
+  rig.t.frames(1);
+  video.show();
+  rig.seconds(0.5);
+  ASSERT_TRUE(rig.t.world->loadScene(1));
+  rig.t.frames(2);
+  EXPECT_EQ(rec.seen.back(), "v closed") << "the first show's close, released";
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing) << "the second show goes on";
+  rig.seconds(2.0);
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Idle);
+  EXPECT_EQ(std::count(rec.seen.begin(), rec.seen.end(), "v closed"), 2);
 }
 
 TEST(SimulatedAdmobFaults, ALostEventMovesTheServiceOnButTheAppNeverHearsIt) {

@@ -137,7 +137,9 @@ TEST(SimulatedVexaFaults, RepeatsBurstsAndHoldsApplyOnceEach) {
   rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
   rig.vexa.show("rewardedVideo");
   rig.seconds(30.0);
-  EXPECT_EQ(rig.rec.seen, (Strings{"start rewardedVideo", "ready video"}));
+  EXPECT_EQ(rig.rec.seen, (Strings{"start rewardedVideo", "ready rewardedVideo", "ready video"}))
+      << "the network moved on at the video's end; only its finish waits";
+  EXPECT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Ready);
   ASSERT_TRUE(rig.t.world->loadScene(3));
   rig.t.frames(2);
   EXPECT_EQ(rig.rec.seen.back(), "finish rewardedVideo Finished");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;
@@ -58,7 +61,7 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
   ZarnelAdmob::s_ShowInterstitial(0.25f, [&] { ++runs; }, true);
   rig.seconds(0.5);
   ASSERT_TRUE(rig.state().interstitialActionPending);
-  rig.seconds(ZarnelAdmob::kInterstitialWatchdogSeconds - 1.0);
+  rig.seconds(ZarnelAdmob::kAdWatchdogSeconds - 1.0);
   EXPECT_EQ(runs, 0) << "a long ad is waited for";
   rig.seconds(1.0);
   EXPECT_EQ(runs, 1);
@@ -76,6 +79,59 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
 INSTANTIATE_TEST_SUITE_P(Networks, MediatorWatchdog,
                          ::testing::Values(StuckCase{QvAdMode::AdmobOnly, "admob closed event lost"},
                                            StuckCase{QvAdMode::VexaAdOnly, "second network finish lost"}));
+
+struct StuckRewardCase {
+  const char* name;
+  QvAdMode mode;
+  engine::SimulatedAdmob::RewardOutcome outcome;
+  bool paid;  // what the callback hears at the watchdog
+};
+
+void PrintTo(const StuckRewardCase& c, std::ostream* os) { *os << c.name; }
+
+class MediatorRewardedWatchdog : public ::testing::TestWithParam<StuckRewardCase> {};
+
+// A rewarded video whose end is held back is answered once at the watchdog with the reward the
+// game heard before; the end that arrives later pays nothing again, and videos show again.
+TEST_P(MediatorRewardedWatchdog, ARewardedVideoWhoseEndNeverComesIsAnsweredOnceAfterTheWatchdog) {
+  const StuckRewardCase& c = GetParam();
+  MediatorRig rig;
+  MediatorPeer::setMode(c.mode);
+  rig.admob.setRewardOutcome(c.outcome);
+  rig.start();
+  if (c.mode == QvAdMode::AdmobOnly) {
+    rig.admob.holdNextUntilSceneChange(MediatorRig::Ad::Rewarded, MediatorRig::Event::Closed);
+  } else {
+    rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
+  }
+  std::vector<bool> heard;
+  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { heard.push_back(earned); });
+  rig.seconds(ZarnelAdmob::kAdWatchdogSeconds - 1.0);
+  EXPECT_TRUE(heard.empty()) << "a long video is waited for";
+  rig.seconds(1.5);
+  EXPECT_EQ(heard, std::vector<bool>{c.paid});
+
+  rig.t.world->scenes().add(5, [](engine::World&) {});
+  rig.t.world->loadScene(5);
+  rig.seconds(2.0);
+  EXPECT_EQ(heard, std::vector<bool>{c.paid}) << "the late end answers nobody";
+  rig.seconds(ZarnelAdmob::kVideoReloadSeconds + 1.0);
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  int later = 0;
+  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++later; });
+  rig.seconds(5.0);
+  EXPECT_EQ(later, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, MediatorRewardedWatchdog,
+    ::testing::Values(
+        StuckRewardCase{"admob close held after the reward", QvAdMode::AdmobOnly,
+                        engine::SimulatedAdmob::RewardOutcome::Earn, true},
+        StuckRewardCase{"admob close held, closed early", QvAdMode::AdmobOnly,
+                        engine::SimulatedAdmob::RewardOutcome::CloseEarly, false},
+        StuckRewardCase{"second network finish held", QvAdMode::VexaAdOnly,
+                        engine::SimulatedAdmob::RewardOutcome::Earn, false}));
 
 // A second rewarded show while one is up gets the not-ready answer instead of a second video.
 TEST(MediatorRecovery, ARewardedRequestWhileAVideoIsUpIsNotReady) {

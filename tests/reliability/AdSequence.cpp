@@ -18,6 +18,8 @@
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/adsdk/AdSdks.h"
+#include "platform/adsdk/SimulatedAdmob.h"
+#include "platform/adsdk/SimulatedVexaAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/os/UtcClock.h"
@@ -48,6 +50,7 @@ struct Ledger {
   };
   struct Rewarded {
     int calls = 0;
+    double startedAt = -1.0;  // real clock when its video started; below 0 while none did
   };
   engine::World* world = nullptr;
   std::vector<Interstitial> interstitials;  // requests that carry an action
@@ -56,6 +59,9 @@ struct Ledger {
   int interstitialRequests = 0;
   int paidCallbacks = 0;
   long long paidCoins = 0;
+  // Real clock since when a network has had a full-screen ad on screen without a break; below 0
+  // while none is up.
+  double adUpSince = -1.0;
   std::vector<std::string> failures;
 
   int coins() const { return world->prefs().getInt(kCoins, kDefaultCoins); }
@@ -98,7 +104,8 @@ class WatchingMediator final : public ZarnelAdmob {
     ++l.rewardedRequests;
     const std::size_t id = l.rewarded.size();
     l.rewarded.push_back({});
-    return ZarnelAdmob::ShowRewardVideoIfReady([id, inner = std::move(closeCallback)](bool bSuccess) {
+    const double askedAt = world().realSeconds();
+    const bool started = ZarnelAdmob::ShowRewardVideoIfReady([id, inner = std::move(closeCallback)](bool bSuccess) {
       Ledger& l = *g_ledger;
       const int call = ++l.rewarded[id].calls;
       const int before = l.coins();
@@ -114,6 +121,37 @@ class WatchingMediator final : public ZarnelAdmob {
         l.paidCoins += paid;
       }
     });
+    if (started) l.rewarded[id].startedAt = askedAt;
+    return started;
+  }
+
+ protected:
+  // Watches the networks' screens every frame, so that one ad after another is not taken for one.
+  void onUpdate() override {
+    ZarnelAdmob::onUpdate();
+    Ledger& l = *g_ledger;
+    if (!fullScreenAdUp()) {
+      l.adUpSince = -1.0;
+    } else if (l.adUpSince < 0.0) {
+      l.adUpSince = world().realSeconds();
+    }
+  }
+
+ private:
+  bool fullScreenAdUp() const {
+    engine::AdSdks* sdks = engine::AdSdks::find(world());
+    if (!sdks) return false;
+    using State = engine::SimulatedAdmob::AdState;
+    if (const engine::SimulatedAdmob* admob = sdks->simulatedAdmob()) {
+      const engine::SimulatedAdmob::Description d = admob->describe();
+      if (d.interstitialState == State::Showing || d.rewardedState == State::Showing) return true;
+    }
+    if (const engine::SimulatedVexaAds* vexa = sdks->simulatedVexa()) {
+      for (auto p : vexa->describe().placements) {
+        if (p == engine::SimulatedVexaAds::PlacementState::Showing) return true;
+      }
+    }
+    return false;
   }
 };
 
@@ -274,6 +312,15 @@ void check(Ledger& ledger, const EarnedShows& earned, double now, const AdSequen
     if (r.runs > 1) ledger.fail(format("interstitial action %zu was handed back %d times", i, r.runs));
     if (settled && r.runs == 0 && !r.superseded && now > r.dueAt + options.watchdogSeconds) {
       ledger.fail(format("interstitial action %zu still waits %.1f s after its time", i, now - r.dueAt));
+    }
+  }
+  if (ledger.adUpSince >= 0.0 && now > ledger.adUpSince + options.watchdogSeconds) {
+    ledger.fail(format("a full-screen ad has been on screen for %.1f s", now - ledger.adUpSince));
+  }
+  for (std::size_t i = 0; i < ledger.rewarded.size(); ++i) {
+    const Ledger::Rewarded& r = ledger.rewarded[i];
+    if (settled && r.startedAt >= 0.0 && r.calls == 0 && now > r.startedAt + options.watchdogSeconds) {
+      ledger.fail(format("rewarded request %zu still unanswered %.1f s after its video started", i, now - r.startedAt));
     }
   }
 }

@@ -17,7 +17,7 @@ struct AdSequenceOptions {
   bool lostEnds = true;
   // How long past its scheduled time a screen may wait for its interstitial to end: the watchdog
   // after the show, and a few frames' slack.
-  float watchdogSeconds = ZarnelAdmob::kInterstitialWatchdogSeconds + 5.0f;
+  float watchdogSeconds = ZarnelAdmob::kAdWatchdogSeconds + 5.0f;
 };
 
 // The outcome of one sequence: what was tried and every broken rule, in words.
