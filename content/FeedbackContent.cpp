@@ -3,6 +3,7 @@
 #include "feedback/CSF_DebugLog.h"
 #include "feedback/CapScreen.h"
 #include "feedback/FloatingTxt.h"
+#include "feedback/PopUpRise.h"
 #include "feedback/bulletAction.h"
 #include "feedback/popTextManager.h"
 #include "platform/anim/AnimationController.h"
@@ -18,14 +19,18 @@ namespace content {
 namespace {
 constexpr float kPopUpSeconds = 1.0f;
 
+// Tall enough for the painter's large font, its bottom edge on the point it rises from.
 engine::GameObject& popUpText(engine::World& world) {
   engine::GameObject& o = world.createObject("popUpText");
-  o.addComponent<engine::RectPlacement>().size = {160.0f, 40.0f};
+  auto& placement = o.addComponent<engine::RectPlacement>();
+  placement.size = {240.0f, 56.0f};
+  placement.pivot = {0.5f, 0.0f};
   auto& text = o.addComponent<engine::Text>("+200");
   text.colour = {1.0f, 0.85f, 0.2f, 1.0f};
   auto& anim = o.addComponent<engine::AnimationController>();
   anim.addState("popUp", kPopUpSeconds, false);
   o.addComponent<hunt::FloatingTxt>(anim);
+  o.addComponent<hunt::PopUpRise>(anim, text, placement);
   return o;
 }
 

@@ -11,7 +11,7 @@ namespace content {
 inline constexpr const char* kPopUpTextTemplate = "popUpText";
 inline constexpr const char* kHomingBulletTemplate = "homingBullet";
 
-// The pop-up text ("+200", rising for 1 s) and the homing bullet (a trail and a tracer child,
+// The pop-up text ("+200", rising and fading over 1 s of game time) and the homing bullet (a trail and a tracer child,
 // switched off until a weapon launches it).
 void registerFeedbackTemplates(engine::World& world);
 

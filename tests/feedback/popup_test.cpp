@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/FeedbackContent.h"
 #include "feedback/FloatingTxt.h"
 #include "feedback/popTextManager.h"
 #include "platform/anim/AnimationController.h"
@@ -11,6 +12,9 @@
 #include "platform/os/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/RectPlacement.h"
+#include "platform/ui/WidgetPainter.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;
@@ -205,4 +209,81 @@ TEST(PopText, TheKillingHitOfACreatureShowsAPopUpThere) {
   EXPECT_NEAR(popUps[0]->transform().position().x, 400.0f, 1e-3f);
   EXPECT_FALSE(health.applyDamage(30.0f, nullptr, {0.0f, 0.0f, 10.0f}));  // already dead
   EXPECT_EQ(rig.popUps().size(), 1u);
+}
+
+namespace {
+// The level's pop-up as the player sees it: the content's "popUpText" template under a canvas
+// that fills a 1280 x 720 screen, painted by the widget painter, over a kill 10 m straight ahead
+// of the main camera (the crosshair's pixel, 640 x 360).
+struct DrawnPopUpRig {
+  engine::test::TestWorld t;
+  GameObject& painterObject = t.world->createObject("Painter");
+  GameObject& canvasObject = t.world->createObject("Canvas");
+  popTextManager* manager = nullptr;
+
+  DrawnPopUpRig() {
+    Screen::instance().setSize(1280, 720);
+    painterObject.addComponent<WidgetPainter>();
+    auto& fill = canvasObject.addComponent<RectPlacement>();
+    fill.anchorMin = {0.0f, 0.0f};
+    fill.anchorMax = {1.0f, 1.0f};
+    fill.size = {0.0f, 0.0f};
+    canvasObject.addComponent<Canvas>();
+    GameObject& camera = t.world->createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>();
+    content::registerFeedbackTemplates(*t.world);
+    manager = &t.world->createObject("popTextManager").addComponent<popTextManager>();
+    t.frames(1);
+  }
+  ~DrawnPopUpRig() { Screen::instance().reset(); }
+
+  // The "+200" the last GUI pass drew; null when none.
+  const GuiDrawn* drawn() const {
+    for (const GuiDrawn& d : t.world->service<Gui>().drawn()) {
+      if (d.kind == GuiDrawn::Kind::Text && d.text == "+200") return &d;
+    }
+    return nullptr;
+  }
+};
+}  // namespace
+
+TEST(PopText, TheLevelsPopUpRisesAboveTheHitAndFadesOverItsSecondOfGameTime) {
+  DrawnPopUpRig rig;
+  rig.manager->instantiatPopUp({0.0f, 0.0f, 10.0f});
+  constexpr float kCrosshairY = 360.0f;  // pixels from the top
+  struct Sample {
+    int frame;  // since the pop-up was made, at 60 a second
+    float bottom, opacity;
+  };
+  std::vector<Sample> samples;
+  int frame = 0;
+  for (int at : {1, 30, 54}) {  // about 0, 0.5 and 0.9 s
+    rig.t.frames(at - frame);
+    frame = at;
+    const GuiDrawn* d = rig.drawn();
+    ASSERT_NE(d, nullptr) << "frame " << at;
+    EXPECT_FLOAT_EQ(d->fontSize, Gui::kLargeFontSize) << "readable, at frame " << at;
+    EXPECT_NEAR(d->min.x + d->size.x * 0.5f, 640.0f, 1.0f) << "over the hit, at frame " << at;
+    samples.push_back({at, d->min.y + d->size.y, d->colour.a});
+  }
+  EXPECT_LT(samples[0].bottom, kCrosshairY - 40.0f) << "clear above the crosshair from the start";
+  EXPECT_GT(samples[0].opacity, 0.99f);
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    EXPECT_LT(samples[i].bottom, samples[i - 1].bottom - 10.0f) << "rising, at frame " << samples[i].frame;
+    EXPECT_LT(samples[i].opacity, samples[i - 1].opacity - 0.1f) << "fading, at frame " << samples[i].frame;
+  }
+  EXPECT_GT(samples.back().opacity, 0.0f);
+
+  // Paused, it holds where it is, as it is, and stays.
+  rig.t.world->setTimeScale(0.0f);
+  rig.t.frames(120);
+  const GuiDrawn* held = rig.drawn();
+  ASSERT_NE(held, nullptr);
+  EXPECT_FLOAT_EQ(held->min.y + held->size.y, samples.back().bottom);
+  EXPECT_FLOAT_EQ(held->colour.a, samples.back().opacity);
+
+  rig.t.world->setTimeScale(1.0f);
+  rig.t.frames(8);
+  EXPECT_EQ(rig.drawn(), nullptr) << "gone after its second";
 }
