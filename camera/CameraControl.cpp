@@ -71,17 +71,17 @@ Transform* CameraControl::pivot() const { return myTransform().parent(); }
 
 void CameraControl::setUp() {
   setUpDone_ = true;
-  // 1. Transforms.
+  // The main camera, and the lens whose near plane the view keeps out of walls.
   engine::Camera* main = engine::Camera::main(world());
   mainCamera_ = main ? &main->gameObject() : nullptr;
   engine::Camera* ownLens = gameObject().getComponent<engine::Camera>();
   lens_ = ownLens ? ownLens : main;
   GameObject* player = playerObj.get();
-  // 2. The core and its weapon object.
+  // The player's core, and through it the weapon object.
   core_ = player ? player->getComponent<engine::PlayerCore>() : nullptr;
   if (engine::PlayerCore* core = core_.get(); core && core->weaponObj) weaponObj = core->weaponObj;
   GameObject* weapons = weaponObj.get();
-  // 3. The kit units.
+  // The kit units on the aim pivot, the weapon object and the player.
   Transform* parent = pivot();
   GameObject* pivotObject = parent ? &parent->gameObject() : nullptr;
   look_ = pivotObject ? pivotObject->getComponent<engine::LookInput>() : nullptr;
@@ -91,11 +91,11 @@ void CameraControl::setUp() {
   anims_ = pivotObject ? pivotObject->getComponent<engine::ViewAnims>() : nullptr;
   arsenal_ = weapons ? weapons->getComponentInChildren<engine::PlayerArsenal>(true) : nullptr;
   input_ = player ? player->getComponent<engine::KitInput>() : nullptr;
-  // 4. Optional.
+  // Optional: a world shifter, whose re-centres the follow snaps to.
   shifter_ = player ? player->getComponent<engine::WorldShifter>() : nullptr;
-  // 5. The camera object's own animation.
+  // The camera object's own animation, which writes CameraAnglesAnim.
   animator_ = gameObject().getComponent<engine::AnimationController>();
-  // 6.
+  // Third person starts from the authored shoulder offset and no distance.
   offsetAmt = offset;
   currentDistance = 0.0f;
   zoomDistance = 0.0f;
@@ -138,35 +138,34 @@ void CameraControl::onUpdate() {
   const engine::FrameTime& time = world().time();
   const engine::Camera* lens = lens_.get();
   viewClearance = lens ? NearPlaneReach(lens->nearClipPlane, lens->fieldOfView, lens->aspect()) : 0.0f;
-  // 1. Guard: a paused view does not move, but the landing bookkeeping still runs.
+  // A paused view does not move, but the landing bookkeeping still runs.
   if (time.timeScale > 0.0f && time.deltaSeconds > 0.0f && time.smoothDeltaSeconds > 0.0f && time.now > 0.0f) {
-    // 2.
     weapon_ = arsenal_->currentWeapon();
-    // 3, 4.
+    // The scoped-weapon rule runs even where third person is not allowed: it only ever leaves it.
     if (allowThirdPerson) toggleInput();
     scopedWeaponRule();
-    // 5. Angle-animation reset.
+    // An angle animation that has played out leaves no offset behind.
     if (engine::AnimationController* animator = animator_.get(); animator && animator->currentStateNormalizedTime() > 0.99f) {
       CameraAnglesAnim = math::kZero;
     }
-    // 6, 7, 8, 9, 10.
     followPoint();
     if (thirdPersonActive) {
-      orbitPlacement();  // 11
+      orbitPlacement();
     } else {
-      firstPerson();  // 12
+      firstPerson();
     }
   }
-  landingDip();  // 13
+  landingDip();
 }
 
 void CameraControl::followPoint() {
   const engine::FrameTime& time = world().time();
   Transform& player = *playerObjTransform();
   engine::PlayerWalker& walker = *walker_;
-  // 6.
+  // The follow point: in first person it takes the walker's lean sideways.
   targetPos = thirdPersonActive ? player.position() : player.position() + player.right() * walker.leanPos;
-  // 7.
+  // The follow lag: none right after a world re-centre or a scripted move; short while the player
+  // rides anything but its normal parent.
   float smoothing;
   engine::WorldShifter* shifter = shifter_.get();
   if (shifter && time.now < shifter->lastShiftTime + 0.1f * time.timeScale) {
@@ -184,13 +183,13 @@ void CameraControl::followPoint() {
     smoothing = lerpSpeedAmt;
   }
   tempLerpPos = math::smoothDamp(tempLerpPos, targetPos, dampVel, smoothing, math::kInfinity, time.smoothDeltaSeconds);
-  // 8.
+  // The eye height eases between stances.
   dampOrg = math::smoothDamp(dampOrg, walker.eyeHeight(), dampVelocity, walker.eyeHeightSmoothTime, math::kInfinity,
                              time.smoothDeltaSeconds);
-  // 9.
+  // The third-person stance offset: up while crouch-walking, down lying prone.
   stancePos = walker.crouched && walker.moving ? 0.5f * offsetAmt.y : walker.prone ? -0.7f * offsetAmt.y : 0.0f;
   stancePosAmt = math::lerp(stancePosAmt, stancePos, time.deltaSeconds * 4.0f);
-  // 10.
+  // The base of the view: the feet in third person, the bobbing eye in first.
   if (thirdPersonActive) {
     camPos = tempLerpPos + player.up() * stancePosAmt;
   } else {
@@ -205,19 +204,19 @@ void CameraControl::firstPerson() {
   const engine::FrameTime& time = world().time();
   engine::PlayerWalker& walker = *walker_;
   engine::AimSights& sights = *sights_;
-  // 12.1.
+  // The first frame back from third person restores the first-person view.
   if (tpState) leaveThirdPerson();
-  // 12.2.
+  // Both the aim pivot and the camera sit at the eye.
   if (Transform* aim = pivot()) aim->setPosition(camPos);
   myTransform().setPosition(camPos);
   look_->thirdPerson = false;
-  // 12.3.
+  // Roll levels out fast while the level settles, then at the sights' rate.
   if (time.levelAge < 1.0f) {
     returnSpeedAmt = 32.0f;
   } else {
     returnSpeedAmt = viewUnderwater ? sights.rollReturnSpeedSwim : sights.rollReturnSpeed;
   }
-  // 12.4.
+  // Strafe and look roll: slow motion rolls more, the more time slows.
   if (walker.sprintActive) {
     rollAmt = sights.sprintStrafeRoll;
     lookRollAmt = (1.0f - time.timeScale) * -1000.0f * sights.slowMotionLookRoll;
@@ -231,12 +230,12 @@ void CameraControl::firstPerson() {
       lookRollAmt = -100.0f * sights.lookRoll;
     }
   }
-  // 12.5.
+  // Level out, then add this frame's angle offsets on top.
   float dt = time.deltaSeconds;
   myTransform().setLocalRotation(math::slerp(myTransform().localRotation(), math::identity(), dt * returnSpeedAmt));
-  // 12.6.
+  // The angle offsets scale with the frame time, 75 per second.
   deltaAmt = math::clamp01(dt) * 75.0f;
-  // 12.7. Pitch takes the y channels and yaw the x channels of the animation and bob amounts.
+  // Pitch takes the y channels and yaw the x channels of the animation and bob amounts.
   Transform* cameraTransform = mainCameraTransform();
   Vec3 angles = cameraTransform ? cameraTransform->localEulerAngles() : myTransform().localEulerAngles();
   const Vec3 a = anims_->camAngleAnim;
@@ -255,7 +254,7 @@ void CameraControl::landingDip() {
   const engine::FrameTime& time = world().time();
   const engine::PlayerWalker& walker = *walker_;
   float now = time.now;
-  // 13.1.
+  // A landing registers once the walker is grounded again after a fall or jump.
   if (walker.fallingDistance < kGroundedFall && !walker.jumping) {
     if (!landState) {
       landStartTime = now;
@@ -264,7 +263,7 @@ void CameraControl::landingDip() {
   } else if (landState && landStartTime + landTime < now) {
     landState = false;
   }
-  // 13.2.
+  // The dip sinks for the first half of landTime and rises for the second.
   if (now < landStartTime + landTime) {
     float d = std::min(0.1f, time.deltaSeconds);
     if (now > landStartTime + 0.5f * landTime) {
@@ -275,7 +274,7 @@ void CameraControl::landingDip() {
   } else {
     landValue = 0.0f;
   }
-  // 13.3, 13.4.
+  // The weapon takes less of the dip while aiming, and none right after a scripted move.
   gunDown = landValue * (core_->zoomed() ? 0.1f : 0.3f);
   sights_->gunDown = now > movingTime + kScriptedMoveWindow ? gunDown : 0.0f;
 }
@@ -362,7 +361,7 @@ void CameraControl::orbitPlacement() {
   engine::PlayerWalker& walker = *walker_;
   engine::PlayerCore& core = *core_;
   engine::WeaponSway& sway = *sway_;
-  // 1. Entering.
+  // Entering: the orbit starts where the aim pivot looks, just behind the shoulder, and eases out.
   if (!tpState) {
     look.lastMovedTime = now;
     if (aim) {
@@ -375,27 +374,28 @@ void CameraControl::orbitPlacement() {
     sway.setEnabled(false);
     tpState = true;
   }
-  // 2.
+  // The weapon faces where the camera looks.
   if (GameObject* weapons = weaponObj.get()) weapons->transform().setRotation(myTransform().rotation());
   look.thirdPerson = true;
-  // 3.
+  // The orbit's angles come from the look input: pitch within the orbit's limits, yaw only wrapped.
   horizontal = look.inputYaw;
   vertical = look.inputPitch + look.recoilPitch;
   vertical = ClampAngle(vertical, verticalMin, verticalMax);
   horizontal = ClampAngle(horizontal, -360.0f, 360.0f);
-  // 4, 5, 6.
+  // The distance eases towards the zoom and the rotation towards the angles; slow motion does not
+  // slow the rotation.
   smoothedDistance = math::lerp(smoothedDistance, zoomDistance, smoothDt * 9.0f);
   targetPos2 = camPos + player.up() * offsetAmt.y * 1.25f;
   Vec3 shoulder = camPos + player.up() * offsetAmt.y;
   camRotation = math::slerp(camRotation, math::fromEuler(-vertical, horizontal, 0.0f), smoothDt * 0.35f * 60.0f / time.timeScale);
-  // 7. Near zero the sideways term would blow up: keep the last direction.
+  // The direction holds the shoulder offset sideways at any distance; near zero the sideways term
+  // would blow up, so the last direction is kept.
   if (std::fabs(smoothedDistance) >= kMinPlacementDistance) {
     direction = math::rotate(camRotation, Vec3(-offsetAmt.x / smoothedDistance, 0.0f, -1.0f));
     lastDirection_ = direction;
   } else {
     direction = lastDirection_;
   }
-  // 8. Distance.
   if (tpSwitching) {
     // The height eases towards the eye that first person will show (camPos already carries the
     // stance offset), so the view does not jump when the blend ends; the wall correction holds
@@ -413,6 +413,8 @@ void CameraControl::orbitPlacement() {
       tpSwitching = false;
     }
   } else {
+    // Walls pull the camera in at once and let it ease back out; the zoom follows aiming and, while
+    // the toggle is held, the wheel.
     targetDistance = AdjustLineOfSight(shoulder, direction);
     currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
                                                                        0.15f, math::kInfinity, time.deltaSeconds));
@@ -437,7 +439,8 @@ void CameraControl::orbitPlacement() {
       }
     }
   }
-  // 9. Orbit decision.
+  // The camera orbits on its own while the toggle is held or while the player does nothing at all;
+  // otherwise the aim pivot carries the orbit and the player's aim turns with it.
   const engine::KitInput& in = *input_;
   engine::WeaponUnit* weapon = weapon_.get();
   bool idle = in.moveX == 0.0f && in.moveY == 0.0f && !in.fireHold && !in.grenadeHold && !in.meleePress &&
@@ -446,7 +449,6 @@ void CameraControl::orbitPlacement() {
   bool orbiting = rotating || idle;
   Transform* placed;
   if (orbiting) {
-    // 10.
     if (angleState) {
       if (aim) aim->setRotation(myTransform().rotation());
       angleState = false;
@@ -461,7 +463,6 @@ void CameraControl::orbitPlacement() {
     myTransform().setRotation(camRotation);
     placed = &myTransform();
   } else {
-    // 11.
     if (!angleState) {
       if (rotated) {
         if (aim) look.inputYaw = aim->eulerAngles().y;
@@ -475,10 +476,10 @@ void CameraControl::orbitPlacement() {
     if (aim) aim->setRotation(camRotation);
     placed = aim ? aim : &myTransform();
   }
-  // 12. Never in front of the shoulder point.
+  // Never in front of the shoulder point.
   float distance = std::max(0.0f, currentDistance + smoothedDistance);
   placed->setPosition(camPos + direction * distance + player.up() * offsetAmt.y);
-  // 13.
+  // Standing still, the sights carry no walking offsets.
   if (!walker.moving) {
     sights_->sideOffset = 0.0f;
     sights_->raiseOffset = 0.0f;
@@ -488,14 +489,12 @@ void CameraControl::orbitPlacement() {
 void CameraControl::leaveThirdPerson() {
   engine::LookInput& look = *look_;
   Transform* aim = pivot();
-  // 1.
+  // The look input is restarted on the orbit's last angles, so the view looks on where it looked.
   look.lastMovedTime = world().time().now;
   look.setEnabled(false);
-  // 2.
   Quat rotation = math::fromEuler(-vertical, horizontal, 0.0f);
   if (aim) aim->setRotation(rotation);
   myTransform().setRotation(aim ? aim->rotation() : rotation);
-  // 3.
   look.setEnabled(true);
   look.inputYaw = horizontal;
   look.inputPitch = vertical;
@@ -505,12 +504,11 @@ void CameraControl::leaveThirdPerson() {
   look.yawRotation = math::identity();
   look.pitchRotation = math::identity();
   look.baseRotation = math::identity();
-  // 4.
+  // The weapon sways again, from rest.
   engine::WeaponSway& sway = *sway_;
   sway.setEnabled(true);
   sway.localRaise = 0.0f;
   sway.localSide = 0.0f;
-  // 5.
   tpState = false;
 }
 

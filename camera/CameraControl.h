@@ -29,7 +29,8 @@ namespace hunt {
 // Set-up runs once, at creation (or, when playerObj is only set after creation, at start); a
 // reference it needs that is missing leaves the camera idle with one warning naming them all.
 // The kit's player units must be created before this component so that it reads this frame's
-// values. The frame step allocates nothing and casts at most one sphere.
+// values. The frame step allocates nothing; in third person it casts one sphere (two in a frame
+// where the wide one cannot start clear of the ground).
 class CameraControl : public engine::CameraControlBase {
  public:
   // ---- Settings (playerObj, camSmoothSpeed and the shared state are on the base) ----
