@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "camera/OrbitStages.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,8 +34,6 @@ namespace math = engine::math;
 namespace {
 constexpr float kScriptedMoveWindow = 0.75f;  // seconds the follow snaps after a scripted move
 constexpr float kGroundedFall = 1.25f;        // metres of fall still counted as standing
-constexpr float kMinPlacementDistance = 0.01f;  // metres; below it the orbit keeps its last direction
-constexpr float kStartContact = 1e-3f;  // metres; a cast hit this close to its origin started in contact
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 }  // namespace
 
@@ -329,126 +328,126 @@ void CameraControl::scopedWeaponRule() {
 float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
   float length = math::magnitude(dir);
   if (clipMask == 0 || length < math::kEpsilon) return 0.0f;
-  // The cast covers the wanted distance and the one in use, whichever is longer. The correction is
-  // measured against the distance in use (not the wanted one), so that while the camera eases out
-  // it never lands in front of the shoulder point; the placement moves `length` metres per unit of
-  // distance along dir, so the hit is measured in those units too. Settled, used == zoomDistance.
+  // The placement moves `length` metres per unit of distance along dir, so the hit is measured in
+  // those units too. Settled, the distance in use equals zoomDistance.
   float used = std::max(0.0f, smoothedDistance);
-  float reach = std::max(zoomDistance, used) * length;
-  // The sphere travels the camera's own line and is as wide as the lens's near plane, so that no
-  // corner of it reaches into what the cast found free.
-  float radius = std::max(sphereSizeTpCol, viewClearance);
+  float reach = orbit::castReach(zoomDistance, used, length);
+  float radius = orbit::castRadius(sphereSizeTpCol, viewClearance);
   engine::Physics& physics = world().physics();
   engine::RaycastHit hit;
   bool blocked = physics.sphereCast(target, radius, dir, reach, clipMask, hit);
-  if (blocked && hit.distance <= kStartContact && radius > sphereSizeTpCol) {
+  if (blocked && orbit::startedInContact(hit.distance) && radius > sphereSizeTpCol) {
     // That width does not fit even at the shoulder (lying prone, hugging a wall), and a cast that
     // starts in contact would pull the camera into the head: cast the narrow sphere from above the
-    // shoulder instead, which clears the ground in every stance.
+    // shoulder instead.
     blocked = physics.sphereCast(targetPos2, sphereSizeTpCol, dir, reach, clipMask, hit);
   }
   if (!blocked) return 0.0f;
-  return std::min(0.0f, hit.distance / length - used + rayTestPadding);
+  return orbit::correctionFromHit(hit.distance, length, used, rayTestPadding);
 }
 
 void CameraControl::orbitPlacement() {
   const engine::FrameTime& time = world().time();
-  float now = time.now;
   float smoothDt = time.smoothDeltaSeconds;
   Transform& player = *playerObjTransform();
-  Transform* aim = pivot();
   engine::LookInput& look = *look_;
-  engine::PlayerWalker& walker = *walker_;
-  engine::PlayerCore& core = *core_;
-  engine::WeaponSway& sway = *sway_;
-  // Entering: the orbit starts where the aim pivot looks, just behind the shoulder, and eases out.
-  if (!tpState) {
-    look.lastMovedTime = now;
-    if (aim) {
-      look.inputYaw = aim->eulerAngles().y;
-      camRotation = aim->rotation();
-    }
-    currentDistance = 0.0f;
-    smoothedDistance = walker.sprintActive ? tpModeSwitchZoomDist - 0.35f : tpModeSwitchZoomDist - 0.2f;
-    zoomDistance = maxZoom * 0.65f;
-    sway.setEnabled(false);
-    tpState = true;
-  }
+  if (!tpState) enterThirdPerson();
   // The weapon faces where the camera looks.
   if (GameObject* weapons = weaponObj.get()) weapons->transform().setRotation(myTransform().rotation());
   look.thirdPerson = true;
-  // The orbit's angles come from the look input: pitch within the orbit's limits, yaw only wrapped.
-  horizontal = look.inputYaw;
-  vertical = look.inputPitch + look.recoilPitch;
-  vertical = ClampAngle(vertical, verticalMin, verticalMax);
-  horizontal = ClampAngle(horizontal, -360.0f, 360.0f);
-  // The distance eases towards the zoom and the rotation towards the angles; slow motion does not
-  // slow the rotation.
-  smoothedDistance = math::lerp(smoothedDistance, zoomDistance, smoothDt * 9.0f);
-  targetPos2 = camPos + player.up() * offsetAmt.y * 1.25f;
-  Vec3 shoulder = camPos + player.up() * offsetAmt.y;
-  camRotation = math::slerp(camRotation, math::fromEuler(-vertical, horizontal, 0.0f), smoothDt * 0.35f * 60.0f / time.timeScale);
-  // The direction holds the shoulder offset sideways at any distance; near zero the sideways term
-  // would blow up, so the last direction is kept.
-  if (std::fabs(smoothedDistance) >= kMinPlacementDistance) {
-    direction = math::rotate(camRotation, Vec3(-offsetAmt.x / smoothedDistance, 0.0f, -1.0f));
-    lastDirection_ = direction;
-  } else {
-    direction = lastDirection_;
-  }
+
+  orbit::Angles angles = orbit::anglesFromLook(look.inputYaw, look.inputPitch, look.recoilPitch, verticalMin, verticalMax);
+  vertical = angles.vertical;
+  horizontal = angles.horizontal;
+  smoothedDistance = orbit::easeDistance(smoothedDistance, zoomDistance, smoothDt);
+  orbit::PivotPoints points = orbit::pivotPoints(camPos, player.up(), offsetAmt.y);
+  targetPos2 = points.raised;
+  camRotation = orbit::easeRotation(camRotation, angles, smoothDt, time.timeScale);
+  direction = orbit::directionTowardsCamera(camRotation, offsetAmt.x, smoothedDistance, lastDirection_);
+  lastDirection_ = direction;
   if (tpSwitching) {
-    // The height eases towards the eye that first person will show (camPos already carries the
-    // stance offset), so the view does not jump when the blend ends; the wall correction holds
-    // all the way in.
-    offsetAmt.x = math::lerp(offsetAmt.x, 0.0f, smoothDt * 6.0f);
-    offsetAmt.y = math::lerp(offsetAmt.y, dampOrg - stancePosAmt, smoothDt * 6.0f);
-    zoomDistance = tpModeSwitchZoomDist;
-    targetDistance = AdjustLineOfSight(shoulder, direction);
-    currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
-                                                                       0.075f, math::kInfinity, time.deltaSeconds));
-    if (smoothedDistance < tpModeSwitchZoomDist + 0.2f) {
-      smoothedDistance = targetDistance = currentDistance = zoomDistance = 0.0f;
-      if (engine::PlayerFigure* figure = playerFigure.get()) figure->lastFpSwitchTime = now;
-      thirdPersonActive = false;
-      tpSwitching = false;
-    }
+    blendBack(points.shoulder);
   } else {
-    // Walls pull the camera in at once and let it ease back out; the zoom follows aiming and, while
-    // the toggle is held, the wheel.
-    targetDistance = AdjustLineOfSight(shoulder, direction);
-    currentDistance = std::min(targetDistance + 0.5f, math::smoothDamp(currentDistance, targetDistance, distanceVelocity,
-                                                                       0.15f, math::kInfinity, time.deltaSeconds));
-    offsetAmt = engine::Vec2(math::lerp(offsetAmt.x, offset.x, smoothDt * 6.0f), math::lerp(offsetAmt.y, offset.y, smoothDt * 6.0f));
-    engine::WeaponUnit* weapon = weapon_.get();
-    if (core.zoomed()) {
-      if (!zoomState) {
-        previousZoomDist = zoomDistance;
-        zoomState = true;
-      }
-      if (weapon && now > arsenal_->lastSwitchTime + weapon->readyTime && weapon->meleeSwingDelay == 0.0f) {
-        zoomDistance = minZoom;
-      }
-    } else {
-      if (zoomState) {
-        zoomDistance = previousZoomDist;
-        zoomState = false;
-      }
-      if (rotating) {
-        float wheel = world().service<engine::Input>().getAxis(engine::Input::kScrollWheel);
-        zoomDistance = math::clamp(zoomDistance + wheel * -5.0f, minZoom, maxZoom);
-      }
-    }
+    holdDistance(points.shoulder);
   }
-  // The camera orbits on its own while the toggle is held or while the player does nothing at all;
-  // otherwise the aim pivot carries the orbit and the player's aim turns with it.
-  const engine::KitInput& in = *input_;
+  Transform& placed = orbitOrCarryAim();
+  placed.setPosition(orbit::placement(camPos, direction, currentDistance, smoothedDistance, player.up(), offsetAmt.y));
+  // Standing still, the sights carry no walking offsets.
+  if (!walker_->moving) {
+    sights_->sideOffset = 0.0f;
+    sights_->raiseOffset = 0.0f;
+  }
+}
+
+void CameraControl::enterThirdPerson() {
+  engine::LookInput& look = *look_;
+  // The orbit starts where the aim pivot looks, just behind the shoulder, and eases out.
+  look.lastMovedTime = world().time().now;
+  if (Transform* aim = pivot()) {
+    look.inputYaw = aim->eulerAngles().y;
+    camRotation = aim->rotation();
+  }
+  currentDistance = 0.0f;
+  smoothedDistance = walker_->sprintActive ? tpModeSwitchZoomDist - 0.35f : tpModeSwitchZoomDist - 0.2f;
+  zoomDistance = maxZoom * 0.65f;
+  sway_->setEnabled(false);
+  tpState = true;
+}
+
+void CameraControl::holdDistance(Vec3 shoulder) {
+  const engine::FrameTime& time = world().time();
+  // Walls pull the camera in at once and let it ease back out.
+  targetDistance = AdjustLineOfSight(shoulder, direction);
+  currentDistance = orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.15f, time.deltaSeconds);
+  offsetAmt = orbit::easeOffset(offsetAmt, offset, time.smoothDeltaSeconds);
   engine::WeaponUnit* weapon = weapon_.get();
-  bool idle = in.moveX == 0.0f && in.moveY == 0.0f && !in.fireHold && !in.grenadeHold && !in.meleePress &&
-              (!weapon || weapon->releaseTime + 0.1f <= now) && !arsenal_->offhandThrowActive && !constantLooking &&
-              !core.zoomed();
-  bool orbiting = rotating || idle;
-  Transform* placed;
-  if (orbiting) {
+  orbit::ZoomInput input;
+  input.aiming = core_->zoomed();
+  input.weaponReady = weapon && time.now > arsenal_->lastSwitchTime + weapon->readyTime && weapon->meleeSwingDelay == 0.0f;
+  input.rotating = rotating;
+  if (rotating) input.wheel = world().service<engine::Input>().getAxis(engine::Input::kScrollWheel);
+  orbit::Zoom zoom = orbit::zoomFromInput({zoomDistance, previousZoomDist, zoomState}, input, minZoom, maxZoom);
+  zoomDistance = zoom.distance;
+  previousZoomDist = zoom.saved;
+  zoomState = zoom.holding;
+}
+
+void CameraControl::blendBack(Vec3 shoulder) {
+  const engine::FrameTime& time = world().time();
+  // The height eases towards the eye that first person will show (camPos already carries the
+  // stance offset), so the view does not jump when the blend ends; the wall correction holds all
+  // the way in.
+  offsetAmt = orbit::easeOffset(offsetAmt, engine::Vec2(0.0f, dampOrg - stancePosAmt), time.smoothDeltaSeconds);
+  zoomDistance = tpModeSwitchZoomDist;
+  targetDistance = AdjustLineOfSight(shoulder, direction);
+  currentDistance = orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.075f, time.deltaSeconds);
+  if (orbit::blendBackDone(smoothedDistance, tpModeSwitchZoomDist)) {
+    smoothedDistance = targetDistance = currentDistance = zoomDistance = 0.0f;
+    if (engine::PlayerFigure* figure = playerFigure.get()) figure->lastFpSwitchTime = time.now;
+    thirdPersonActive = false;
+    tpSwitching = false;
+  }
+}
+
+Transform& CameraControl::orbitOrCarryAim() {
+  const engine::KitInput& in = *input_;
+  engine::LookInput& look = *look_;
+  Transform* aim = pivot();
+  float now = world().time().now;
+  engine::WeaponUnit* weapon = weapon_.get();
+  orbit::Activity activity;
+  activity.rotating = rotating;
+  activity.moveX = in.moveX;
+  activity.moveY = in.moveY;
+  activity.fireHeld = in.fireHold;
+  activity.grenadeHeld = in.grenadeHold;
+  activity.meleePressed = in.meleePress;
+  activity.weaponJustReleased = weapon && !(weapon->releaseTime + 0.1f <= now);
+  activity.offhandThrow = arsenal_->offhandThrowActive;
+  activity.constantLooking = constantLooking;
+  activity.aiming = core_->zoomed();
+  if (orbit::orbitsOnItsOwn(activity)) {
+    // Only the camera takes the orbit's rotation, so the player's aim does not turn.
     if (angleState) {
       if (aim) aim->setRotation(myTransform().rotation());
       angleState = false;
@@ -461,29 +460,21 @@ void CameraControl::orbitPlacement() {
     }
     look.idleOrbit = true;
     myTransform().setRotation(camRotation);
-    placed = &myTransform();
-  } else {
-    if (!angleState) {
-      if (rotated) {
-        if (aim) look.inputYaw = aim->eulerAngles().y;
-        rotated = false;
-      }
-      if (aim) myTransform().setPositionAndRotation(aim->position(), aim->rotation());
-      angleState = true;
+    return myTransform();
+  }
+  // The aim pivot carries the orbit; after an orbit of its own the player faces where it ended.
+  if (!angleState) {
+    if (rotated) {
+      if (aim) look.inputYaw = aim->eulerAngles().y;
+      rotated = false;
     }
-    idleRotating = false;
-    look.idleOrbit = false;
-    if (aim) aim->setRotation(camRotation);
-    placed = aim ? aim : &myTransform();
+    if (aim) myTransform().setPositionAndRotation(aim->position(), aim->rotation());
+    angleState = true;
   }
-  // Never in front of the shoulder point.
-  float distance = std::max(0.0f, currentDistance + smoothedDistance);
-  placed->setPosition(camPos + direction * distance + player.up() * offsetAmt.y);
-  // Standing still, the sights carry no walking offsets.
-  if (!walker.moving) {
-    sights_->sideOffset = 0.0f;
-    sights_->raiseOffset = 0.0f;
-  }
+  idleRotating = false;
+  look.idleOrbit = false;
+  if (aim) aim->setRotation(camRotation);
+  return aim ? *aim : myTransform();
 }
 
 void CameraControl::leaveThirdPerson() {

@@ -122,6 +122,10 @@ class CameraControl : public engine::CameraControlBase {
   void toggleInput();
   void scopedWeaponRule();
   void orbitPlacement();
+  void enterThirdPerson();
+  void holdDistance(engine::Vec3 shoulder);  // walls and zoom in third person
+  void blendBack(engine::Vec3 shoulder);     // on the way back to first person
+  engine::Transform& orbitOrCarryAim();      // the object the orbit places
   void leaveThirdPerson();
   float AdjustLineOfSight(engine::Vec3 target, engine::Vec3 dir);
 
