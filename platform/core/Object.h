@@ -41,8 +41,10 @@ class Handle {
     }
   }
   Handle(T& target) : Handle(&target) {}  // NOLINT(google-explicit-constructor)
+  // Names the same slot and generation, so that a dead handle stays dead (never empty) as a base.
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Handle(const Handle<U>& other) : Handle(other.get()) {}  // NOLINT(google-explicit-constructor)
+  Handle(const Handle<U>& other)  // NOLINT(google-explicit-constructor)
+      : slot_(other.slot_), generation_(other.generation_) {}
 
   T* get() const {
     static_assert(std::is_base_of_v<Object, T>, "Handle<T> needs a scene object or component type");
@@ -53,12 +55,20 @@ class Handle {
   explicit operator bool() const { return get() != nullptr; }
   void reset() { *this = Handle(); }
 
+  // The same target, alive now: the same slot and generation while that object lives. An empty
+  // handle equals only an empty one, and a dead one equals none, not even a copy of itself: two
+  // targets both gone are not one target.
   friend bool operator==(const Handle& a, const Handle& b) {
-    return a.get() == b.get();
+    if (a.slot_ == kNoSlot || b.slot_ == kNoSlot) return a.slot_ == b.slot_;
+    return a.slot_ == b.slot_ && a.generation_ == b.generation_ && a.get() != nullptr;
   }
+  // What the handle reads as now against a pointer: a dead handle reads as null.
   friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
  private:
+  template <class>
+  friend class Handle;
+
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   std::uint32_t slot_ = kNoSlot;
   std::uint32_t generation_ = 0;

@@ -156,6 +156,46 @@ TEST(ObjectModel, DestructionIsDeferredAndHandlesEmptyAfterwards) {
   EXPECT_TRUE(Handle<GameObject>(fresh));
 }
 
+TEST(ObjectModel, HandlesAreEqualOnlyForOneLiveTargetOrBothEmpty) {
+  TestWorld t;
+  GameObject& first = t.world->createObject("first");
+  GameObject& second = t.world->createObject("second");
+  auto& marker = first.addComponent<DerivedMarker>();
+  Handle<GameObject> live(first), liveCopy(first), other(second), deadA(first), deadB(second);
+  Handle<DerivedMarker> deadMarker(marker);
+  Handle<GameObject> empty, alsoEmpty(nullptr);
+  EXPECT_TRUE(live == liveCopy);
+  EXPECT_FALSE(live == other);
+  EXPECT_FALSE(live == empty);
+  EXPECT_TRUE(empty == alsoEmpty);
+
+  t.world->destroy(first);
+  t.world->destroy(second);
+  t.frames(1);
+  GameObject& fresh = t.world->createObject("fresh");  // may take a freed slot
+  const struct {
+    const char* name;
+    Handle<GameObject> a, b;
+    bool equal;
+  } cases[] = {
+      {"two dead handles", deadA, deadB, false},
+      {"a dead handle and its copy", deadA, deadA, false},
+      {"dead and empty", deadA, empty, false},
+      {"empty and dead", empty, deadB, false},
+      {"dead and the object now in its slot", deadA, Handle<GameObject>(fresh), false},
+      {"both empty", empty, alsoEmpty, true},
+      {"live and live", Handle<GameObject>(fresh), Handle<GameObject>(fresh), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.name;
+  // Seen as its base, a dead handle is still dead, not empty.
+  Handle<Marker> asBase = deadMarker;
+  EXPECT_FALSE(asBase == Handle<Marker>()) << "a dead handle as its base";
+  EXPECT_FALSE(asBase);
+  // Against a pointer a handle compares what it reads as now: a dead one reads as null.
+  EXPECT_TRUE(deadA == nullptr);
+  EXPECT_TRUE(Handle<GameObject>(fresh) == &fresh);
+}
+
 TEST(ObjectModel, DestroyingOneComponentLeavesTheObject) {
   TestWorld t;
   GameObject& o = t.world->createObject("o");
