@@ -22,12 +22,6 @@ void raiseProgress(engine::PrefsStore& prefs, int nextLevel) {
   if (nextLevel > prefs.getInt(key, 0)) prefs.setInt(key, nextLevel);
 }
 
-int saturatingAdd(int a, int b) {
-  long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 int coins(const engine::PrefsStore& prefs) { return prefs.getInt(kCoinsKey, kStartingCoins); }
 
 void addCoins(engine::PrefsStore& prefs, int amount) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/Math.h"
+
 namespace engine {
 class PrefsStore;
 }
@@ -22,8 +24,8 @@ const char* progressKeyFor(int level);
 // Opens `nextLevel` in its mode's key when it is beyond what is stored; never lowers a key.
 void raiseProgress(engine::PrefsStore& prefs, int nextLevel);
 
-// a + b, held at the ends of the int range: stored values may be anything a hand edit wrote.
-int saturatingAdd(int a, int b);
+// Stored values may be anything a hand edit wrote: sums of them saturate.
+using engine::math::saturatingAdd;
 
 int coins(const engine::PrefsStore& prefs);
 void addCoins(engine::PrefsStore& prefs, int amount);

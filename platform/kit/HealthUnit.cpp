@@ -118,8 +118,9 @@ void HealthUnit::die() {
     }
     if (NpcAttackUnit* attack = gameObject().getComponent<NpcAttackUnit>()) attack->setEnabled(false);
     if (agent) agent->setEnabled(false);
-    if (killCounter) *killCounter += 1;
-    if (scoreCounter) *scoreCounter += scorePerKill;
+    // The counters are the run's, and a hand-edited save may have set them anywhere.
+    if (killCounter) *killCounter = math::saturatingAdd(*killCounter, 1);
+    if (scoreCounter) *scoreCounter = math::saturatingAdd(*scoreCounter, scorePerKill);
     return;
   }
   if (agent) agent->stop();

@@ -45,6 +45,12 @@ float wrap360(double degrees) {
 
 }  // namespace
 
+int saturatingAdd(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // ---- Scalars -------------------------------------------------------------------------------
 
 float inverseLerp(float a, float b, float value) {

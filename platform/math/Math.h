@@ -41,6 +41,10 @@ inline float clamp01(float value) { return clamp(value, 0.0f, 1.0f); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
 
+// a + b, held at the ends of the int range: counters and stored values may be anything a hand
+// edit wrote.
+int saturatingAdd(int a, int b);
+
 // Where value sits between a and b, clamped to 0..1; 0 when a == b.
 float inverseLerp(float a, float b, float value);
 

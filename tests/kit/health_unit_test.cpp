@@ -90,6 +90,27 @@ TEST(HealthUnitBody, ScorePerKillDefaultsTo200AndOverkillCountsOnce) {
   EXPECT_EQ(cr.score, 1200);
 }
 
+TEST(HealthUnitBody, CountersNearTheirLimitsSaturateAsTheStoredCoinsDo) {
+  const struct {
+    int score, scorePerKill, scoreAfter;
+    int kills, killsAfter;
+  } cases[] = {
+      {std::numeric_limits<int>::max() - 50, 200, std::numeric_limits<int>::max(),
+       std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+      {std::numeric_limits<int>::min() + 10, -200, std::numeric_limits<int>::min(), 0, 1},
+      {1000, 200, 1200, 3, 4},
+  };
+  for (const auto& c : cases) {
+    Creature cr(3);
+    cr.score = c.score;
+    cr.kills = c.kills;
+    cr.health.scorePerKill = c.scorePerKill;
+    EXPECT_TRUE(cr.health.applyDamage(100.0f, nullptr));
+    EXPECT_EQ(cr.score, c.scoreAfter) << "from " << c.score;
+    EXPECT_EQ(cr.kills, c.killsAfter) << "from " << c.kills;
+  }
+}
+
 TEST(HealthUnitBody, NullCountersAreSafe) {
   Creature cr(3);
   cr.health.killCounter = nullptr;
