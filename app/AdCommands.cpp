@@ -1,9 +1,9 @@
 #include "app/AdCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "app/ConsoleNumbers.h"
 #include "ads/ZarnelAdmob.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "platform/adsdk/AdSdks.h"
@@ -21,31 +21,13 @@ Json describeRetry(const hunt::ZarnelAdmob::Retry& r) {
   return {{"error", r.error}, {"lastTime", r.lastTime}, {"failedCount", r.failedCount}};
 }
 
-std::optional<float> parseSeconds(std::string_view text) {
-  double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value) ||
-      value < 0.0 || value > 3600.0) {
-    return std::nullopt;
-  }
-  return static_cast<float>(value);
-}
-
 std::optional<bool> parseSwitch(std::string_view text) {
   if (text == "on") return true;
   if (text == "off") return false;
   return std::nullopt;
 }
 
-std::optional<int> parseCount(std::string_view text, int most) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > most) {
-    return std::nullopt;
-  }
-  return value;
-}
-
+constexpr double kMostAdSeconds = 3600.0;
 constexpr int kMostRepeats = 100;
 constexpr int kMostLoadFailures = 1000000;
 
@@ -63,9 +45,9 @@ std::optional<bool> applySharedFault(Network& network, const std::vector<std::st
     return true;
   }
   if (f.size() == 2 && f[0] == "fail-loads") {
-    std::optional<int> n = parseCount(f[1], kMostLoadFailures);
+    std::optional<long long> n = readWhole(f[1], 0, kMostLoadFailures);
     if (!n) return false;
-    network.failNextLoads(*n);
+    network.failNextLoads(static_cast<int>(*n));
     return true;
   }
   return std::nullopt;
@@ -84,9 +66,10 @@ bool applyAdmobFault(engine::SimulatedAdmob& admob, const std::vector<std::strin
   std::optional<Admob::Event> event = Admob::eventNamed(f[2]);
   if (!ad || !event) return false;
   if (f[0] == "repeat" && f.size() <= 4) {
-    std::optional<int> n = f.size() == 4 ? parseCount(f[3], kMostRepeats) : std::optional<int>(1);
-    if (!n || *n < 1) return false;
-    admob.repeatNext(*ad, *event, *n);
+    std::optional<long long> n =
+        f.size() == 4 ? readWhole(f[3], 1, kMostRepeats) : std::optional<long long>(1);
+    if (!n) return false;
+    admob.repeatNext(*ad, *event, static_cast<int>(*n));
     return true;
   }
   if (f.size() != 3) return false;
@@ -113,9 +96,10 @@ bool applyVexaFault(engine::SimulatedVexaAds& vexa, const std::vector<std::strin
   std::optional<Vexa::Event> event = Vexa::eventNamed(f[1]);
   if (!event) return false;
   if (f[0] == "repeat" && f.size() <= 3) {
-    std::optional<int> n = f.size() == 3 ? parseCount(f[2], kMostRepeats) : std::optional<int>(1);
-    if (!n || *n < 1) return false;
-    vexa.repeatNext(*event, *n);
+    std::optional<long long> n =
+        f.size() == 3 ? readWhole(f[2], 1, kMostRepeats) : std::optional<long long>(1);
+    if (!n) return false;
+    vexa.repeatNext(*event, static_cast<int>(*n));
     return true;
   }
   if (f.size() != 2) return false;
@@ -246,7 +230,7 @@ bool applyAdsCommand(engine::World& world, const std::vector<std::string_view>& 
     return true;
   }
   if (network && w[1] == "load-seconds") {
-    std::optional<float> s = parseSeconds(w[2]);
+    std::optional<float> s = readFloat(w[2], 0.0, kMostAdSeconds);
     if (!s) return false;
     if (w[0] == "admob") {
       admob->setLoadSeconds(*s);
@@ -263,19 +247,19 @@ bool applyAdsCommand(engine::World& world, const std::vector<std::string_view>& 
   }
   const bool admobSeconds = w.size() == 3 && w[0] == "admob";
   if ((w.size() == 2 && w[0] == "interstitial-seconds") || (admobSeconds && w[1] == "interstitial-seconds")) {
-    std::optional<float> s = parseSeconds(w.back());
+    std::optional<float> s = readFloat(w.back(), 0.0, kMostAdSeconds);
     if (!s) return false;
     admob->setInterstitialSeconds(*s);
     return true;
   }
   if (admobSeconds && w[1] == "rewarded-seconds") {
-    std::optional<float> s = parseSeconds(w[2]);
+    std::optional<float> s = readFloat(w[2], 0.0, kMostAdSeconds);
     if (!s) return false;
     admob->setRewardedSeconds(*s);
     return true;
   }
   if (w.size() == 3 && w[0] == "vexa" && w[1] == "show-seconds") {
-    std::optional<float> s = parseSeconds(w[2]);
+    std::optional<float> s = readFloat(w[2], 0.0, kMostAdSeconds);
     if (!s) return false;
     vexa->setShowSeconds(*s);
     return true;

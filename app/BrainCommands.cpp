@@ -1,10 +1,11 @@
 #include "app/BrainCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "app/ConsoleNumbers.h"
+#include "content/LevelGround.h"
 #include "creatures/AI.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/audio/AudioSystem.h"
@@ -31,14 +32,19 @@ using hunt::AI;
 
 constexpr std::size_t kRecentSounds = 16;
 
-std::optional<double> number(std::string_view text) {
-  double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+// The bounds of what the creature commands take (the README's console table states them).
+constexpr double kMostCoordinate = 100000.0;  // metres either way, far beyond any level's ground
+constexpr double kMostSpeed = 100.0;          // metres per second
+constexpr double kMostRange = 10000.0;        // metres
+constexpr double kMostHeight = 100.0;         // metres
+constexpr double kMostHitPoints = 1000000.0;
+constexpr double kMostDamage = 1e9;  // within int when rounded, as a damage call takes it
+constexpr long long kMostFaction = 1000;
+constexpr long long kMostWaypoint = 100000;
+
+// What a creature stands on: the level's terrain and houses, never another creature's body.
+constexpr engine::LayerMask kGroundMask =
+    engine::layerBit(content::kTerrainLayer) | engine::layerBit(content::kHousesLayer);
 
 std::optional<bool> flag(std::string_view text) {
   if (text == "1" || text == "true" || text == "on") return true;
@@ -59,26 +65,33 @@ AI* findCreature(engine::World& world, std::string_view name) {
   return nullptr;
 }
 
-// Where a creature placed at (x, z) stands: on whatever solid ground is below, else at height 0.
-engine::Vec3 groundPoint(engine::World& world, float x, float z) {
+// The ground under (x, z), if there is any.
+std::optional<engine::Vec3> groundUnder(engine::World& world, float x, float z) {
   engine::RaycastHit hit;
   constexpr float kFrom = 500.0f;
-  if (world.physics().raycast({x, kFrom, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kFrom, hit)) return hit.point;
-  return {x, 0.0f, z};
+  if (!world.physics().raycast({x, kFrom, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kFrom, kGroundMask, hit)) {
+    return std::nullopt;
+  }
+  return hit.point;
+}
+
+// Where a creature sent to (x, z) heads: the ground there, else height 0.
+engine::Vec3 groundPoint(engine::World& world, float x, float z) {
+  return groundUnder(world, x, z).value_or(engine::Vec3{x, 0.0f, z});
+}
+
+// X and Z of a point on the level, in metres.
+std::optional<engine::Vec2> readPoint(std::string_view x, std::string_view z, std::string& problem) {
+  std::optional<double> px = readNumber(x, -kMostCoordinate, kMostCoordinate, &problem, "X");
+  std::optional<double> pz =
+      px ? readNumber(z, -kMostCoordinate, kMostCoordinate, &problem, "Z") : std::nullopt;
+  if (!px || !pz) return std::nullopt;
+  return engine::Vec2{static_cast<float>(*px), static_cast<float>(*pz)};
 }
 
 // One FIELD=VALUE (or FIELD VALUE) setting on a brain.
-bool setField(engine::World& world, AI& brain, std::string_view field, std::string_view value, std::string& problem) {
-  std::optional<double> n = number(value);
-  std::optional<bool> b = flag(value);
-  auto needNumber = [&]() {
-    if (!n) problem = std::string(field) + " takes a number";
-    return n.has_value();
-  };
-  auto needFlag = [&]() {
-    if (!b) problem = std::string(field) + " takes on or off";
-    return b.has_value();
-  };
+bool setField(engine::World& world, AI& brain, std::string_view field, std::string_view value,
+              std::string& problem) {
   struct FlagField {
     const char* name;
     bool AI::*member;
@@ -93,7 +106,11 @@ bool setField(engine::World& world, AI& brain, std::string_view field, std::stri
   };
   for (const FlagField& f : flags) {
     if (field == f.name) {
-      if (!needFlag()) return false;
+      std::optional<bool> b = flag(value);
+      if (!b) {
+        problem = std::string(field) + " takes on or off";
+        return false;
+      }
       brain.*(f.member) = *b;
       return true;
     }
@@ -101,39 +118,45 @@ bool setField(engine::World& world, AI& brain, std::string_view field, std::stri
   struct NumberField {
     const char* name;
     float AI::*member;
+    double least, most;
   };
   static const NumberField numbers[] = {
-      {"randomSpawnChance", &AI::randomSpawnChance}, {"runSpeed", &AI::runSpeed},
-      {"walkSpeed", &AI::walkSpeed},                 {"shootRange", &AI::shootRange},
-      {"attackRange", &AI::attackRange},             {"listenRange", &AI::listenRange},
-      {"eyeHeight", &AI::eyeHeight},                 {"pickNextDestDist", &AI::pickNextDestDist},
-      {"shootAngle", &AI::shootAngle},               {"sneakRangeMod", &AI::sneakRangeMod},
-      {"tauntChance", &AI::tauntChance},
+      {"randomSpawnChance", &AI::randomSpawnChance, 0.0, 1.0},
+      {"runSpeed", &AI::runSpeed, 0.0, kMostSpeed},
+      {"walkSpeed", &AI::walkSpeed, 0.0, kMostSpeed},
+      {"shootRange", &AI::shootRange, 0.0, kMostRange},
+      {"attackRange", &AI::attackRange, 0.0, kMostRange},
+      {"listenRange", &AI::listenRange, 0.0, kMostRange},
+      {"eyeHeight", &AI::eyeHeight, 0.0, kMostHeight},
+      {"pickNextDestDist", &AI::pickNextDestDist, 0.0, kMostRange},
+      {"shootAngle", &AI::shootAngle, 0.0, 180.0},  // degrees
+      {"sneakRangeMod", &AI::sneakRangeMod, 0.0, 10.0},
+      {"tauntChance", &AI::tauntChance, 0.0, 1.0},
   };
   for (const NumberField& f : numbers) {
     if (field == f.name) {
-      if (!needNumber()) return false;
+      std::optional<double> n = readNumber(value, f.least, f.most, &problem, field);
+      if (!n) return false;
       brain.*(f.member) = static_cast<float>(*n);
       return true;
     }
   }
-  if (field == "faction") {
-    if (!needNumber()) return false;
-    brain.factionNum = static_cast<int>(*n);
-    return true;
-  }
-  if (field == "firstWaypoint") {
-    if (!needNumber()) return false;
-    brain.firstWaypoint = static_cast<int>(*n);
+  if (field == "faction" || field == "firstWaypoint") {
+    const bool faction = field == "faction";
+    std::optional<long long> n = readWhole(value, 0, faction ? kMostFaction : kMostWaypoint, &problem, field);
+    if (!n) return false;
+    (faction ? brain.factionNum : brain.firstWaypoint) = static_cast<int>(*n);
     return true;
   }
   if (field == "yaw") {
-    if (!needNumber()) return false;
+    std::optional<double> n = readNumber(value, -360.0, 360.0, &problem, field);
+    if (!n) return false;
     brain.transform().setEulerAngles({0.0f, static_cast<float>(*n), 0.0f});
     return true;
   }
   if (field == "hp") {
-    if (!needNumber()) return false;
+    std::optional<double> n = readNumber(value, 0.0, kMostHitPoints, &problem, field);
+    if (!n) return false;
     if (engine::HealthUnit* health = brain.gameObject().getComponent<engine::HealthUnit>()) {
       health->hitPoints = static_cast<float>(*n);
     }
@@ -154,10 +177,16 @@ bool setField(engine::World& world, AI& brain, std::string_view field, std::stri
 }
 
 bool spawn(engine::World& world, const std::vector<std::string_view>& words, std::string& problem, Json& answer) {
-  std::optional<double> x = words.size() >= 5 ? number(words[3]) : std::nullopt;
-  std::optional<double> z = words.size() >= 5 ? number(words[4]) : std::nullopt;
-  if (!x || !z) {
+  if (words.size() < 5) {
     problem = "usage: spawn TEMPLATE NAME X Z [FIELD=VALUE ...]";
+    return false;
+  }
+  std::optional<engine::Vec2> at = readPoint(words[3], words[4], problem);
+  if (!at) return false;
+  // The ground is looked for before anything is made, so that a refusal leaves the scene as it was.
+  std::optional<engine::Vec3> ground = groundUnder(world, at->x, at->y);
+  if (!ground) {
+    problem = "no ground under " + std::string(words[3]) + " " + std::string(words[4]);
     return false;
   }
   if (!world.templates().has(words[1])) {
@@ -173,7 +202,7 @@ bool spawn(engine::World& world, const std::vector<std::string_view>& words, std
   }
   object->setActive(false);
   object->setName(std::string(words[2]));
-  object->transform().setPosition(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)));
+  object->transform().setPosition(*ground);
   for (std::size_t i = 5; i < words.size(); ++i) {
     std::size_t eq = words[i].find('=');
     if (eq == std::string_view::npos ||
@@ -185,8 +214,9 @@ bool spawn(engine::World& world, const std::vector<std::string_view>& words, std
   }
   object->setActive(true);
   engine::NavAgent* agent = brain->agent.get();
-  answer = {{"name", object->name()}, {"position", vec(object->transform().position())},
-            {"onMesh", agent && agent->isOnNavMesh()}};
+  const bool onMesh = agent && agent->isOnNavMesh();
+  answer = {{"name", object->name()}, {"position", vec(object->transform().position())}, {"onMesh", onMesh}};
+  if (!onMesh) answer["warning"] = "the ground there is off the navigation mesh: the creature stands still";
   return true;
 }
 
@@ -206,21 +236,14 @@ bool creature(engine::World& world, const std::vector<std::string_view>& words, 
   answer = {{"name", std::string(words[1])}, {"did", std::string(verb)}};
   if (verb == "set" && words.size() == 5) return setField(world, *brain, words[3], words[4], problem);
   if (verb == "goto" && words.size() == 6 && (words[5] == "run" || words[5] == "walk")) {
-    std::optional<double> x = number(words[3]);
-    std::optional<double> z = number(words[4]);
-    if (!x || !z) {
-      problem = kUsage;
-      return false;
-    }
-    brain->GoToPosition(groundPoint(world, static_cast<float>(*x), static_cast<float>(*z)), words[5] == "run");
+    std::optional<engine::Vec2> at = readPoint(words[3], words[4], problem);
+    if (!at) return false;
+    brain->GoToPosition(groundPoint(world, at->x, at->y), words[5] == "run");
     return true;
   }
   if (verb == "faction" && words.size() == 4) {
-    std::optional<double> n = number(words[3]);
-    if (!n) {
-      problem = kUsage;
-      return false;
-    }
+    std::optional<long long> n = readWhole(words[3], 0, kMostFaction, &problem, "faction");
+    if (!n) return false;
     brain->ChangeFaction(static_cast<int>(*n));
     return true;
   }
@@ -233,9 +256,9 @@ bool creature(engine::World& world, const std::vector<std::string_view>& words, 
     return true;
   }
   if (verb == "hit" && words.size() == 4) {
-    std::optional<double> damage = number(words[3]);
+    std::optional<double> damage = readNumber(words[3], 0.0, kMostDamage);
     engine::HealthUnit* health = brain->gameObject().getComponent<engine::HealthUnit>();
-    if (!damage || *damage <= 0.0 || *damage > 1e9 || !health) {
+    if (!damage || *damage <= 0.0 || !health) {
       problem = health ? "usage: creature NAME hit DAMAGE (a number > 0)" : "the creature has no hit points";
       return false;
     }
@@ -326,20 +349,19 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
     return true;
   }
   if (command == "roster") {
-    std::optional<double> x = words.size() == 4 && words[1] == "order" ? number(words[2]) : std::nullopt;
-    std::optional<double> z = words.size() == 4 ? number(words[3]) : std::nullopt;
-    engine::GameObject* manager = world.find("NPC Manager");
-    engine::NpcRoster* roster = manager ? manager->getComponent<engine::NpcRoster>() : nullptr;
-    if (!x || !z) {
+    if (words.size() != 4 || words[1] != "order") {
       problem = "usage: roster order X Z";
       return false;
     }
+    std::optional<engine::Vec2> at = readPoint(words[2], words[3], problem);
+    if (!at) return false;
+    engine::GameObject* manager = world.find("NPC Manager");
+    engine::NpcRoster* roster = manager ? manager->getComponent<engine::NpcRoster>() : nullptr;
     if (!roster) {
       problem = "this scene has no \"NPC Manager\" roster";
       return false;
     }
-    // value_or: GCC's optimiser cannot see the check above and warns of an unset optional.
-    engine::Vec3 point = groundPoint(world, static_cast<float>(x.value_or(0.0)), static_cast<float>(z.value_or(0.0)));
+    engine::Vec3 point = groundPoint(world, at->x, at->y);
     roster->MoveOrder(point);
     answer = {{"ordered", vec(point)}};
     return true;

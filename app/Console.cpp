@@ -2,13 +2,13 @@
 
 #include <signal.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "app/AdCommands.h"
 #include "app/BrainCommands.h"
+#include "app/ConsoleNumbers.h"
 #include "app/CreatureCommands.h"
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
@@ -29,23 +29,10 @@ namespace app {
 namespace {
 using Json = nlohmann::ordered_json;
 
+constexpr long long kMostKills = 1000000;
+constexpr double kMostDamage = 1e9;  // hit points, within int when rounded
+
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
-
-std::optional<long long> parseInteger(std::string_view text) {
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> parseNumber(std::string_view text) {
-  double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
 }  // namespace
 
 std::string_view Console::Line::restAfter(std::size_t count) const {
@@ -104,8 +91,9 @@ void Console::execute(std::string_view text) {
 }
 
 void Console::wait(const Line& line) {
-  std::optional<double> seconds = line.words.size() == 2 ? parseNumber(line.words[1]) : std::nullopt;
-  if (!seconds || *seconds < 0.0 || *seconds > kMaxWaitSeconds) {
+  std::optional<double> seconds =
+      line.words.size() == 2 ? readNumber(line.words[1], 0.0, kMaxWaitSeconds) : std::nullopt;
+  if (!seconds) {
     return events_.error("wait", "usage: wait SECONDS (a number from 0 to 86400)");
   }
   std::uint64_t ran = runner_.runFor(*seconds);
@@ -113,8 +101,9 @@ void Console::wait(const Line& line) {
 }
 
 void Console::frames(const Line& line) {
-  std::optional<long long> count = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
-  if (!count || *count < 0 || *count > kMaxFrames) {
+  std::optional<long long> count =
+      line.words.size() == 2 ? readWhole(line.words[1], 0, kMaxFrames) : std::nullopt;
+  if (!count) {
     return events_.error("frames", "usage: frames N (a whole number from 0 to 10000000)");
   }
   std::uint64_t ran = runner_.runFrames(static_cast<std::uint64_t>(*count));
@@ -125,8 +114,8 @@ void Console::press(const Line& line) {
   if (line.words.size() < 2 || line.words.size() > 3) return events_.error("press", "usage: press NAME [INDEX]");
   std::size_t index = 0;
   if (line.words.size() == 3) {
-    std::optional<long long> n = parseInteger(line.words[2]);
-    if (!n || *n < 0) return events_.error("press", "INDEX must be a whole number >= 0");
+    std::optional<long long> n = readWhole(line.words[2], 0, std::numeric_limits<long long>::max());
+    if (!n) return events_.error("press", "INDEX must be a whole number >= 0");
     index = static_cast<std::size_t>(*n);
   }
   std::string problem;
@@ -174,14 +163,16 @@ void Console::prefsSet(const Line& line) {
   std::string_view value = line.restAfter(4);
   engine::PrefsStore& store = world_.prefs();
   if (type == "int") {
-    std::optional<long long> n = parseInteger(value);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+    std::optional<long long> n =
+        readWhole(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n) {
       return events_.error("prefs set", "the value of an int must be a whole number that fits in 32 bits");
     }
     store.setInt(key, static_cast<int>(*n));
   } else if (type == "float") {
-    std::optional<double> x = parseNumber(value);
-    if (!x || std::fabs(*x) > std::numeric_limits<float>::max()) {
+    std::optional<double> x =
+        readNumber(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    if (!x) {
       return events_.error("prefs set", "the value of a float must be a finite number");
     }
     store.setFloat(key, static_cast<float>(*x));
@@ -194,8 +185,9 @@ void Console::prefsSet(const Line& line) {
 }
 
 void Console::prefsDieAfter(const Line& line) {
-  std::optional<long long> steps = line.words.size() == 3 ? parseInteger(line.words[2]) : std::nullopt;
-  if (!steps || *steps < 1 || *steps > kMaxDieAfterSteps) {
+  std::optional<long long> steps =
+      line.words.size() == 3 ? readWhole(line.words[2], 1, kMaxDieAfterSteps) : std::nullopt;
+  if (!steps) {
     return events_.error("prefs die-after", "usage: prefs die-after STEPS (a whole number from 1 to 1000000)");
   }
   // The kill suite's way to stop the game between the rows of a batch: no handler runs, as with
@@ -223,8 +215,9 @@ void Console::quit(const Line& line) {
 }
 
 void Console::play(const Line& line) {
-  std::optional<long long> level = line.words.size() == 2 ? parseInteger(line.words[1]) : std::nullopt;
-  if (!level || *level < 0 || *level > hunt::progress::kLevelCount) {
+  std::optional<long long> level =
+      line.words.size() == 2 ? readWhole(line.words[1], 0, hunt::progress::kLevelCount) : std::nullopt;
+  if (!level) {
     return events_.error("play", "usage: play LEVEL (a whole number from 0 to 30; 0 is the empty arena)");
   }
   playLevel(world_, static_cast<int>(*level));
@@ -232,10 +225,10 @@ void Console::play(const Line& line) {
 }
 
 void Console::kill(const Line& line) {
-  std::optional<long long> count = line.words.size() == 1 ? 1LL
-                                   : line.words.size() == 2 ? parseInteger(line.words[1])
+  std::optional<long long> count = line.words.size() == 1   ? 1LL
+                                   : line.words.size() == 2 ? readWhole(line.words[1], 1, kMostKills)
                                                             : std::nullopt;
-  if (!count || *count < 1 || *count > 1000000) return events_.error("kill", "usage: kill [N] (N >= 1)");
+  if (!count) return events_.error("kill", "usage: kill [N] (N >= 1)");
   std::string problem;
   std::optional<int> killed = killCreatures(world_, static_cast<int>(*count), problem);
   if (!killed) return events_.error("kill", problem);
@@ -277,10 +270,13 @@ void Console::key(const Line& line) {
 }
 
 void Console::click(const Line& line) {
-  std::optional<double> x = line.words.size() == 3 ? parseNumber(line.words[1]) : std::nullopt;
-  std::optional<double> y = line.words.size() == 3 ? parseNumber(line.words[2]) : std::nullopt;
   const engine::Screen& screen = engine::Screen::instance();
-  if (!x || !y || *x < 0.0 || *y < 0.0 || *x >= screen.width() || *y >= screen.height()) {
+  std::optional<double> x =
+      line.words.size() == 3 ? readNumber(line.words[1], 0.0, screen.width()) : std::nullopt;
+  std::optional<double> y =
+      line.words.size() == 3 ? readNumber(line.words[2], 0.0, screen.height()) : std::nullopt;
+  // The far edges are past the last pixel.
+  if (!x || !y || *x >= screen.width() || *y >= screen.height()) {
     return events_.error("click", "usage: click X Y (a pixel of the window, from its top-left corner)");
   }
   if (!clicker_) return events_.error("click", "there is no window to click in (headless)");
@@ -299,15 +295,17 @@ void Console::creatures(const Line& line) {
 
 void Console::time(const Line& line) {
   if (line.words.size() == 3 && line.words[1] == "scale") {
-    std::optional<double> scale = parseNumber(line.words[2]);
-    if (!scale || *scale < 0.0 || *scale > 100.0) return events_.error("time", "usage: time scale S (0 to 100)");
+    std::optional<double> scale = readNumber(line.words[2], 0.0, 100.0);
+    if (!scale) return events_.error("time", "usage: time scale S (0 to 100)");
     world_.setTimeScale(static_cast<float>(*scale));
     return events_.answer("time", {{"timeScale", *scale}});
   }
-  std::optional<double> seconds =
-      line.words.size() == 3 && line.words[1] == "utc-offset" ? parseNumber(line.words[2]) : std::nullopt;
   // A century either way is more than any device clock change.
-  if (!seconds || std::fabs(*seconds) > 100.0 * 366 * 86400) {
+  constexpr double kMostOffset = 100.0 * 366 * 86400;
+  std::optional<double> seconds = line.words.size() == 3 && line.words[1] == "utc-offset"
+                                      ? readNumber(line.words[2], -kMostOffset, kMostOffset)
+                                      : std::nullopt;
+  if (!seconds) {
     return events_.error("time", "usage: time utc-offset SECONDS | time scale S");
   }
   setUtcOffset(*seconds);
@@ -315,8 +313,9 @@ void Console::time(const Line& line) {
 }
 
 void Console::hurt(const Line& line) {
-  std::optional<double> amount = line.words.size() == 2 ? parseNumber(line.words[1]) : std::nullopt;
-  if (!amount || *amount <= 0.0 || *amount > 1e9) return events_.error("hurt", "usage: hurt AMOUNT (a number > 0)");
+  std::optional<double> amount =
+      line.words.size() == 2 ? readNumber(line.words[1], 0.0, kMostDamage) : std::nullopt;
+  if (!amount || *amount <= 0.0) return events_.error("hurt", "usage: hurt AMOUNT (a number > 0)");
   std::string problem;
   if (!hurtPlayer(world_, static_cast<float>(*amount), problem)) return events_.error("hurt", problem);
   events_.answer("hurt", {{"amount", *amount}});

@@ -1,9 +1,9 @@
 #include "app/FeedbackCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "app/ConsoleNumbers.h"
 #include "app/EventStream.h"
 #include "feedback/CSF_DebugLog.h"
 #include "feedback/CapScreen.h"
@@ -23,15 +23,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kMaxCoordinate = 1.0e6;  // metres; far beyond any level
 constexpr double kMaxSpeed = 1.0e5;       // units per second
-
-std::optional<double> number(std::string_view text) {
-  double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 Json point(engine::Vec3 p) { return Json::array({p.x, p.y, p.z}); }
 }  // namespace
@@ -79,8 +70,8 @@ bool showPopUp(engine::World& world, const std::vector<std::string_view>& words,
   }
   engine::Vec3 at;
   for (int i = 0; i < 3; ++i) {
-    std::optional<double> v = number(words[static_cast<std::size_t>(i)]);
-    if (!v || std::fabs(*v) > kMaxCoordinate) {
+    std::optional<double> v = readNumber(words[static_cast<std::size_t>(i)], -kMaxCoordinate, kMaxCoordinate);
+    if (!v) {
       problem = "usage: popup X Y Z (numbers within 1e6)";
       return false;
     }
@@ -104,8 +95,8 @@ bool launchHoming(engine::World& world, const std::vector<std::string_view>& wor
   }
   std::optional<double> speed;
   if (words.size() == 2) {
-    speed = number(words[1]);
-    if (!speed || *speed < 0.0 || *speed > kMaxSpeed) {
+    speed = readNumber(words[1], 0.0, kMaxSpeed);
+    if (!speed) {
       problem = "SPEED must be a number from 0 to 100000";
       return false;
     }

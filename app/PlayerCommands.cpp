@@ -1,9 +1,10 @@
 #include "app/PlayerCommands.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "app/ConsoleNumbers.h"
 #include "camera/CameraControl.h"
 #include "content/LevelGround.h"
 #include "platform/core/World.h"
@@ -26,14 +27,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::optional<float> number(std::string_view text) {
-  float value = 0.0f;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+constexpr double kMostCoordinate = 1e5;  // metres
 
 Json vec(engine::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 Json vec(engine::Vec2 v) { return Json::array({v.x, v.y}); }
@@ -188,7 +182,7 @@ bool inputCommand(engine::World& world, const std::vector<std::string_view>& wor
   if (words.size() < 3) return problem = usage, false;
   std::string_view kind = words[1];
   if (kind == "scroll" && words.size() == 3) {
-    std::optional<float> delta = number(words[2]);
+    std::optional<float> delta = readFloat(words[2]);
     if (!delta) return problem = usage, false;
     input.addAxisDelta(engine::Input::kScrollWheel, *delta);
     answer = {{"scroll", *delta}};
@@ -198,7 +192,7 @@ bool inputCommand(engine::World& world, const std::vector<std::string_view>& wor
   std::string name = join(words, 2, words.size() - 1);
   std::string_view last = words.back();
   if (kind == "axis") {
-    std::optional<float> value = number(last);
+    std::optional<float> value = readFloat(last);
     if (!value) return problem = usage, false;
     if (!input.setAxis(name, *value)) return problem = "no axis named '" + name + "'", false;
     answer = {{"axis", name}, {"value", *value}};
@@ -225,8 +219,10 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
   }
   std::string_view what = words[1];
   if ((what == "place" || what == "teleport") && words.size() == 5) {
-    std::optional<float> x = number(words[2]), y = number(words[3]), z = number(words[4]);
-    if (!x || !y || !z || std::fabs(*x) > 1e5f || std::fabs(*y) > 1e5f || std::fabs(*z) > 1e5f) {
+    std::optional<float> x = readFloat(words[2], -kMostCoordinate, kMostCoordinate);
+    std::optional<float> y = readFloat(words[3], -kMostCoordinate, kMostCoordinate);
+    std::optional<float> z = readFloat(words[4], -kMostCoordinate, kMostCoordinate);
+    if (!x || !y || !z) {
       return problem = usage, false;
     }
     engine::Vec3 to{*x, *y, *z};
@@ -248,8 +244,8 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
   if (words.size() != 3) return problem = usage, false;
   std::string_view value = words[2];
   if (what == "lean") {
-    std::optional<float> amount = number(value);
-    if (!amount || *amount < -1.0f || *amount > 1.0f) return problem = "usage: player lean A (-1 to 1)", false;
+    std::optional<float> amount = readFloat(value, -1.0, 1.0);
+    if (!amount) return problem = "usage: player lean A (-1 to 1)", false;
     world.service<engine::Input>().setAxis("Lean", *amount);
     answer = {{"lean", *amount}};
     return true;
@@ -295,14 +291,15 @@ bool colliderCommand(engine::World& world, const std::vector<std::string_view>& 
   if ((words.size() != 9 && words.size() != 10) || words[1] != "box") return problem = usage, false;
   float v[6];
   for (int i = 0; i < 6; ++i) {
-    std::optional<float> n = number(words[3 + static_cast<std::size_t>(i)]);
-    if (!n || std::fabs(*n) > 1e5f || (i >= 3 && *n <= 0.0f)) return problem = usage, false;
+    std::optional<float> n =
+        readFloat(words[3 + static_cast<std::size_t>(i)], -kMostCoordinate, kMostCoordinate);
+    if (!n || (i >= 3 && *n <= 0.0f)) return problem = usage, false;
     v[i] = *n;
   }
   int layer = content::kHousesLayer;  // what the third-person camera collides with
   if (words.size() == 10) {
-    std::optional<float> n = number(words[9]);
-    if (!n || *n < 0.0f || *n > 31.0f || std::floor(*n) != *n) return problem = "LAYER must be a whole number 0 to 31", false;
+    std::optional<float> n = readFloat(words[9], 0.0, 31.0);
+    if (!n || std::floor(*n) != *n) return problem = "LAYER must be a whole number 0 to 31", false;
     layer = static_cast<int>(*n);
   }
   engine::GameObject& wall = world.createObject(std::string(words[2]));
@@ -327,7 +324,9 @@ bool weaponCommand(engine::World& world, const std::vector<std::string_view>& wo
   if (!arsenal) return problem = "no weapons in this scene", false;
   if (words.size() != 3) return problem = usage, false;
   if (words[1] == "select") {
-    std::optional<float> slot = number(words[2]);
+    // A slot typed as 2.0 is slot 2; the int bounds keep the conversion defined.
+    std::optional<double> slot =
+        readNumber(words[2], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (!slot || std::floor(*slot) != *slot || !arsenal->select(static_cast<int>(*slot))) {
       return problem = "slot " + std::string(words[2]) + " holds no carried weapon", false;
     }

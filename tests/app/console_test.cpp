@@ -1056,3 +1056,89 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
     EXPECT_GT(core->hitsTaken(), bitten) << "bitten on meanwhile";
   }
 }
+
+namespace {
+// The named creature's entry in the level's state, or null.
+Json creatureNamed(const Json& state, const char* name) {
+  for (const Json& c : state["creatures"]) {
+    if (c["name"] == name) return c;
+  }
+  return Json();
+}
+}  // namespace
+
+TEST(ConsoleLevel, CreatureNumbersOutsideTheirStatedBoundsAreRefusedWithTheReason) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.console->execute("frames 10");
+  rig.take();
+  const struct {
+    const char* line;
+    const char* reason;  // part of the error
+  } refused[] = {
+      {"spawn Raptor A 41 33 runSpeed=-1", "runSpeed takes a number from 0 to 100"},
+      {"spawn Raptor A 41 33 runSpeed=1e39", "runSpeed"},
+      {"spawn Raptor A 41 33 walkSpeed=nan", "walkSpeed"},
+      {"spawn Raptor A 41 33 listenRange=-3", "listenRange"},
+      {"spawn Raptor A 41 33 attackRange=inf", "attackRange"},
+      {"spawn Raptor A 41 33 randomSpawnChance=1.5", "randomSpawnChance"},
+      {"spawn Raptor A 41 33 hp=-5", "hp"},
+      {"spawn Raptor A 41 33 hp=1e39", "hp takes a number from 0 to 1000000"},
+      {"spawn Raptor A 41 33 firstWaypoint=-2147483648", "firstWaypoint takes a whole number"},
+      {"spawn Raptor A 41 33 faction=1e30", "faction takes a whole number from 0 to 1000"},
+      {"spawn Raptor A 41 33 faction=2.5", "faction"},
+      {"spawn Raptor A 41 33 yaw=1e39", "yaw"},
+      {"spawn Raptor A 1e300 33", "X takes a number"},
+      {"spawn Raptor A 41 -1e39", "Z takes a number"},
+      {"spawn Raptor A 900 900", "no ground under 900 900"},
+  };
+  for (const auto& r : refused) {
+    Json answer = rig.run(r.line);
+    EXPECT_EQ(answer["ok"], false) << r.line;
+    EXPECT_NE(answer.value("error", "").find(r.reason), std::string::npos) << r.line << ": " << answer.dump();
+  }
+  EXPECT_TRUE(creatureNamed(rig.run("state"), "A").is_null()) << "a refused spawn leaves nothing behind";
+
+  ASSERT_EQ(rig.run("spawn Raptor A 41 33 runSpeed=8")["ok"], true);
+  for (const char* line :
+       {"creature A set walkSpeed 1e39", "creature A set runSpeed -1", "creature A set hp inf",
+        "creature A set firstWaypoint -2147483648", "creature A faction 1e30",
+        "creature A goto 1e300 60 walk", "roster order 3 1e39"}) {
+    Json answer = rig.run(line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_TRUE(answer["error"].is_string()) << line;
+  }
+  // The refused speeds never reach the creature, which walks on at its own.
+  EXPECT_EQ(rig.run("creature A goto 60 60 walk")["ok"], true);
+  rig.console->execute("frames 60");
+  rig.take();
+  const Json a = creatureNamed(rig.run("state"), "A");
+  ASSERT_FALSE(a.is_null());
+  EXPECT_EQ(a["agent"]["onMesh"], true);
+  EXPECT_LE(a["agent"]["speed"].get<double>(), 8.0);
+}
+
+TEST(ConsoleLevel, ACreatureSpawnedBesideAnotherStandsOnTheGroundAndIsToldWhenOffTheMesh) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 1");
+  rig.console->execute("frames 10");
+  rig.take();
+  const Json first = rig.run("spawn Raptor A 41 33");
+  rig.console->execute("frames 2");
+  rig.take();
+  const Json beside = rig.run("spawn Raptor B 41.3 33");
+  EXPECT_EQ(beside["onMesh"], true);
+  EXPECT_NEAR(beside["position"][1].get<double>(), first["position"][1].get<double>(), 0.1)
+      << "on the ground, not on the other creature's back";
+  EXPECT_FALSE(beside.contains("warning"));
+  rig.console->execute("frames 2");
+  rig.take();
+  EXPECT_FALSE(creatureNamed(rig.run("state"), "B")["routines"].empty());
+  // A house's roof is ground, but not the navigation mesh's.
+  const Json roof = rig.run("spawn Raptor C 38 15");
+  EXPECT_EQ(roof["ok"], true);
+  EXPECT_EQ(roof["onMesh"], false);
+  EXPECT_TRUE(roof["warning"].is_string());
+}
