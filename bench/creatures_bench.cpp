@@ -415,7 +415,7 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   // and the crowd's replay. Allocations likewise, ours apart from the baseline's.
   struct Frame {
     double ours = 0.0, bareBullet = 0.0, bareCrowd = 0.0;
-    std::size_t oursAllocations = 0, bareAllocations = 0;
+    std::size_t oursAllocations = 0, bareAllocations = 0, news = 0;
   };
   auto runFrame = [&] {
     Frame f;
@@ -426,9 +426,11 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
     }();
     const std::size_t twinAllocationsBefore = twin.totals().allocations;
     const std::size_t allocationsBefore = test::heapAllocationCount();
+    const std::size_t newsBefore = test::allocationCount();
     const Clock::time_point start = Clock::now();
     world.runFrame();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    f.news = test::allocationCount() - newsBefore;
     std::uint64_t ticks = 0;
     for (std::uint64_t x : twin.totals().ticks) ticks += x;
     f.bareBullet = static_cast<double>(ticks - ticksBefore) * twin.secondsPerTick();
@@ -458,7 +460,7 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   bareCrowd.reserve(100000);
   double waitingSum = 0.0;
   int waitingMax = 0;
-  std::size_t oursAllocations = 0, bareAllocations = 0;
+  std::size_t oursAllocations = 0, bareAllocations = 0, news = 0;
   const std::size_t logCapacity = level.crowdLog.capacity();
   const std::uint64_t mismatchesBefore = twin.mismatches();
   Probes::reset();
@@ -474,6 +476,7 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
     bareCrowd.push_back(f.bareCrowd);
     oursAllocations += f.oursAllocations;
     bareAllocations += f.bareAllocations;
+    news += f.news;
     const int waiting = level.nav->agentsWaitingForPath();
     waitingSum += waiting;
     waitingMax = std::max(waitingMax, waiting);
@@ -511,11 +514,11 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["ratio_p99"] =
       bench::percentile(bare, 0.99) > 0.0 ? bench::percentile(ours, 0.99) / bench::percentile(bare, 0.99) : 0.0;
   state.counters["nav_ms"] = perFrame(ProbeSection::Navigation);
-  // The probes' sections hold the twin's rays and sweeps made inside them: taken out here for the
-  // queries (the player's mover sweeps, outside the section, are taken out too, and the twin's
-  // re-poses of a query's sync stay in); routine resumes that cast rays still hold the twin's
-  // (twin_queries_ms at most).
-  state.counters["physics_ms"] = perFrame(ProbeSection::PhysicsQuery) - twinQueries;
+  // The probes' sections hold the twin's mirrored calls made inside them (a query's rays and its
+  // sync's re-poses; routine resumes that cast rays), which cannot be told apart there: these two
+  // are upper bounds, by at most the twin's share outside the trigger and late steps.
+  state.counters["physics_ms"] = perFrame(ProbeSection::PhysicsQuery);
+  state.counters["twin_outside_steps_ms"] = twin.seconds(bench::BulletTwin::Phase::Queries) * ms / n;
   state.counters["twin_queries_ms"] = twinQueries;
   state.counters["trigger_ms"] = (level.stepTimes.trigger - twin.seconds(bench::BulletTwin::Phase::TriggerStep)) * ms / n;
   state.counters["late_ms"] = (level.stepTimes.late - twin.seconds(bench::BulletTwin::Phase::LateStep)) * ms / n;
@@ -528,6 +531,7 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["resumes_per_frame"] = static_cast<double>(Probes::totals(ProbeSection::RoutineResume).items) / n;
   state.counters["allocs_per_frame"] = static_cast<double>(oursAllocations) / n;
   state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
+  state.counters["news_per_frame"] = static_cast<double>(news) / n;  // of ours, by operator new
   state.counters["switch_on_ms"] = switchOnWorst * ms;
   state.counters["waiting_mean"] = waitingSum / n;
   state.counters["waiting_max"] = waitingMax;

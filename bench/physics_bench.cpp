@@ -2,7 +2,7 @@
 // through 200 of them, a short ray that misses inside the world's bounds (so that Bullet's tree
 // is walked on both sides), the same after one collider moved; and the dirty check alone. Each
 // comparison checks first that both sides find the same colliders at the same distances (within
-// 1 mm), then times them in turn, A B A B, on one core; figures are the median of the rounds
+// Bullet's precision), then times them in turn, A B A B, on one core; figures are the median of the rounds
 // with min and max, and the machine's load.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -105,7 +105,9 @@ struct RawWorld {
   }
 };
 
-constexpr float kDistanceTolerance = 1e-3f;  // metres: Bullet places a box hit within a millimetre
+// Metres. Bullet places a box hit to about 1e-5 of the ray's length; ours first cuts the ray to the
+// world's bounds, so its hits lie closer to the faces than the bare side's 500 m ray finds them.
+constexpr float kDistanceTolerance = 1e-3f + 2e-5f * kRayLength;
 
 struct Hit {
   int box;
