@@ -156,6 +156,8 @@ struct Attempt {
   std::string valueType;
   // Keys whose values the declared type had changed and that were read back from that form.
   std::vector<std::string> recovered;
+  // How the table was made, when not as ours: its rows are copied into one made as ours.
+  std::string foreignTableSql;
 
   bool ok() const { return db != nullptr; }
 };
@@ -192,13 +194,38 @@ bool quickCheck(sqlite3* db, Attempt& attempt) {
   return true;
 }
 
+constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
+
 enum class Shape { Missing, Good };
+
+// Our schema is the table and its key's index; a trigger, view or other table means the file is
+// not ours (a trigger could make every acknowledged write vanish), with or without a prefs table:
+// adding ours beside another program's tables would have the next start move it all aside.
+bool onlyOurObjects(sqlite3* db, Attempt& attempt) {
+  Statement extra;
+  int rc = extra.prepare(db,
+                     "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'prefs') OR "
+                     "(type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs'))");
+  if (rc == SQLITE_OK) rc = sqlite3_step(extra.get());
+  if (rc == SQLITE_ROW) {
+    std::string what = columnText(extra.get(), 0) + " '" + columnText(extra.get(), 1).substr(0, 40) + "'";
+    attempt.corrupt = true;
+    failAttempt(attempt, db, SQLITE_FORMAT, "the schema holds a " + what + " that is not ours");
+    return false;
+  }
+  if (rc != SQLITE_DONE) {
+    failAttempt(attempt, db, rc);
+    return false;
+  }
+  return true;
+}
 
 // Another program's table called prefs must not be written into, so anything other than our three
 // columns counts as a file that is not ours.
 std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
+  if (!onlyOurObjects(db, attempt)) return std::nullopt;
   Statement kind;
-  int rc = kind.prepare(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+  int rc = kind.prepare(db, "SELECT type, sql FROM sqlite_master WHERE name = 'prefs'");
   if (rc == SQLITE_OK) rc = sqlite3_step(kind.get());
   if (rc == SQLITE_DONE) return Shape::Missing;
   if (rc != SQLITE_ROW) {
@@ -206,6 +233,9 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
     return std::nullopt;
   }
   bool good = columnText(kind.get(), 0) == "table";
+  // A collation on the key merges keys that differ in case or trailing blanks, a check refuses
+  // writes: our three columns made any other way are read, then rebuilt as ours.
+  if (std::string sql = columnText(kind.get(), 1); sql != kCreateTable) attempt.foreignTableSql = std::move(sql);
 
   Statement columns;
   rc = columns.prepare(db, "SELECT name, lower(type), \"notnull\", pk, type FROM pragma_table_info('prefs')");
@@ -234,23 +264,6 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
   if (!good || found != 3) {
     attempt.corrupt = true;
     failAttempt(attempt, db, SQLITE_FORMAT, "table prefs does not have the columns key, type, value");
-    return std::nullopt;
-  }
-  // Our schema is the table and its key's index; a trigger, view or other table means the file
-  // is not ours (a trigger could make every acknowledged write vanish).
-  Statement extra;
-  rc = extra.prepare(db,
-                     "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'prefs') OR "
-                     "(type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs'))");
-  if (rc == SQLITE_OK) rc = sqlite3_step(extra.get());
-  if (rc == SQLITE_ROW) {
-    std::string what = columnText(extra.get(), 0) + " '" + columnText(extra.get(), 1).substr(0, 40) + "'";
-    attempt.corrupt = true;
-    failAttempt(attempt, db, SQLITE_FORMAT, "the schema holds a " + what + " that is not ours");
-    return std::nullopt;
-  }
-  if (rc != SQLITE_DONE) {
-    failAttempt(attempt, db, rc);
     return std::nullopt;
   }
   return Shape::Good;
@@ -346,7 +359,6 @@ bool exec(sqlite3* db, const char* sql, Attempt& attempt) {
   return rc == SQLITE_OK;
 }
 
-constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -364,11 +376,12 @@ int writeValue(Statement& upsert, std::string_view key, const Value& value) {
 }
 
 // A value column that declares a type goes on changing what is written into it, so every write
-// would read back as another kind after a restart. The table becomes ours in one transaction (a
+// would read back as another kind after a restart; a key collated NOCASE or RTRIM lets one key's
+// write replace another's, a check refuses writes. The table becomes ours in one transaction (a
 // kill leaves the old one): every row copied as it is, since a column without a type keeps each
 // value's kind, and the values read back from their changed form written as they were meant.
-bool rebuildWithoutType(sqlite3* db, Attempt& attempt) {
-  const std::string why = "could not rebuild its table without the declared type: ";
+bool rebuildAsOurs(sqlite3* db, Attempt& attempt) {
+  const std::string why = "could not rebuild its table as ours: ";
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ALTER TABLE prefs RENAME TO prefs_typed", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -430,7 +443,7 @@ Attempt openChecked(const std::string& name, bool writable) {
     if (!exec(db, "BEGIN IMMEDIATE; COMMIT", attempt)) return attempt;
   }
   if (*shape == Shape::Good && !loadRows(db, attempt)) return attempt;
-  if (writable && !attempt.valueType.empty() && !rebuildWithoutType(db, attempt)) return attempt;
+  if (writable && !attempt.foreignTableSql.empty() && !rebuildAsOurs(db, attempt)) return attempt;
   attempt.db = db;
   return attempt;
 }
@@ -650,6 +663,9 @@ bool PrefsStore::Impl::adopt(Attempt& attempt) {
         "what is written; rebuilt the table without one, every row kept (%zu value(s) read back from "
         "the form it had changed them to)",
         file.c_str(), attempt.valueType.c_str(), attempt.recovered.size());
+  } else if (!attempt.foreignTableSql.empty()) {
+    logWarning("Prefs: the table of %s was not made as ours (%.120s); rebuilt it as ours, every row kept",
+               file.c_str(), attempt.foreignTableSql.c_str());
   }
   // Prepared once, so a write pays only for its commit.
   constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
