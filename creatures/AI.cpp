@@ -236,7 +236,7 @@ void AI::SpawnNPC() {
     attackRange = 2048.0f;
     startTracked(RoutineKind::AttackTarget, AttackTarget());
     speedAmt = runSpeed;
-    TravelToPoint(positionOf(playerObj));
+    TravelToPoint(playerObj);
     return;
   }
   engine::WaypointSet* set = waypointGroup.get();
@@ -258,8 +258,22 @@ void AI::TravelToPoint(Vec3 position) {
   engine::NavAgent* a = navAgent();
   if (!a) return;
   a->setDestination(position);
-  a->resume();
-  a->setSpeed(std::max(0.0f, speedAmt));
+  setOff(*a);
+}
+
+void AI::TravelToPoint(const ObjectRef& object) {
+  GameObject* o = object.get();
+  if (!o) return TravelToPoint(positionOf(object));
+  if (!attackFinished) return;
+  engine::NavAgent* a = navAgent();
+  if (!a) return;
+  a->setDestination(*o);
+  setOff(*a);
+}
+
+void AI::setOff(engine::NavAgent& a) {
+  a.resume();
+  a.setSpeed(std::max(0.0f, speedAmt));
   SetSpeed(speedAmt);
 }
 

@@ -166,6 +166,9 @@ class AI : public engine::NpcBrain {
   // ---- Operations ----
   void SpawnNPC() override;
   void TravelToPoint(Vec3 position);
+  // To where object stands, coming to rest in front of it however it moves meanwhile (the agent's
+  // stopping distance is kept from it frame by frame).
+  void TravelToPoint(const ObjectRef& object);
   void SetSpeed(float speed);
   // The next waypoint after the one at index n (from 0); null without a waypoint set.
   engine::GameObject* PickNextWaypoint(int n);
@@ -211,6 +214,8 @@ class AI : public engine::NpcBrain {
  private:
   float now() const;
   engine::NavAgent* navAgent() const;
+  // The rest of a travel order, once the destination is set.
+  void setOff(engine::NavAgent& agent);
   engine::Vec3 positionOf(const ObjectRef& object) const;
   engine::Vec3 aimPointOf(const engine::GameObject& object) const;
   void setAnimState(int state);

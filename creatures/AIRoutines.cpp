@@ -73,7 +73,7 @@ void AI::followThePlayer() {
     } else if (now() > lastRunTime + 2.0f) {
       speedAmt = walkSpeed;
     }
-    TravelToPoint(playerPosition);
+    TravelToPoint(playerObj);
   } else {
     standStill();
   }
@@ -112,7 +112,7 @@ engine::Routine AI::StandWatch() {
           speedAmt = walkSpeed;
         }
         InitializeAnim();
-        TravelToPoint(positionOf(playerObj));
+        TravelToPoint(playerObj);
       } else {
         standStill();
       }
@@ -227,7 +227,7 @@ engine::Routine AI::AttackTarget() {
       InitializeAnim();
       target = playerTransform;
       speedAmt = runSpeed;
-      TravelToPoint(positionOf(target));
+      TravelToPoint(target);
     } else {
       if (heardPlayer && (target == playerTransform || target == leanPoint())) {
         InitializeAnim();

@@ -246,7 +246,7 @@ void AI::SearchTarget() {
                  (targetBrain && targetBrain->isActiveAndEnabled()))) {
     if (!huntPlayer) {
       speedAmt = runSpeed;
-      TravelToPoint(positionOf(target));
+      TravelToPoint(target);
     }
     return;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/Navigation.h"
@@ -39,7 +40,18 @@ void NavAgent::setStoppingDistance(float metres) {
   stoppingDistance_ = metres;
 }
 
-bool NavAgent::setDestination(Vec3 target) { return navigation_ && navigation_->moveTo(*this, target); }
+bool NavAgent::setDestination(Vec3 target) {
+  chased_ = nullptr;
+  return navigation_ && navigation_->moveTo(*this, target);
+}
+
+bool NavAgent::setDestination(GameObject& target) {
+  const Vec3 at = target.transform().position();
+  if (!setDestination(at)) return false;
+  chased_ = &target;
+  chasedLast_ = at;
+  return true;
+}
 
 bool NavAgent::isPathPartial() const { return hasPath_ && navigation_ && navigation_->partialPathOf(*this); }
 

@@ -3,10 +3,12 @@
 #include <cstddef>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace engine {
 
+class GameObject;
 class Navigation;
 
 // Walks its object over this world's navigation mesh. The crowd owns the position while the agent
@@ -43,6 +45,11 @@ class NavAgent : public Component {
   // Heads for target, or for the nearest point of the mesh to it (within the crowd's
   // destinationSearchExtents). False when off the mesh, or when nothing of the mesh is near target.
   bool setDestination(Vec3 target);
+  // Heads for where target stands now, and with a stopping distance keeps that distance from
+  // where target stands each frame (straight across, braking the sooner the faster target comes
+  // closer): an agent that runs at something moving comes to rest in front of it, not where it
+  // was. The path is not planned again on its own: set the destination again to follow further.
+  bool setDestination(GameObject& target);
   // Where the agent is heading: the target as moved onto the mesh.
   Vec3 destination() const { return destination_; }
   // A destination is set and not reached yet.
@@ -84,6 +91,8 @@ class NavAgent : public Component {
   float height_ = 2.0f;
   float stoppingDistance_ = 0.0f;
   float brakeSpeed_ = -1.0f;  // the crowd's speed while braking for the stopping distance; < 0: not braking
+  Handle<GameObject> chased_;  // the destination's object, when it was given as one
+  Vec3 chasedLast_{0.0f, 0.0f, 0.0f};  // where it stood in the last frame
 
   Vec3 destination_{0.0f, 0.0f, 0.0f};
   bool hasPath_ = false;

@@ -179,14 +179,34 @@ float Navigation::crowdSpeedOf(const NavAgent& agent) {
   return agent.brakeSpeed_ >= 0.0f ? std::min(agent.speed_, agent.brakeSpeed_) : agent.speed_;
 }
 
-void Navigation::brake(NavAgent& agent, float distanceLeft) {
+void Navigation::brake(NavAgent& agent, float distanceLeft, float closing) {
   if (agent.acceleration_ <= 0.0f) return;
   // v^2 = 2 a d: the fastest it may go and still stop within distanceLeft.
-  const float limit = std::sqrt(2.0f * kBrakingShare * agent.acceleration_ * std::max(0.0f, distanceLeft));
+  const float limit = std::max(
+      0.0f, std::sqrt(2.0f * kBrakingShare * agent.acceleration_ * std::max(0.0f, distanceLeft)) - closing);
   const float wanted = limit < agent.speed_ ? limit : -1.0f;
   if (wanted == agent.brakeSpeed_) return;
   agent.brakeSpeed_ = wanted;
   pushParams(agent);
+}
+
+bool Navigation::chaseGap(NavAgent& agent, float deltaSeconds, float& gap, float& closing) {
+  const GameObject* chased = agent.chased_.get();
+  if (!chased || agent.stoppingDistance_ <= 0.0f) return false;
+  const Vec3 at = chased->transform().position();
+  Vec3 away = agent.transform().position() - at;
+  away.y = 0.0f;
+  gap = math::magnitude(away);
+  const Vec3 moved = at - agent.chasedLast_;
+  agent.chasedLast_ = at;
+  closing = gap > 0.0f ? std::max(0.0f, math::dot(moved, away) / (gap * deltaSeconds)) : 0.0f;
+  return true;
+}
+
+void Navigation::arrive(NavAgent& agent) {
+  agent.hasPath_ = false;
+  crowd_->clearTarget(agent.crowdIndex_);
+  stopBraking(agent);
 }
 
 void Navigation::stopBraking(NavAgent& agent) {
@@ -272,23 +292,21 @@ void Navigation::step(float deltaSeconds) {
     if (agent->stopped_) continue;
     turnAlongVelocity(*agent, crowd_->velocity(index), deltaSeconds);
     if (!agent->hasPath_) continue;
+    const float stopAt = std::max(agent->stoppingDistance_, kArrivalTolerance);
+    float gap = 0.0f, closing = 0.0f;
+    const bool chasing = chaseGap(*agent, deltaSeconds, gap, closing);
     switch (crowd_->target(index)) {
       case NavCrowd::Target::None:
-      case NavCrowd::Target::Failed:
-        agent->hasPath_ = false;
-        crowd_->clearTarget(index);
-        stopBraking(*agent);
-        break;
+      case NavCrowd::Target::Failed: arrive(*agent); break;
       case NavCrowd::Target::Valid: {
-        const float stopAt = std::max(agent->stoppingDistance_, kArrivalTolerance);
         const float remaining = crowd_->remainingDistance(index);
         const bool reaches = crowd_->reachesTarget(index);
-        if (reaches && remaining <= stopAt) {
-          agent->hasPath_ = false;
-          crowd_->clearTarget(index);
-          stopBraking(*agent);
+        if ((reaches && remaining <= stopAt) || (chasing && gap <= stopAt)) {
+          arrive(*agent);
+        } else if (chasing) {
+          brake(*agent, std::min(reaches ? remaining : gap, gap) - stopAt, closing);
         } else if (reaches && agent->stoppingDistance_ > 0.0f) {
-          brake(*agent, remaining - stopAt);
+          brake(*agent, remaining - stopAt, 0.0f);
         } else {
           stopBraking(*agent);
         }
@@ -296,7 +314,9 @@ void Navigation::step(float deltaSeconds) {
       }
       // A new path keeps the braking of the old one until it is known: a target moved a little
       // (a creature's prey) must not make the agent speed up first.
-      case NavCrowd::Target::Pending: break;
+      case NavCrowd::Target::Pending:
+        if (chasing && gap <= stopAt) arrive(*agent);
+        break;
     }
   }
 }

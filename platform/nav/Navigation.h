@@ -78,9 +78,15 @@ class Navigation final : public WorldService, public WorldSystem {
   void pushParams(NavAgent& agent);
   // The speed the crowd is given: 0 while stopped, the braking speed while braking, else speed.
   static float crowdSpeedOf(const NavAgent& agent);
-  // Lowers the agent's speed to what its acceleration can stop within distanceLeft (metres).
-  void brake(NavAgent& agent, float distanceLeft);
+  // Lowers the agent's speed to what its acceleration can stop within distanceLeft (metres), less
+  // closing, the speed at which what it runs at comes towards it.
+  void brake(NavAgent& agent, float distanceLeft, float closing);
+  // For an agent heading for an object: the straight distance to where it stands now, and how
+  // fast it comes closer (metres per second). False when the agent heads for a point.
+  static bool chaseGap(NavAgent& agent, float deltaSeconds, float& gap, float& closing);
   void stopBraking(NavAgent& agent);
+  // Drops the path where the agent is (arrived, or the crowd gave up), braking to a halt.
+  void arrive(NavAgent& agent);
   void hold(NavAgent& agent);
   bool moveTo(NavAgent& agent, Vec3 target);
   void clearPath(NavAgent& agent);

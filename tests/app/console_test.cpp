@@ -1004,8 +1004,10 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
   const struct {
     const char* kind;
     const char* brain;
+    bool meet = false;
   } cases[] = {{"Raptor", "hunt=1"}, {"Stego", "hunt=1"}, {"Rex", "hunt=1"},
-               {"Raptor", "standWatch=1"}, {"Stego", "standWatch=1"}, {"Rex", "standWatch=1"}};
+               {"Raptor", "standWatch=1"}, {"Stego", "standWatch=1"}, {"Rex", "standWatch=1"},
+               {"Raptor", "hunt=1", true}, {"Stego", "hunt=1", true}, {"Rex", "hunt=1", true}};
   for (const auto& c : cases) {
     const char* kind = c.kind;
     SCOPED_TRACE(testing::Message() << kind << " " << c.brain);
@@ -1021,7 +1023,7 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
     core->hitPoints = 1.0e6f;  // bitten for as long as the test needs
     const Vec3 start = player->transform().position();
     const Json spawned = rig.run(std::string("spawn ") + kind + " Biter " + std::to_string(start.x) + " " +
-                                 std::to_string(start.z + 12.0f) + " yaw=180 hp=100000 " + c.brain);
+                                 std::to_string(start.z + (c.meet ? 30.0f : 12.0f)) + " yaw=180 hp=100000 " + c.brain);
     ASSERT_EQ(spawned["ok"], true) << spawned.dump();
     GameObject* biter = rig.world->find("Biter");
     ASSERT_TRUE(biter);
@@ -1045,6 +1047,11 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
       nearest = std::min(nearest, apart);
     };
     int n = 0;
+    if (c.meet) {
+      rig.run("aim Biter body");
+      rig.run("input axis Vertical 1");
+      rig.run("player sprint on");
+    }
     for (; n < 600 && core->hitsTaken() < 2; ++n) frame(n);
     ASSERT_GE(core->hitsTaken(), 2) << "it reached the player and bit";
     ASSERT_EQ(rig.run("aim Biter body")["ok"], true);

@@ -340,3 +340,34 @@ TEST_F(NavAgentTest, TurnsTowardItsVelocityWhileMovingAndLeavesAStoppedAgentAlon
   t.frames(30);
   EXPECT_NEAR(body.eulerAngles().y, 200.0f, 0.01f) << "an angular speed of 0 never turns";
 }
+
+// With a stopping distance an agent comes to rest there, braking on the way in, rather than
+// reaching it at full speed and coasting on by its braking distance (here 1.35 m). Given an
+// object, it keeps that distance from where the object is, not from where it was when told.
+TEST_F(NavAgentTest, ComesToRestAtItsStoppingDistanceFromAPointOrAMovingObject) {
+  constexpr float kStop = 1.5f;
+  constexpr float kLine = -12.0f;  // clear of the box
+  for (bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "an object that comes 4 m nearer meanwhile" : "a point");
+    GameObject& prey = t.world->createObject("Prey");
+    prey.transform().setPosition({15.0f, 0.0f, kLine});
+    NavAgent& agent = spawn({-15.0f, 0.0f, kLine});
+    agent.setSpeed(9.0f);
+    agent.setAcceleration(30.0f);
+    agent.setStoppingDistance(kStop);
+    ASSERT_TRUE(moving ? agent.setDestination(prey) : agent.setDestination(prey.transform().position()));
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 600; ++frame) {
+      if (moving && frame < 60) prey.transform().setPosition(prey.transform().position() - Vec3(4.0f * kDt, 0.0f, 0.0f));
+      t.frames(1);
+      nearest = std::min(nearest, distanceXZ(agent.transform().position(), prey.transform().position()));
+    }
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_LT(math::magnitude(agent.velocity()), 1e-3f);
+    EXPECT_NEAR(distanceXZ(agent.transform().position(), prey.transform().position()), kStop, 0.1f);
+    EXPECT_GT(nearest, kStop - 0.1f);
+    t.world->destroy(agent.gameObject());
+    t.world->destroy(prey);
+    t.frames(1);
+  }
+}
