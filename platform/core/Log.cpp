@@ -22,15 +22,17 @@ Log& Log::instance() {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-  LogLine line{level, std::string(text)};
+  recent_.push(level, text);
   if (sinks_.empty()) {
-    if (level >= LogLevel::Warning) std::fprintf(stderr, "[%s] %s\n", toString(level), line.text.c_str());
-  } else {
-    // Index loop: a sink may add another sink while being called.
-    for (std::size_t i = 0; i < sinks_.size(); ++i) sinks_[i].second(line);
+    if (level >= LogLevel::Warning) {
+      std::fprintf(stderr, "[%s] %.*s\n", toString(level), static_cast<int>(text.size()), text.data());
+    }
+    return;
   }
-  if (recent_.size() == kRecentCapacity) recent_.pop_front();
-  recent_.push_back(std::move(line));
+  // A copy: a sink that writes to the log may take over the ring's slot while others are called.
+  // Index loop: a sink may add another sink while being called.
+  const LogLine line{level, std::string(text)};
+  for (std::size_t i = 0; i < sinks_.size(); ++i) sinks_[i].second(line);
 }
 
 Log::SinkId Log::addSink(Sink sink) {

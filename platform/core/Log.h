@@ -1,24 +1,18 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "platform/core/LogRing.h"
 
-enum class LogLevel { Debug, Info, Warning, Error };
+namespace engine {
 
 const char* toString(LogLevel level);
 
-struct LogLine {
-  LogLevel level;
-  std::string text;
-};
-
-// Process-wide log. Lines go to every installed sink and into a ring of recent lines; with no
+// Process-wide log. Lines go into a ring of recent lines and to every installed sink; with no
 // sink installed, warnings and errors are also printed to standard error.
 class Log {
  public:
@@ -33,14 +27,14 @@ class Log {
   void removeSink(SinkId id);
 
   // The most recent lines, oldest first. [Limit: kRecentCapacity]
-  const std::deque<LogLine>& recent() const { return recent_; }
+  const LogRing& recent() const { return recent_; }
   void clearRecent() { recent_.clear(); }
 
-  static constexpr std::size_t kRecentCapacity = 256;
+  static constexpr std::size_t kRecentCapacity = LogRing::kCapacity;
 
  private:
   std::vector<std::pair<SinkId, Sink>> sinks_;
-  std::deque<LogLine> recent_;
+  LogRing recent_;
   SinkId nextId_ = 1;
 };
 

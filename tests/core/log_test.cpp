@@ -25,3 +25,18 @@ TEST(Log, RecentRingKeepsTheNewestLines) {
   EXPECT_EQ(recent.front().text, "line 10");
   EXPECT_EQ(recent.back().text, "line " + std::to_string(Log::kRecentCapacity + 9));
 }
+
+TEST(Log, RecentRingKeepsALongLineWhole) {
+  Log::instance().clearRecent();
+  logInfo("short");
+  logWarning("%s", std::string(2000, 'y').c_str());
+  const auto& recent = Log::instance().recent();
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent.front().text, "short");
+  EXPECT_EQ(recent.back().level, LogLevel::Warning);
+  EXPECT_EQ(recent.back().text, std::string(2000, 'y'));
+  std::size_t walked = 0;
+  for (const LogLine& line : recent) walked += line.text.size();
+  EXPECT_EQ(walked, 2005u);
+  Log::instance().clearRecent();
+}
