@@ -50,7 +50,7 @@ void registerFeedbackTemplates(engine::World& world) {
 
 void buildSurvivingFeedback(engine::World& world) {
   if (world.findObjectOfType<hunt::CapScreen>(true)) return;          // scene 0 again: the first ones stay
-  world.createObject("DebugLog").addComponent<hunt::CSF_DebugLog>();  // survives by itself
+  world.createObject("DebugLog").addComponent<hunt::CSF_DebugLog>().showEngine = true;  // survives by itself
   engine::GameObject& capture = world.createObject("CapScreen");
   capture.addComponent<hunt::CapScreen>();
   world.dontDestroyOnLoad(capture);

@@ -45,6 +45,7 @@ Gui::Gui(World& world) : world_(world) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the GUI keeps no files
   io.LogFilename = nullptr;
+  ImGui::GetStyle().ItemSpacing.y = kLabelSpacing;
   ImFontConfig config;
   config.SizePixels = kDefaultFontSize;
   defaultFont_ = io.Fonts->AddFontDefault(&config);

@@ -50,6 +50,7 @@ class Gui : public WorldService, public WorldSystem {
  public:
   static constexpr float kDefaultFontSize = 13.0f;  // pixels
   static constexpr float kLargeFontSize = 26.0f;    // pixels
+  static constexpr float kLabelSpacing = 4.0f;      // pixels from one laid-out label to the next
 
   explicit Gui(World& world);
   ~Gui() override;

@@ -694,7 +694,14 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
     rig.run("frames 1");
     Json overlay = rig.state()["overlay"];
     EXPECT_EQ(overlay["open"], true);
-    EXPECT_TRUE(overlay["labels"].empty());  // nothing fills the list
+    // The game's overlay shows the frame time, then the engine log's newest lines.
+    ASSERT_FALSE(overlay["labels"].empty());
+    EXPECT_NE(overlay["labels"][0]["text"].get<std::string>().find(" ms, "), std::string::npos);
+    bool screenshotLine = false;
+    for (const Json& label : overlay["labels"]) {
+      screenshotLine = screenshotLine || label["text"].get<std::string>().rfind("picPath:", 0) == 0;
+    }
+    EXPECT_TRUE(screenshotLine) << overlay.dump();
   }
   engine::AppPaths::instance().reset();
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "feedback/CSF_DebugLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/os/Screen.h"
 #include "platform/ui/Gui.h"
 #include "tests/core/TestWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using hunt::CSF_DebugLog;
@@ -50,4 +56,85 @@ TEST(DebugOverlay, InstanceIsTheNewestAndReadsEmptyOnceDestroyed) {
   t.world->destroy(b);
   t.frames(1);
   EXPECT_FALSE(CSF_DebugLog::instance);
+}
+
+namespace {
+// Writes one short line to the engine log every frame, as a running game does now and then.
+class Chatter : public Component {
+ protected:
+  void onUpdate() override { logInfo("frame %llu", static_cast<unsigned long long>(world().time().frameCount)); }
+};
+
+// The game's overlay (with the engine's state) open over a 640 x 360 screen.
+struct EngineOverlayRig {
+  engine::test::TestWorld t;
+  CSF_DebugLog& overlay = t.world->createObject("DebugLog").addComponent<CSF_DebugLog>();
+  EngineOverlayRig() {
+    Screen::instance().setSize(640, 360);
+    Log::instance().clearRecent();
+    overlay.showEngine = true;
+    overlay.Open = true;
+  }
+  ~EngineOverlayRig() {
+    Screen::instance().reset();
+    Log::instance().clearRecent();
+  }
+  std::span<const GuiDrawn> drawn() const { return t.world->service<Gui>().drawn(); }
+};
+}  // namespace
+
+TEST(DebugOverlay, TheGamesOverlayShowsTheFrameTimeThenTheNewestLogLinesThatFitOnTheScreen) {
+  EngineOverlayRig rig;
+  rig.overlay.logList = {"own line"};
+  for (int i = 0; i < 100; ++i) logInfo("line %d", i);
+  rig.t.frames(2);
+  const auto drawn = rig.drawn();
+  ASSERT_GE(drawn.size(), 4u);
+  EXPECT_EQ(drawn[0].text, "16.7 ms, 60 fps");
+  EXPECT_EQ(drawn[1].text, "own line");
+  const std::size_t engineLines = drawn.size() - 2;
+  for (std::size_t i = 0; i < engineLines; ++i) {
+    EXPECT_EQ(drawn[2 + i].text, "line " + std::to_string(100 - engineLines + i)) << "newest last";
+  }
+  for (const GuiDrawn& d : drawn) {
+    EXPECT_EQ(d.kind, GuiDrawn::Kind::Label);
+    EXPECT_EQ(d.colour, (GuiColour{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(d.fontSize, 26.0f);
+  }
+  // One screen: the last line ends on it, and one more would not.
+  const GuiDrawn& last = drawn.back();
+  const float row = drawn[1].min.y - drawn[0].min.y;
+  EXPECT_LE(last.min.y + last.size.y, 360.0f);
+  EXPECT_GT(last.min.y + row + last.size.y, 360.0f);
+
+  // Fewer lines than fit: all of them.
+  Log::instance().clearRecent();
+  logWarning("only this");
+  rig.t.frames(1);
+  ASSERT_EQ(rig.drawn().size(), 3u);
+  EXPECT_EQ(rig.drawn()[2].text, "only this");
+}
+
+TEST(DebugOverlay, TheFrameLineAveragesTheRealFrameTime) {
+  struct Case {
+    double frameSeconds;
+    const char* shown;
+  };
+  for (Case c : {Case{1.0 / 60.0, "16.7 ms, 60 fps"}, Case{1.0 / 30.0, "33.3 ms, 30 fps"}, Case{0.25, "250.0 ms, 4 fps"}}) {
+    EngineOverlayRig rig;
+    rig.t.clock->setFrameSeconds(c.frameSeconds);
+    rig.t.frames(100);
+    ASSERT_FALSE(rig.drawn().empty());
+    EXPECT_EQ(rig.drawn()[0].text, c.shown);
+  }
+}
+
+TEST(DebugOverlay, AnOpenOverlayOverAChattyLogAllocatesNothingInSteadyPlay) {
+  EngineOverlayRig rig;
+  rig.t.world->createObject("Chatter").addComponent<Chatter>();
+  rig.t.frames(2 * static_cast<int>(Log::kRecentCapacity));  // the ring taken round twice
+  const std::size_t before = engine::test::heapAllocationCount();
+  rig.t.frames(120);
+  EXPECT_EQ(engine::test::heapAllocationCount() - before, 0u);
+  EXPECT_EQ(rig.drawn().back().text, "frame " + std::to_string(rig.t.frame()));
 }
