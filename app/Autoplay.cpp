@@ -69,7 +69,7 @@ Autoplay::Autoplay(engine::World& world, EventStream& events, AutoplaySettings s
       hunter_(world, settings.seed * 40503u + 101u) {}
 
 void Autoplay::beforeFrame() {
-  if (quitPressed_) return;
+  if (done()) return;
   // A replay or restart loads the same scene again: the scene's age starting over tells it.
   const float age = world_.time().levelAge;
   const bool reloaded = age < lastSceneAge_;
@@ -103,8 +103,12 @@ void Autoplay::enterScene(int scene) {
     killTarget_ = 0;
     levelStartedAt_ = world_.realSeconds();
     bool headShots = textOf("levelInfoTxt").find("Head") != std::string::npos;
-    hunter_.begin(playing_, headShots, hasSniper());
-    events_.event("autoplay", {{"level", playing_}, {"start", true}, {"headShots", headShots}});
+    // A level lost again and again is played the other way: bites from out of view are felt.
+    const bool feelBites = lossesLevel_ == playing_ && lossesInARow_ >= kLossesBeforeNewApproach;
+    hunter_.begin(playing_, headShots, hasSniper(), feelBites);
+    nlohmann::ordered_json start{{"level", playing_}, {"start", true}, {"headShots", headShots}};
+    if (feelBites) start["approach"] = "feel bites";
+    events_.event("autoplay", std::move(start));
   }
 }
 
@@ -346,18 +350,27 @@ void Autoplay::finishLevel(LevelEnd end) {
     nextLevel_ = std::max(nextLevel_, playing_ + 1);
     lostLast_ = false;
     if (playing_ >= settings_.untilLevel) goalReached_ = true;
+    lossesInARow_ = 0;
   } else {
     result = end == LevelEnd::Lost ? "lost" : "gave up";
     runCoins_ = end == LevelEnd::Lost ? numberIn("coinsFailed", 0) : 0;
     ++tally_.levelsLost;
     if (end == LevelEnd::GaveUp) ++tally_.levelsGivenUp;
     lostLast_ = true;
+    lossesInARow_ = lossesLevel_ == playing_ ? lossesInARow_ + 1 : 1;
+    lossesLevel_ = playing_;
   }
   events_.event("autoplay", {{"level", playing_},
                              {"result", result},
                              {"killed", killed},
                              {"runCoins", runCoins_},
                              {"seconds", std::round((world_.realSeconds() - levelStartedAt_) * 1000.0) / 1000.0}});
+  if (end != LevelEnd::Won && lossesInARow_ >= kMostLossesOfALevel) {
+    // Neither approach wins it: say so and stop, rather than replay it until the time limit.
+    stuck_ = true;
+    events_.event("autoplay", {{"level", playing_}, {"stuck", true}, {"losses", lossesInARow_}});
+    world_.quit();
+  }
   if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read()) {
     events_.write({{"event", "resident"},
                    {"level", playing_},

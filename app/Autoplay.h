@@ -55,8 +55,16 @@ class Autoplay {
   // Looks at the screen and acts; called before every frame.
   void beforeFrame();
 
-  // The goal level is complete and the player has quit through the menu's exit.
-  bool done() const { return quitPressed_; }
+  // The goal level is complete and the player has quit through the menu's exit, or it is stuck.
+  bool done() const { return quitPressed_ || stuck_; }
+  // It lost one level kMostLossesOfALevel times in a row, said so on the stream and quit the game.
+  bool stuck() const { return stuck_; }
+  int stuckLevel() const { return stuck_ ? lossesLevel_ : 0; }
+
+  // Losses in a row of one level after which the hunter plays it another way, and after which
+  // the player says it is stuck and quits, so that a long run always ends.
+  static constexpr int kLossesBeforeNewApproach = 3;
+  static constexpr int kMostLossesOfALevel = 12;
   const AutoplayTally& tally() const { return tally_; }
   const HunterTally& hunterTally() const { return hunter_.tally(); }
 
@@ -111,6 +119,9 @@ class Autoplay {
   bool needSniperNotice_ = false;
   bool goalReached_ = false;
   bool quitPressed_ = false;
+  bool stuck_ = false;
+  int lossesLevel_ = 0;  // the level lost last, and how many times in a row
+  int lossesInARow_ = 0;
 
   // This visit of the menu or this level run.
   bool shopBlocked_ = false;  // a refused purchase: no more shopping this visit

@@ -43,10 +43,11 @@ AutoplayHunter::AutoplayHunter(engine::World& world, std::uint32_t seed) : world
   seenNow_.reserve(kCreatureRoom);
 }
 
-void AutoplayHunter::begin(int level, bool headShots, bool sniper) {
+void AutoplayHunter::begin(int level, bool headShots, bool sniper, bool feelBites) {
   level_ = level;
   headShots_ = headShots;
   sniper_ = sniper;
+  feelBites_ = feelBites;
   playing_ = true;
   mode_ = Mode::Search;
   haveTarget_ = false;
@@ -156,6 +157,15 @@ void AutoplayHunter::glance(engine::Camera& camera) {
     if (lastHitPoints_ > 0.0f && player->hitPoints < lastHitPoints_) hurtUntil_ = now + hurtSeconds;
     lastHitPoints_ = player->hitPoints;
   }
+  // The other approach: while bites come, what bites goes first, seen or not; the plain one
+  // keeps shooting what it sees, and a biter below the view bites on unanswered.
+  if (feelBites_ && now < hurtUntil_) {
+    Target felt;
+    if (feelBiter(camera, felt)) {
+      best = felt;
+      found = true;
+    }
+  }
 
   // Walking into a wall: a person steps aside.
   Vec3 feet = camera.transform().root().position();
@@ -223,6 +233,34 @@ bool AutoplayHunter::seeTarget(engine::Camera& camera, engine::HealthUnit& creat
     return true;
   }
   return false;
+}
+
+bool AutoplayHunter::feelBiter(engine::Camera& camera, Target& out) const {
+  const Vec3 eye = camera.transform().position();
+  const Vec3 feet = camera.transform().root().position();
+  engine::HealthUnit* nearest = nullptr;
+  float nearestMetres = feltMetres;
+  for (engine::HealthUnit* creature : creatures_) {
+    if (creature->dead() || !creature->gameObject().activeInHierarchy()) continue;
+    const float metres = engine::math::distance(feet, creature->transform().position());
+    if (metres < nearestMetres) {
+      nearest = creature;
+      nearestMetres = metres;
+    }
+  }
+  if (!nearest) return false;
+  // The part the objective asks for, as when it is seen.
+  const bool head = headShots_;
+  Vec3 point;
+  float radius = head ? 0.25f : 0.5f;
+  if (!partPoint(*nearest, head ? "Head" : "Body", point, radius) || !lineClear(eye, point, nearest->gameObject()))
+    return false;
+  out.creature = engine::Handle<engine::HealthUnit>(*nearest);
+  out.point = point;
+  out.radius = radius;
+  out.distance = engine::math::distance(eye, point);
+  out.head = head;
+  return true;
 }
 
 bool AutoplayHunter::partPoint(engine::HealthUnit& creature, const char* name, Vec3& point, float& radius) const {

@@ -41,14 +41,17 @@ struct HunterTally {
 //           where a creature was last seen when there is such a place.
 // It reloads (the reload control) when the magazine is empty, and tops it up while searching.
 // Near a creature that stands still (a guard) it crouches; it stands again once none is near.
-// Bitten, it lowers the sights for a while, so that the biter comes into its wider view.
+// Bitten, it lowers the sights for a while, so that the biter comes into its wider view. A biter
+// that stays out of the view (below it, close against the player) is never seen that way; the
+// other approach feels where the bite comes from and turns onto the nearest creature within reach.
 class AutoplayHunter {
  public:
   AutoplayHunter(engine::World& world, std::uint32_t seed);
 
   // A run of `level` begins; `headShots` when its objective asks for them, `sniper` when the
-  // player carries a sniper rifle.
-  void begin(int level, bool headShots, bool sniper);
+  // player carries a sniper rifle, `feelBites` for the other approach to a level it keeps losing:
+  // a bite from a creature out of view turns it onto that creature (see feelBiter).
+  void begin(int level, bool headShots, bool sniper, bool feelBites = false);
   // One frame of play, before the frame runs.
   void step();
   // The run has ended (a panel is up): lets go of every control.
@@ -69,6 +72,7 @@ class AutoplayHunter {
   float searchWalkSeconds = 4.0f;   // walking on after a full sweep without a target
   float shotWatchSeconds = 1.5f;    // how long it watches a target for the shot's effect
   float hurtSeconds = 2.0f;         // after a bite, no sights: their narrow view hides the biter
+  float feltMetres = 4.0f;          // the other approach: a bitten player turns on a creature this near
 
  private:
   struct Target {
@@ -82,6 +86,7 @@ class AutoplayHunter {
 
   void glance(engine::Camera& camera);
   bool seeTarget(engine::Camera& camera, engine::HealthUnit& creature, Target& out) const;
+  bool feelBiter(engine::Camera& camera, Target& out) const;
   bool partPoint(engine::HealthUnit& creature, const char* name, engine::Vec3& point, float& radius) const;
   bool lineClear(engine::Vec3 eye, engine::Vec3 point, const engine::GameObject& creature) const;
   void look(engine::Input& input, engine::Camera& camera, float dt);
@@ -99,6 +104,7 @@ class AutoplayHunter {
   int level_ = 0;
   bool headShots_ = false;
   bool sniper_ = false;
+  bool feelBites_ = false;
   bool playing_ = false;
 
   // The player's rig, as found at the last glance.

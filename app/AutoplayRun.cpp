@@ -30,6 +30,8 @@ AutoplayRun::AutoplayRun(engine::World& world, EventStream& events, HeadlessRunn
 
 AutoplayRun::~AutoplayRun() { engine::UtcClock::clearFixed(); }
 
+bool AutoplayRun::stuck() const { return bot_->stuck(); }
+
 void AutoplayRun::pinUtcClock() const {
   using namespace std::chrono;
   static const engine::UtcClock::time_point start = sys_days{year{2026} / January / 1};
@@ -63,10 +65,15 @@ void AutoplayRun::report() {
                  {"realSeconds", wallSeconds},
                  {"speedRatio", ratio},
                  {"peakResidentKb", peakKb},
+                 {"stuck", bot_->stuck()},
                  {"hash", hash}},
                 EventStream::Hashing::Skipped);
   // The same line for a person, kept off the event stream's own output.
   std::FILE* out = options_.eventsFile == "-" ? stderr : stdout;
+  if (bot_->stuck()) {
+    std::fprintf(out, "autoplay: stuck: level %d lost %d times in a row\n", bot_->stuckLevel(),
+                 Autoplay::kMostLossesOfALevel);
+  }
   std::fprintf(out,
                "autoplay: won %d, lost %d (gave up %d), highest level won %d, coins %d, shots %d, hits %d, "
                "head shots %d, simulated %.1f s, real %.2f s, speed %.0fx, peak resident %llu kB, hash %s\n",

@@ -27,6 +27,8 @@ class AutoplayRun {
 
   // Writes the summary; call once the run is over, while the world still stands.
   void report();
+  // The player stopped because it could not win a level (its process exits non-zero).
+  bool stuck() const;
 
  private:
   void pinUtcClock() const;

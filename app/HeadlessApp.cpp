@@ -16,7 +16,7 @@ int runHeadless(const Options& options) {
   }
   session.play();
   session.finish();
-  return 0;
+  return session.exitCode();
 }
 
 }  // namespace app

@@ -149,6 +149,8 @@ void Session::finish() {
   world_.reset();  // destruction hooks may still log into the stream
 }
 
+int Session::exitCode() const { return autoplay_ && autoplay_->stuck() ? kStuckExitCode : 0; }
+
 Session::~Session() {
   finish();
   if (bridged_) {

@@ -49,6 +49,11 @@ class Session {
   // autoplay summary and takes the world down while the stream still listens.
   void finish();
 
+  // The process's exit code once finished: kStuckExitCode when the autoplay player stopped
+  // because it could not win a level, else 0.
+  static constexpr int kStuckExitCode = 3;
+  int exitCode() const;
+
   EventStream& events() { return events_; }
   engine::World& world() { return *world_; }
   HeadlessRunner& runner() { return *runner_; }

@@ -168,7 +168,7 @@ int runWindowed(const Options& options) {
     session.runner().setFrameDriver({});
   }
   session.finish();
-  return 0;
+  return session.exitCode();
 }
 
 }  // namespace app

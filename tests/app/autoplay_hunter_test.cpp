@@ -232,3 +232,29 @@ TEST(AutoplayHunter, ReloadsAnEmptyMagazineAndTopsUpAHalfSpentOneWhileNothingIsI
     }
   }
 }
+
+// A creature that bites from out of view while another stands in sight: the plain approach keeps
+// its sights on the one it sees; the other approach, for a level lost again and again, turns on
+// what bites and shoots it.
+TEST(AutoplayHunter, OnlyTheOtherApproachTurnsOnABiterOutOfView) {
+  for (bool feelBites : {false, true}) {
+    SCOPED_TRACE(feelBites ? "feels bites" : "plain");
+    HuntRig h;
+    HealthUnit& far = h.creature("Far", {0.0f, 0.0f, 30.0f});
+    HealthUnit& biter = h.creature("Biter", {0.0f, 0.0f, -1.5f});
+    far.hitPoints = biter.hitPoints = 1.0e6f;
+    h.hunter.begin(4, false, false, feelBites);
+    for (int bite = 0; bite < 10; ++bite) {
+      h.play(0.5f);
+      h.rig.core.applyDamage(5.0f, &biter.gameObject(), true);
+    }
+    h.play(0.5f);
+    if (feelBites) {
+      EXPECT_LT(biter.hitPoints, 1.0e6f) << "the biter is shot";
+      EXPECT_LT(h.aimError(biter, "Body"), 10.0f);
+    } else {
+      EXPECT_EQ(biter.hitPoints, 1.0e6f) << "the biter behind is never answered";
+      EXPECT_LT(h.aimError(far, "Head"), 3.0f);
+    }
+  }
+}

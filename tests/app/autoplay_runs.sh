@@ -26,4 +26,17 @@ grep -q 'hash [0-9a-f]\{16\}$' "$dir/first.out" || fail "the summary line does n
 grep -q '"event":"autoplay","press":"play"' "$dir/first.jsonl" || fail "the player never pressed play"
 grep -q '"event":"autoplay","level":1,"start":true' "$dir/first.jsonl" || fail "the player never started level 1"
 tail -n 1 "$dir/first.jsonl" | grep -q '"event":"summary"' || fail "the stream does not end with the summary"
+
+# A level it cannot win (the console strikes the player down every two seconds) is played the
+# other way after three losses, and after twelve the player says it is stuck and exits with 3.
+for _ in $(seq 150); do printf 'wait 2\nhurt 1000\n'; done > "$dir/strike"
+status=0
+"$hunt" --autoplay --seed 1 --max-seconds 600 --data-dir "$dir/stuck" --exec "$dir/strike" \
+  --events "$dir/stuck.jsonl" > "$dir/stuck.out" || status=$?
+[ "$status" -eq 3 ] || fail "a stuck player exited with $status, not 3"
+grep -q '^autoplay: stuck: level 1 lost 12 times in a row$' "$dir/stuck.out" || fail "no stuck line: $(cat "$dir/stuck.out")"
+grep -q '"event":"autoplay","level":1,"start":true,"headShots":false,"approach":"feel bites"' "$dir/stuck.jsonl" \
+  || fail "the approach never changed"
+grep -q '"event":"autoplay","level":1,"stuck":true,"losses":12' "$dir/stuck.jsonl" || fail "no stuck event"
+grep -q '"reason":"max-seconds"' "$dir/stuck.jsonl" && fail "the time limit ran out first"
 echo "ok"

@@ -167,3 +167,26 @@ TEST(Autoplay, AReplayedLevelIsPlayedAndCountedAgain) {
   EXPECT_TRUE(rig.runUntil(30.0, [&] { return rig.bot->tally().levelsWon == 1; }))
       << "the replayed level's win is seen and counted";
 }
+
+// A level it cannot win (the player is struck down each time it starts) is played the other way
+// after a few losses, and after kMostLossesOfALevel in a row the player says it is stuck and quits,
+// so a long run always ends.
+TEST(Autoplay, ALevelLostAgainAndAgainEndsTheRunAsStuck) {
+  AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 1, 0, 50); }, /*rewardsEarn=*/false);
+  for (int loss = 1; loss <= app::Autoplay::kMostLossesOfALevel; ++loss) {
+    SCOPED_TRACE(loss);
+    // A fresh run of it: the last one's panels (failed, then loading behind the replay's ad) gone.
+    ASSERT_TRUE(rig.runUntil(120.0, [&] {
+      return rig.inLevel(1) && rig.world->find("failpanel") == nullptr && rig.world->find("loadingpanel") == nullptr &&
+             rig.world->time().levelAge > 2.0f;
+    }));
+    EXPECT_FALSE(rig.bot->stuck());
+    rig.world->findObjectOfType<PlayerCore>()->applyDamage(1000.0f, nullptr, true);
+    ASSERT_TRUE(rig.runUntil(30.0, [&] { return rig.bot->tally().levelsLost == loss; }));
+  }
+  EXPECT_TRUE(rig.bot->stuck());
+  EXPECT_TRUE(rig.bot->done());
+  EXPECT_EQ(rig.bot->stuckLevel(), 1);
+  EXPECT_TRUE(rig.world->quitRequested());
+  EXPECT_EQ(rig.bot->tally().levelsWon, 0);
+}
