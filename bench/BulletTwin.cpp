@@ -198,8 +198,17 @@ void BulletTwin::added(const btCollisionWorld& ours, btCollisionObject* object, 
   Share share(totals_, phase_);
   ++totals_.changes;
   if (!ourFilter_) {
-    ourFilter_ = const_cast<btCollisionWorld&>(ours).getBroadphase()->getOverlappingPairCache()->getOverlapFilterCallback();
+    btBroadphaseInterface* broadphase = const_cast<btCollisionWorld&>(ours).getBroadphase();
+    ourFilter_ = broadphase->getOverlappingPairCache()->getOverlapFilterCallback();
     filter_->ours = ourFilter_;
+    // The same pair-search settings as ours.
+    if (auto* dbvt = dynamic_cast<btDbvtBroadphase*>(broadphase)) {
+      broadphase_->m_deferedcollide = dbvt->m_deferedcollide;
+      broadphase_->m_dupdates = dbvt->m_dupdates;
+      broadphase_->m_fupdates = dbvt->m_fupdates;
+      broadphase_->m_cupdates = dbvt->m_cupdates;
+      broadphase_->m_prediction = dbvt->m_prediction;
+    }
   }
   meshes_ = meshes_ || isMesh(object->getCollisionShape());
   std::unique_ptr<btCollisionObject> twin;
