@@ -313,6 +313,8 @@ struct Physics::Impl {
     reserveContacts();
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
+    // Pairs are searched once a frame, by the trigger step, rather than at every re-pose.
+    broadphase.m_deferedcollide = true;
   }
 
   ~Impl() {
