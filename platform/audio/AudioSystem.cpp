@@ -27,13 +27,14 @@ void AudioSystem::setMasterVolume(float volume) {
 }
 
 void AudioSystem::record(AudioEventKind kind, std::string_view source, std::string_view clip, float volume,
-                         float gameTime) {
+                         float gameTime, const AudioPlacement& placement) {
   AudioEvent& e = ring_[next_];
   e.kind = kind;
   e.source.assign(source);
   e.clip.assign(clip);
   e.volume = volume;
   e.gameTime = gameTime;
+  e.placement = placement;
   next_ = (next_ + 1) % kEventCapacity;
   if (count_ < kEventCapacity) ++count_;
   switch (kind) {

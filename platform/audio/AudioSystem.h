@@ -6,11 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/math/Math.h"
+
 namespace engine {
 
 enum class AudioEventKind { Play, OneShot, Stop };
 
 const char* toString(AudioEventKind kind);
+
+// Where a sound was made and how it carries, taken when it starts: a source that moves or goes
+// on afterwards does not change a sound already under way.
+struct AudioPlacement {
+  std::uint32_t sourceId = 0;  // tells the sounds of one source from another's on the same object
+  Vec3 position{0.0f, 0.0f, 0.0f};
+  float spatialBlend = 0.0f;   // 0 = flat 2D, 1 = fully positioned in 3D
+  float maxDistance = 500.0f;  // metres
+  bool logarithmic = true;     // roll-off: falls as 1 / distance, else linearly to maxDistance
+  float pitch = 1.0f;
+};
 
 struct AudioEvent {
   AudioEventKind kind = AudioEventKind::Play;
@@ -18,6 +31,7 @@ struct AudioEvent {
   std::string clip;
   float volume = 0.0f;    // source volume x one-shot scale; the master volume applies on output
   float gameTime = 0.0f;  // the world's game clock when it happened
+  AudioPlacement placement;
 };
 
 struct AudioCounters {
@@ -42,7 +56,7 @@ class AudioSystem {
   float masterVolume() const { return masterVolume_; }
 
   void record(AudioEventKind kind, std::string_view source, std::string_view clip, float volume,
-              float gameTime);
+              float gameTime, const AudioPlacement& placement = {});
   // The most recent events, 0 being the oldest kept. [Limit: kEventCapacity]
   std::size_t eventCount() const { return count_; }
   const AudioEvent& event(std::size_t index) const;

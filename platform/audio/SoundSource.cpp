@@ -12,6 +12,20 @@ namespace engine {
 
 float SoundSource::gameNow() const { return world().time().now; }
 
+// A handle's slot and generation name this source alone, whatever else shares its object.
+std::uint32_t SoundSource::sourceId() const { return ((handleSlot() + 1u) * 2654435761u) ^ handleGeneration(); }
+
+AudioPlacement SoundSource::placement() const {
+  AudioPlacement p;
+  p.sourceId = sourceId();
+  p.position = transform().position();
+  p.spatialBlend = spatialBlend;
+  p.maxDistance = maxDistance;
+  p.logarithmic = rolloff == Rolloff::Logarithmic;
+  p.pitch = pitch;
+  return p;
+}
+
 bool SoundSource::canPlay(const char* what) const {
   if (isActiveAndEnabled()) return true;
   logWarning("cannot %s on '%s': the sound source is disabled or its object inactive", what,
@@ -28,7 +42,8 @@ void SoundSource::play() {
   playing_ = true;
   playbackSeconds_ = 0.0f;
   playingLength_ = std::max(0.0f, clip->lengthSeconds);
-  AudioSystem::instance().record(AudioEventKind::Play, gameObject().name(), clip->name, volume, gameNow());
+  AudioSystem::instance().record(AudioEventKind::Play, gameObject().name(), clip->name, volume, gameNow(),
+                                 placement());
 }
 
 void SoundSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
@@ -39,13 +54,13 @@ void SoundSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
   }
   oneShotRemaining_[oneShotCount_++] = std::max(0.0f, oneShot.lengthSeconds);
   AudioSystem::instance().record(AudioEventKind::OneShot, gameObject().name(), oneShot.name,
-                                 volume * volumeScale, gameNow());
+                                 volume * volumeScale, gameNow(), placement());
 }
 
 void SoundSource::stop() {
   if (!playing_ && oneShotCount_ == 0) return;
   AudioSystem::instance().record(AudioEventKind::Stop, gameObject().name(), clip ? clip->name : "", volume,
-                                 gameNow());
+                                 gameNow(), placement());
   playing_ = false;
   playbackSeconds_ = 0.0f;
   oneShotCount_ = 0;

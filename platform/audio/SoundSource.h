@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Component.h"
 
@@ -41,6 +43,8 @@ class SoundSource : public Component {
   bool isPlaying() const { return playing_; }
   float playbackSeconds() const { return playbackSeconds_; }
   std::size_t activeOneShots() const { return oneShotCount_; }
+  // Tells this source's sounds from those of any other source, on its object or elsewhere.
+  std::uint32_t sourceId() const;
 
  protected:
   void onStart() override;
@@ -50,6 +54,7 @@ class SoundSource : public Component {
 
  private:
   bool canPlay(const char* what) const;
+  AudioPlacement placement() const;
   float gameNow() const;
 
   bool playing_ = false;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundSource.h"
+#include "platform/audio/Hearing.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -19,6 +19,7 @@ std::uint32_t tagOf(const std::string& source) {
   for (char c : source) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
   return h;
 }
+
 }  // namespace
 
 AudioOutput::AudioOutput() {
@@ -53,6 +54,11 @@ AudioOutput::~AudioOutput() {
 void AudioOutput::callback(void* self, std::uint8_t* stream, int bytes) {
   auto* out = static_cast<AudioOutput*>(self);
   out->mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+}
+
+void AudioOutput::prepare(std::span<const std::string> names) {
+  if (!device_) return;
+  for (const std::string& name : names) clipFor(name);
 }
 
 const PcmClip& AudioOutput::clipFor(const std::string& name) {
@@ -90,29 +96,22 @@ void AudioOutput::update(World& world) {
   mixer_.setPaused(audio.paused());
   for (std::size_t i = audio.eventCount() - fresh; i < audio.eventCount(); ++i) {
     const AudioEvent& e = audio.event(i);
-    std::uint32_t tag = tagOf(e.source);
+    const AudioPlacement& where = e.placement;
+    std::uint32_t tag = where.sourceId ? where.sourceId : tagOf(e.source);
     if (e.kind == AudioEventKind::Stop) {
       mixer_.stop(tag);
       continue;
     }
-    float gain = e.volume * audio.masterVolume(), pan = 0.0f, pitch = 1.0f;
-    const GameObject* object = world.find(e.source);
-    if (const SoundSource* source = object ? object->getComponent<SoundSource>() : nullptr) {
-      pitch = source->pitch;
-      if (hasEar && source->spatialBlend > 0.0f) {
-        Vec3 offset = object->transform().position() - ear;
-        float distance = math::magnitude(offset);
-        float reach = std::max(source->maxDistance, 0.01f);
-        float fall = math::clamp01(1.0f - distance / reach);
-        gain *= math::lerp(1.0f, fall, source->spatialBlend);
-        if (distance > 0.01f) pan = source->spatialBlend * math::dot(offset / distance, right);
-      }
-    }
+    // With the sound switched off, a one-shot is dropped, not held: it would all come back at
+    // once when the sound is switched on again.
+    if (audio.paused() && e.kind == AudioEventKind::OneShot) continue;
+    const Heard heard = hasEar ? hear(where, ear, right) : Heard{};
+    const float gain = e.volume * audio.masterVolume() * heard.gain, pan = heard.pan;
     SDL_UnlockAudioDevice(device_);
     const PcmClip& clip = clipFor(e.clip);  // synthesised outside the lock on first use
     SDL_LockAudioDevice(device_);
     if (e.kind == AudioEventKind::Play) mixer_.stop(tag);  // a source's main clip restarts
-    mixer_.play(clip, gain, pan, pitch, tag);
+    mixer_.play(clip, gain, pan, where.pitch, tag);
   }
   SDL_UnlockAudioDevice(device_);
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -14,9 +16,10 @@ class World;
 
 // The speakers: an SDL audio device playing what the audio system's sources play. Once a frame,
 // update() turns the new play, one-shot and stop events into voices, with each source's volume
-// and pitch and, for positioned sources, linear roll-off to its max distance and panning from
-// the main camera (or the player); the global audio pause silences the device. Clips are
-// synthesised from their names the first time they play, and kept.
+// and pitch and, for positioned sources, roll-off with distance (linear to the max distance, or
+// logarithmic) and panning from the main camera (or the player), taken where and when each sound
+// started; the global audio pause silences the device. Clips are synthesised from their names
+// the first time they play, or ahead by prepare(), and kept.
 class AudioOutput {
  public:
   static constexpr int kRate = 48000;  // samples a second
@@ -29,6 +32,8 @@ class AudioOutput {
 
   bool open() const { return device_ != 0; }
   void update(World& world);
+  // Synthesises these clips now, so that their first play in a level costs nothing.
+  void prepare(std::span<const std::string> names);
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);

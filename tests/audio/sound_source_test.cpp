@@ -168,3 +168,33 @@ TEST_F(SoundSourceTest, ContentMistakesWarnAndPlayNothing) {
   EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(AudioSystem::instance().eventCount(), 0u);
 }
+
+TEST_F(SoundSourceTest, EachSoundCarriesWhereItStartedAndWhichSourceMadeIt) {
+  SoundSource& steps = source(1.0f, "Raptor");
+  SoundSource& voice = steps.gameObject().addComponent<SoundSource>();
+  steps.transform().setPosition({3.0f, 0.0f, 4.0f});
+  voice.spatialBlend = 1.0f;
+  voice.maxDistance = 10.0f;
+  voice.rolloff = Rolloff::Linear;
+  voice.pitch = 0.95f;
+  t.frames(1);
+  SoundClip cry{"cry", 0.5f};
+  voice.playOneShot(cry);
+  const AudioPlacement heard = lastEvent().placement;
+  steps.transform().setPosition({-20.0f, 0.0f, 0.0f});  // moving on does not move a sound under way
+  steps.playOneShot(cry);
+  const AudioPlacement stepped = lastEvent().placement;
+
+  EXPECT_EQ(heard.sourceId, voice.sourceId());
+  EXPECT_EQ(stepped.sourceId, steps.sourceId());
+  EXPECT_NE(heard.sourceId, stepped.sourceId);
+  EXPECT_EQ(heard.position.x, 3.0f);
+  EXPECT_EQ(heard.position.z, 4.0f);
+  EXPECT_EQ(stepped.position.x, -20.0f);
+  EXPECT_EQ(heard.spatialBlend, 1.0f);
+  EXPECT_EQ(heard.maxDistance, 10.0f);
+  EXPECT_FALSE(heard.logarithmic);
+  EXPECT_FLOAT_EQ(heard.pitch, 0.95f);
+  EXPECT_EQ(stepped.spatialBlend, 0.0f);
+  EXPECT_TRUE(stepped.logarithmic);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Mixer.h"
@@ -19,9 +21,20 @@ TEST(Synth, ClipNamesPickTheirSoundAndTheSameNameGivesTheSameSamples) {
   struct Case {
     const char* name;
     SynthKind kind;
-  } cases[] = {{"SniperFire", SynthKind::SniperShot}, {"pistol_shot", SynthKind::Shot}, {"footstep2", SynthKind::Footstep},
-               {"RaptorRoar", SynthKind::Roar},       {"TrexBite", SynthKind::Bite},    {"click", SynthKind::Click},
-               {"coins", SynthKind::Coins},           {"whatever", SynthKind::Blip}};
+  } cases[] = {{"SniperFire", SynthKind::SniperShot},   {"pistol_shot", SynthKind::PistolShot},
+               {"GunShot", SynthKind::Shot},             {"RifleShot", SynthKind::SniperShot},
+               {"SilencedRifleShot", SynthKind::SilencedShot},
+               {"PistolEmpty", SynthKind::PistolEmpty},  {"GunEmpty", SynthKind::GunEmpty},
+               {"RifleEmpty", SynthKind::RifleEmpty},    {"PistolReload", SynthKind::PistolReload},
+               {"GunReload", SynthKind::Reload},         {"RifleReload", SynthKind::RifleReload},
+               {"ImpactFlesh", SynthKind::FleshImpact},  {"ImpactGround", SynthKind::GroundImpact},
+               {"ImpactWood", SynthKind::WoodImpact},    {"RaptorHurt", SynthKind::Hurt},
+               {"RexDeath", SynthKind::Death},           {"PlayerHurt", SynthKind::PlayerHurt},
+               {"PlayerDeath", SynthKind::PlayerDeath},  {"footstep2", SynthKind::Footstep},
+               {"StegoStep1", SynthKind::Footstep},      {"RaptorRoar", SynthKind::Roar},
+               {"TrexBite", SynthKind::Bite},            {"click", SynthKind::Click},
+               {"coins", SynthKind::Coins},              {"CoinsPurchase", SynthKind::Purchase},
+               {"whatever", SynthKind::Blip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(synthKindFor(c.name), c.kind);
@@ -29,9 +42,77 @@ TEST(Synth, ClipNamesPickTheirSoundAndTheSameNameGivesTheSameSamples) {
     EXPECT_GT(clip.lengthSeconds(), 0.02f);
     EXPECT_GT(peak(clip.samples), 0.05f);  // audible
     EXPECT_LE(peak(clip.samples), 1.0f);   // never clips
+    EXPECT_NEAR(peak(clip.samples), recipeFor(c.kind).peak, 1e-4f);  // at its own level
+    EXPECT_NEAR(clip.lengthSeconds(), synthesizedSeconds(c.name), 1.0f / 48000.0f);
     EXPECT_EQ(clip.samples, synthesize(c.name, 48000).samples);
   }
   EXPECT_GT(synthesize("roar", 48000).lengthSeconds(), synthesize("click", 48000).lengthSeconds());
+}
+
+// The loudest 20 ms of a clip, as its mean square: how loud it strikes the ear.
+float loudness(const PcmClip& clip) {
+  const std::size_t window = static_cast<std::size_t>(clip.rate / 50);
+  float loudest = 0.0f;
+  for (std::size_t start = 0; start < clip.samples.size(); start += window / 2) {
+    double sum = 0.0;
+    std::size_t end = std::min(clip.samples.size(), start + window);
+    for (std::size_t i = start; i < end; ++i) sum += static_cast<double>(clip.samples[i]) * clip.samples[i];
+    loudest = std::max(loudest, static_cast<float>(sum / static_cast<double>(window)));
+  }
+  return loudest;
+}
+
+// How alike two clips are at their start, from -1 to 1.
+float likeness(const PcmClip& a, const PcmClip& b) {
+  double ab = 0.0, aa = 0.0, bb = 0.0;
+  for (std::size_t i = 0; i < std::min(a.samples.size(), b.samples.size()); ++i) {
+    ab += static_cast<double>(a.samples[i]) * b.samples[i];
+    aa += static_cast<double>(a.samples[i]) * a.samples[i];
+    bb += static_cast<double>(b.samples[i]) * b.samples[i];
+  }
+  return aa > 0.0 && bb > 0.0 ? static_cast<float>(ab / std::sqrt(aa * bb)) : 0.0f;
+}
+
+TEST(Synth, EachWeaponFamilyHasItsOwnShotEmptyClickAndReload) {
+  const char* families[][3] = {{"PistolShot", "PistolEmpty", "PistolReload"},
+                               {"GunShot", "GunEmpty", "GunReload"},
+                               {"RifleShot", "RifleEmpty", "RifleReload"}};
+  for (int sound = 0; sound < 3; ++sound) {
+    for (int a = 0; a < 3; ++a) {
+      for (int b = a + 1; b < 3; ++b) {
+        SCOPED_TRACE(std::string(families[a][sound]) + " / " + families[b][sound]);
+        EXPECT_NE(synthKindFor(families[a][sound]), synthKindFor(families[b][sound]));
+        PcmClip x = synthesize(families[a][sound], 48000), y = synthesize(families[b][sound], 48000);
+        EXPECT_NE(x.samples.size(), y.samples.size());
+        EXPECT_LT(likeness(x, y), 0.5f);
+      }
+    }
+  }
+  // Bigger guns ring longer.
+  EXPECT_LT(synthesizedSeconds("PistolShot"), synthesizedSeconds("GunShot"));
+  EXPECT_LT(synthesizedSeconds("GunShot"), synthesizedSeconds("RifleShot"));
+}
+
+TEST(Synth, ShotsStrikeLouderThanTheWeaponsOtherSoundsAndTheGameStaysWithinItsLevels) {
+  const float pistol = loudness(synthesize("PistolShot", 48000));
+  for (const char* quieter : {"PistolEmpty", "PistolReload", "SilencedRifleShot", "ImpactGround", "RaptorStep1",
+                              "click", "CoinsWin"}) {
+    SCOPED_TRACE(quieter);
+    EXPECT_LT(loudness(synthesize(quieter, 48000)), pistol);
+  }
+  // Nothing is so quiet beside a shot that it is lost: within 20 dB (a hundredth of the power).
+  for (const char* name : {"GunShot", "RifleShot", "PistolEmpty", "GunReload", "ImpactFlesh", "ImpactWood",
+                           "RaptorHurt", "RexDeath", "RaptorBite", "PlayerHurt", "PlayerDeath", "RaptorRoar",
+                           "CoinsPurchase"}) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(loudness(synthesize(name, 48000)), pistol / 100.0f);
+    EXPECT_LT(loudness(synthesize(name, 48000)), pistol * 4.0f);
+  }
+}
+
+TEST(Synth, CreatureCriesVaryInPitchByName) {
+  EXPECT_LT(likeness(synthesize("RaptorHurt", 48000), synthesize("RexHurt", 48000)), 0.5f);
+  EXPECT_EQ(synthesize("RaptorHurt", 48000).samples.size(), synthesize("RexHurt", 48000).samples.size());
 }
 
 TEST(Mixer, PansPausesStopsAndEndsClips) {
