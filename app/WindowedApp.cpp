@@ -12,6 +12,7 @@
 #include "app/ScreenCommands.h"
 #include "app/Session.h"
 #include "app/WindowScreen.h"
+#include "content/SoundClips.h"
 #include "platform/adsdk/AdScreens.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -34,7 +35,9 @@ class WindowFrame {
         world_(world),
         painter_(screen.painter()),
         ads_(screen.ads()),
-        input_(world.service<engine::Input>()) {}
+        input_(world.service<engine::Input>()) {
+    audio_.prepare(content::allSoundClipNames());
+  }
 
   void run() {
     SDL_Event event;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/PlayerRig.h"
+#include "content/SoundClips.h"
 #include "creatures/AI.h"
 #include "game/GameManager.h"
 #include "platform/anim/AnimationController.h"
@@ -54,25 +55,24 @@ const Kind kKinds[] = {
      {0.0f, 3.6f, 1.8f}, 0.55f, 6.5f, 35.0f, 2.0f},
 };
 
-using Clip = std::shared_ptr<const engine::SoundClip>;
-Clip sound(std::string name, float seconds) {
-  return std::make_shared<const engine::SoundClip>(engine::SoundClip{std::move(name), seconds});
-}
-
 // The clips of a kind, made once and shared by every creature of the kind.
 struct Sounds {
   std::vector<Clip> footSteps, alerts, taunts;
+  Clip hurt, death, bite;
 };
 const Sounds& soundsOf(const Kind& kind) {
   static std::vector<std::pair<const Kind*, Sounds>> made;
   for (const auto& [k, s] : made) {
     if (k == &kind) return s;
   }
-  std::string base = kind.name;
+  auto sound = [&kind](const char* what) { return soundClip(creatureSoundName(kind.name, what)); };
   Sounds s;
-  s.footSteps = {sound(base + "Step1", 0.25f), sound(base + "Step2", 0.25f)};
-  s.alerts = {sound(base + "Roar", 1.6f)};
-  s.taunts = {sound(base + "Growl1", 1.0f), sound(base + "Growl2", 1.2f)};
+  s.footSteps = {sound("Step1"), sound("Step2")};
+  s.alerts = {sound("Roar")};
+  s.taunts = {sound("Growl1"), sound("Growl2")};
+  s.hurt = sound("Hurt");
+  s.death = sound("Death");
+  s.bite = sound("Bite");
   made.emplace_back(&kind, std::move(s));
   return made.back().second;
 }
@@ -138,11 +138,15 @@ GameObject& build(engine::World& world, const Kind& kind) {
   health.hitPoints = kind.hitPoints;
   health.killCounter = &hunt::GameManager::Killed;
   health.scoreCounter = &hunt::GameManager::score;
+  const Sounds& sounds = soundsOf(kind);
+  health.hurtSound = sounds.hurt;
+  health.deathSound = sounds.death;
 
   auto& attack = root.addComponent<engine::NpcAttackUnit>();
   attack.range = kind.biteRange;
   attack.damage = kind.biteDamage;
   attack.fireRate = kind.biteRate;
+  attack.biteSound = sounds.bite;
 
   GameObject& model = world.createObject("Model", &root.transform());
   addAnimations(model.addComponent<engine::AnimationController>());
@@ -160,7 +164,6 @@ GameObject& build(engine::World& world, const Kind& kind) {
   brain.eyeHeight = kind.eyeHeight;
   brain.runStepTime = kind.runStepTime;
   brain.walkStepTime = kind.walkStepTime;
-  const Sounds& sounds = soundsOf(kind);
   brain.footSteps = sounds.footSteps;
   brain.alertSnds = sounds.alerts;
   brain.tauntSnds = sounds.taunts;

@@ -7,11 +7,13 @@
 #include "content/FeedbackContent.h"
 #include "content/LevelCreatures.h"
 #include "content/RoamingDinosaurs.h"
+#include "content/SoundClips.h"
 #include "content/LevelGround.h"
 #include "content/PlayerRig.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/RigidBodyPart.h"
@@ -71,6 +73,8 @@ void buildLevelScene(World& world) {
   GameObject& managerObject = world.createObject("GameManager");
   auto& manager = managerObject.addComponent<GameManager>();
   manager.houses = houses;
+  manager.audio = managerObject.addComponent<engine::SoundSource>();
+  manager.coinsSound = soundClip(kWinCoinsSound);
   buildPlayerRig(world, manager);
   buildLevelCreatures(world, manager);
   buildBitingLife(world, manager);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/WatchVideo.h"
+#include "content/SoundClips.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
 #include "platform/audio/SoundClip.h"
@@ -147,7 +148,8 @@ void buildMenuScene(World& world) {
   GameObject& menuObject = world.createObject("GuiManager");
   menuObject.addComponent<engine::SoundSource>();
   auto& menu = menuObject.addComponent<GuiManager>();
-  menu.impact = std::make_shared<const engine::SoundClip>(engine::SoundClip{"click", 0.15f});
+  menu.impact = soundClip(kClickSound);
+  menu.purchaseSound = soundClip(kPurchaseCoinsSound);
 
   GameObject& canvas = world.createObject("MenuCanvas");
   canvas.addComponent<engine::RectPlacement>();

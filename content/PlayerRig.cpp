@@ -5,9 +5,11 @@
 #include "camera/CameraControl.h"
 #include "content/FeedbackContent.h"
 #include "content/LevelGround.h"
+#include "content/SoundClips.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 #include "platform/kit/AimSights.h"
 #include "platform/kit/KitInput.h"
@@ -68,6 +70,20 @@ void setWeaponStats(engine::WeaponUnit& w, int slot) {
   w.lastTarget = &hunt::GameManager::lastDino;
   w.zoomBlockRequest = &hunt::GameManager::zoomblock;
 }
+
+// The weapon's own sounds are heard at the player's ear, its impacts where the shot lands.
+void setWeaponSounds(engine::WeaponUnit& w, int slot, engine::SoundSource& impacts) {
+  const WeaponSoundNames names = weaponSoundNames(slot);
+  w.shotSound = soundClip(names.shot);
+  w.emptySound = soundClip(names.empty);
+  w.reloadSound = soundClip(names.reload);
+  w.fleshImpactSound = soundClip(kImpactFleshSound);
+  w.groundImpactSound = soundClip(kImpactGroundSound);
+  w.woodImpactSound = soundClip(kImpactWoodSound);
+  w.woodLayers = engine::layerBit(kHousesLayer);
+  w.weaponFx = w.gameObject().addComponent<engine::SoundSource>();
+  w.impactFx = impacts;
+}
 }  // namespace
 
 engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& manager) {
@@ -79,6 +95,9 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   player.addComponent<engine::KitInput>();
   auto& core = player.addComponent<engine::PlayerCore>();
   core.zoomBlockRequest = &hunt::GameManager::zoomblock;
+  core.voiceFx = player.addComponent<engine::SoundSource>();
+  core.hurtSound = soundClip(kPlayerHurtSound);
+  core.deathSound = soundClip(kPlayerDeathSound);
   player.addComponent<engine::CharacterMover>().setRadius(kPlayerBodyRadius);
   auto& walker = player.addComponent<engine::PlayerWalker>();
   walker.standCapsuleHeight = kPlayerBodyHeight;
@@ -105,6 +124,14 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   pivot.addComponent<engine::LookInput>();
   pivot.addComponent<engine::ViewAnims>();
 
+  // Where shots land: moved to each impact and heard from there, fading over a long shot's reach.
+  GameObject& impactObject = world.createObject("ShotImpacts");
+  auto& impacts = impactObject.addComponent<engine::SoundSource>();
+  impacts.spatialBlend = 1.0f;
+  impacts.rolloff = engine::Rolloff::Linear;
+  impacts.maxDistance = 150.0f;
+  impacts.dopplerLevel = 0.0f;
+
   GameObject& weapons = world.createObject("Weapons");
   weapons.addComponent<engine::PlayerArsenal>().levelNumber = &hunt::GuiManager::Level;
   weapons.addComponent<engine::WeaponSway>();
@@ -116,6 +143,7 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
     weapon.fpZoomInThirdPerson = slot >= 6;  // the sniper rifles aim through their scopes
     weapon.homingTemplate = kHomingBulletTemplate;
     setWeaponStats(weapon, slot);
+    setWeaponSounds(weapon, slot, impacts);
   }
   core.weaponObj = weapons;
 

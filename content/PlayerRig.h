@@ -18,13 +18,14 @@ inline constexpr float kPlayerBodyHeight = 1.8f;  // metres
 
 // The player, its view and its weapons, in this order of creation (each frame runs the steps in
 // creation order, so the kit's units have this frame's values before the camera reads them):
-//   Player [tag Player, layer 8]: KitInput, PlayerCore, CharacterMover, PlayerWalker, AimSights,
-//                                 ScriptedMover, WorldShifter
+//   Player [tag Player, layer 8]: KitInput, PlayerCore, SoundSource (its cries), CharacterMover,
+//                                 PlayerWalker, AimSights, ScriptedMover, WorldShifter
 //     LeanPoint [layer 8]: SphereCollider (the lean collider)
 //     Figure: PlayerFigure -> Body (shown in third person)
 //     AimPivot: LookInput, ViewAnims
 //       MainCamera [tag MainCamera]: Camera, AnimationController, CameraControl
-//   Weapons: PlayerArsenal, WeaponSway -> StartingWeapon, Gun0 .. Gun6 (WeaponUnit each)
+//   ShotImpacts: SoundSource (positioned; moved to where each shot lands)
+//   Weapons: PlayerArsenal, WeaponSway -> StartingWeapon, Gun0 .. Gun6 (WeaponUnit, SoundSource)
 // Returns the player object.
 engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& manager);
 

@@ -7,6 +7,7 @@
 #include "game/GuiManager.h"
 #include "game/Progress.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Assert.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -187,6 +188,9 @@ void GameManager::LevelComplete() {
     progress::addCoins(world().prefs(), score);
   }
   setText(coinsComplete, "x " + std::to_string(score));
+  if (!audio) audio = gameObject().getComponent<engine::SoundSource>();
+  engine::SoundSource* source = audio.get();
+  if (coinsSound && source && source->isActiveAndEnabled()) source->playOneShot(*coinsSound);
   zoomblock = true;
   show(minimap, false);
   once = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -10,6 +11,8 @@ namespace engine {
 class AnimationController;
 class GameObject;
 class PlayerCore;
+class SoundSource;
+struct SoundClip;
 class Text;
 class Transform;
 }  // namespace engine
@@ -60,6 +63,10 @@ class GameManager : public engine::Component {
   Ref<engine::Text> coinsComplete;
   Ref<engine::AnimationController> anim;
   Ref<engine::Text> scoreTxt;
+  // The coins of a won level, through the sound source on the manager's object (taken when the
+  // level completes, when unset).
+  std::shared_ptr<const engine::SoundClip> coinsSound;
+  Ref<engine::SoundSource> audio;
 
   // ---- Operations ----
   void canvasbtn(const std::string& btn);

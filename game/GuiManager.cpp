@@ -244,6 +244,8 @@ void GuiManager::gunPurChase(int price) {
   }
   prefs.flush();
   showBalance(balance);
+  engine::SoundSource* source = audio.get();
+  if (source && purchaseSound) source->playOneShot(*purchaseSound);
   if (bought < 0) {
     engine::logWarning("no gun of the shop costs %d; the coins were taken and no gun was marked", price);
     return;

@@ -48,6 +48,8 @@ class GuiManager : public engine::Component {
   engine::Handle<ModeItem> Mode2;
   engine::Handle<ModeItem> Mode3;
   std::shared_ptr<const engine::SoundClip> impact;
+  // Heard when a purchase takes its coins, through `audio`; may be null.
+  std::shared_ptr<const engine::SoundClip> purchaseSound;
   engine::Handle<engine::SoundSource> audio;
   std::array<engine::Handle<GunItem>, 7> Guns;
   std::array<int, 7> gunPrices{};

@@ -37,6 +37,13 @@ void HealthUnit::onEnable() {
   partScratch().reserve(kPartRoom);
 }
 
+void HealthUnit::cry(const std::shared_ptr<const SoundClip>& clip) {
+  if (!clip) return;
+  const NpcBrain* brain = gameObject().getComponent<NpcBrain>();
+  SoundSource* voice = brain ? brain->vocalFx.get() : gameObject().getComponent<SoundSource>();
+  if (voice && voice->isActiveAndEnabled()) voice->playOneShot(*clip);
+}
+
 bool HealthUnit::applyDamage(float damage, GameObject* attacker, bool melee) {
   return applyDamage(damage, attacker, transform().position(), melee);
 }
@@ -54,7 +61,10 @@ bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPositio
   }
   if (onHit) onHit(attacker);
   hitPoints -= damage;
-  if (hitPoints > 0.0f) return false;
+  if (hitPoints > 0.0f) {
+    cry(hurtSound);
+    return false;
+  }
   if (PopUpSpawner* popUps = popUps_.get()) popUps->instantiatPopUp(hitPosition);
   die();
   return true;
@@ -71,11 +81,12 @@ bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool b
   if (bodyShotPath) ++bodyShots_;
   lastHitHead_ = headHit;
   if (dealt > 0.0f) return applyDamage(dealt, attacker, false);
-  // A hit held back by the body-shot path still tells the brain.
+  // A hit held back by the body-shot path still tells the brain, and still hurts to hear.
   if (NpcBrain* brain = gameObject().getComponent<NpcBrain>()) {
     brain->huntPlayer = true;
     brain->attackedTime = world().time().now;
   }
+  cry(hurtSound);
   return false;
 }
 
@@ -103,6 +114,11 @@ void HealthUnit::die() {
   if (onDeath) onDeath();
   const bool animated = diesAnimated();
   NpcBrain* brain = gameObject().getComponent<NpcBrain>();
+  // The death cry is heard over whatever the voice was saying, which the animated death cuts.
+  if (brain && animated) {
+    if (SoundSource* voice = brain->vocalFx.get()) voice->stop();
+  }
+  cry(deathSound);
   if (brain) {
     if (NpcRoster* roster = brain->NpcRosterComponent.get()) roster->remove(*brain);
     if (NpcSpawnPoint* spawn = brain->NpcSpawnPointComponent.get()) spawn->remove(*brain);
@@ -113,7 +129,6 @@ void HealthUnit::die() {
   NavAgent* agent = gameObject().getComponent<NavAgent>();
   if (animated) {
     if (brain) {
-      if (SoundSource* voice = brain->vocalFx.get()) voice->stop();
       if (AnimationController* anim = brain->AnimatorComponent.get()) anim->setInteger(kAnimState, 5);
     }
     if (NpcAttackUnit* attack = gameObject().getComponent<NpcAttackUnit>()) attack->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,8 @@ namespace engine {
 class DamageEntry;
 class GameObject;
 class PopUpSpawner;
+class SoundSource;
+struct SoundClip;
 
 // A creature's hit points and death. Every hit tells the creature's brain (it hunts the player from
 // then on); a kill is counted once, at death, and only for the animated death: a body of more than
@@ -30,6 +33,10 @@ class HealthUnit : public Component {
   // Counters the kit adds a counted kill to; wired by the scene's content, each may be null.
   int* killCounter = nullptr;
   int* scoreCounter = nullptr;
+  // Cries on a hit that does not kill and at death, through the brain's voice (vocalFx), or the
+  // sound source on the creature's object when it has no brain; clips wired by the scene's
+  // content, unset ones silent.
+  std::shared_ptr<const SoundClip> hurtSound, deathSound;
   // Told of every hit that lands on a living creature.
   std::function<void(GameObject* attacker)> onHit;
   // Told once, at death, before the kit's own death handling: what a creature without a brain
@@ -55,6 +62,7 @@ class HealthUnit : public Component {
 
  private:
   void die();
+  void cry(const std::shared_ptr<const SoundClip>& clip);
   bool dieThroughEntry(DamageEntry& entry, float damage, GameObject* attacker, Vec3 hitPosition);
   bool dead_ = false;
   int bodyShots_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/kit/NpcAttackUnit.h"
 
+#include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
@@ -23,6 +24,8 @@ bool NpcAttackUnit::AttackOnce() {
   if (now < lastAttackTime_ + fireRate) return false;
   lastAttackTime_ = now;
   ++attacks_;
+  SoundSource* body = brain->footstepsFx.get();
+  if (biteSound && body && body->isActiveAndEnabled()) body->playOneShot(*biteSound, biteVolume);
 
   Vec3 eye = brain->eyePoint();
   // A creature fighting a creature reaches it within range of its aim point: creatures share a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/CameraControlBase.h"
@@ -27,6 +28,10 @@ void PlayerCore::applyDamage(float damage, GameObject* attacker, bool melee) {
   hitPoints = std::max(0.0f, hitPoints - damage);
   lastAttacker_ = attacker;
   ++hitsTaken_;
+  if (!voiceFx) voiceFx = gameObject().getComponent<SoundSource>();
+  const std::shared_ptr<const SoundClip>& cry = dead() ? deathSound : hurtSound;
+  SoundSource* voice = voiceFx.get();
+  if (cry && voice && voice->isActiveAndEnabled()) voice->playOneShot(*cry);
 }
 
 bool PlayerCore::UseOn(NpcBrain& brain) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
@@ -12,6 +14,8 @@ class GameObject;
 class LookInput;
 class NpcBrain;
 class PlayerArsenal;
+class SoundSource;
+struct SoundClip;
 class WeaponUnit;
 
 // The player's body in the first-person kit: hit points, the damage entry, the pause toggle and
@@ -38,6 +42,10 @@ class PlayerCore : public Component {
   bool rootDetached = true;
   float useRange = 4.0f;  // metres of the use ray
   float zoomEaseSeconds = 0.2f;  // real seconds from the hip view to the sights' [Limit: >= 0]
+  // The player's cries when hurt and at death, through the sound source on the player object
+  // (taken at the first hit when unset); clips wired by the scene's content, unset ones silent.
+  std::shared_ptr<const SoundClip> hurtSound, deathSound;
+  Handle<SoundSource> voiceFx;
 
   // The use input: a ray from the view along its direction; a creature hit by it is commanded.
   // True when a creature took the command.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/SoundSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -31,6 +32,30 @@ void WeaponUnit::onStart() {
     look_ = core->gameObject().getComponentInChildren<LookInput>(true);
   }
   hits_.reserve(16);
+  if (!weaponFx) weaponFx = gameObject().getComponent<SoundSource>();
+}
+
+void WeaponUnit::playOwn(const Clip& clip) {
+  SoundSource* source = weaponFx.get();
+  if (clip && source && source->isActiveAndEnabled()) source->playOneShot(*clip);
+}
+
+void WeaponUnit::playImpact(Surface surface, Vec3 point) {
+  const Clip& clip = surface == Surface::Flesh  ? fleshImpactSound
+                     : surface == Surface::Wood ? woodImpactSound
+                                                : groundImpactSound;
+  SoundSource* source = impactFx.get();
+  if (!clip || !source || !source->isActiveAndEnabled()) return;
+  source->transform().setPosition(point);
+  source->playOneShot(*clip);
+}
+
+// A trigger pulled on an empty or reloading weapon clicks, once per dryFireSeconds while held.
+void WeaponUnit::dryFire() {
+  const float now = world().time().now;
+  if (!isActiveAndEnabled() || !(reloading() || ammo <= 0) || now < dryFireTime_ + dryFireSeconds) return;
+  dryFireTime_ = now;
+  playOwn(emptySound);
 }
 
 void WeaponUnit::onEnable() {
@@ -82,6 +107,7 @@ bool WeaponUnit::canFire() const {
 void WeaponUnit::Reload() {
   if (reloading() || ammo >= magazineSize) return;
   reloadingUntil_ = world().time().now + reloadSeconds;
+  playOwn(reloadSound);
 }
 
 WeaponUnit::Shot WeaponUnit::FireFromView() {
@@ -93,7 +119,10 @@ WeaponUnit::Shot WeaponUnit::FireFromView() {
 
 WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
   Shot shot;
-  if (!canFire() || math::sqrMagnitude(direction) < 1e-12f) return shot;
+  if (!canFire() || math::sqrMagnitude(direction) < 1e-12f) {
+    dryFire();
+    return shot;
+  }
   const float now = world().time().now;
   shot.fired = true;
   shootStartTime = now;
@@ -101,6 +130,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
   releaseTime = now;
   --ammo;
   ++shotsFired_;
+  playOwn(shotSound);
 
   PlayerCore* core = core_.get();
   const bool aiming = core && core->zoomed();
@@ -125,7 +155,11 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
     if (health && health->dead()) continue;  // a body on the ground does not stop a shot
     shot.distance = hit.distance;
     shot.struck = struck->name();
-    if (!health) break;
+    if (!health) {
+      const bool wood = (woodLayers & layerBit(struck->layer())) != 0;
+      playImpact(wood ? Surface::Wood : Surface::Ground, hit.point);
+      break;
+    }
     shot.hit = true;
     shot.head = struck->name() == kHeadPartName;
     GameObject* attacker = player ? player : &gameObject();
@@ -133,6 +167,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
       shot.longShot = true;
       launchLongShot(*health, shot.head, origin, hit.point, attacker);
     } else {
+      playImpact(Surface::Flesh, hit.point);
       shot.killed = hitCreature(*health, shot.head, attacker, origin, hit.point);
     }
     break;
@@ -201,7 +236,13 @@ void WeaponUnit::onUpdate() {
   }
   const KitInput* in = input_.get();
   if (fireOnInput && in && in->reloadPress && isActiveAndEnabled()) Reload();
-  if (fireOnInput && in && in->fireHold && canFire()) FireFromView();
+  if (fireOnInput && in && in->fireHold) {
+    if (canFire()) {
+      FireFromView();
+    } else {
+      dryFire();
+    }
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class HomingShot;
 class KitInput;
 class LookInput;
 class PlayerCore;
+class SoundSource;
+struct SoundClip;
 
 // One weapon of the player's set, in a slot from 1 to 8.
 class WeaponUnit : public Component {
@@ -100,6 +103,22 @@ class WeaponUnit : public Component {
   // The name of a creature's part whose hits are head hits.
   static constexpr const char* kHeadPartName = "Head";
 
+  // ---- Sounds ----
+  // Clips wired by the scene's content; an unset one is not heard. The weapon's own sounds play
+  // through the sound source on its object (taken at start when unset); impacts through
+  // impactFx, moved to where the shot lands, so they are heard from there.
+  using Clip = std::shared_ptr<const SoundClip>;
+  Clip shotSound, emptySound, reloadSound;
+  Clip fleshImpactSound, groundImpactSound, woodImpactSound;
+  Handle<SoundSource> weaponFx;
+  Handle<SoundSource> impactFx;
+  LayerMask woodLayers = 0;  // what is struck on these layers sounds of wood, the rest of ground
+  float dryFireSeconds = 0.5f;  // at least this long between two empty clicks of a held trigger
+
+  enum class Surface { Flesh, Ground, Wood };
+  // Plays the impact on that surface at point, through impactFx.
+  void playImpact(Surface surface, Vec3 point);
+
   // ---- Homing shots ----
   std::string homingTemplate;        // template of the homing object; empty: the weapon has none
   float homingLingerSeconds = 0.5f;  // an arrived homing object goes after this much game time
@@ -119,6 +138,8 @@ class WeaponUnit : public Component {
 
  private:
   void onHomingReached();
+  void playOwn(const Clip& clip);
+  void dryFire();
   bool hitCreature(HealthUnit& health, bool head, GameObject* attacker, Vec3 from, Vec3 to);
   void launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 to, GameObject* attacker);
   KillShotView::Settings killShotSettings() const;
@@ -130,6 +151,7 @@ class WeaponUnit : public Component {
   Shot lastShot_;
   float reloadingUntil_ = 0.0f;
   float selectedTime_ = -1.0e9f;
+  float dryFireTime_ = -1.0e9f;
   int shotsFired_ = 0;
 
   ReachedEvent::Token reachedToken_ = 0;

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "ads/ZarnelAdmob.h"
+#include "content/SoundClips.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "tests/game/KillBetweenWrites.h"
 #include "tests/game/LevelRig.h"
@@ -462,4 +464,30 @@ TEST(GameManagerKilled, AKillDuringACompletionLeavesTheProgressAndThePaymentToge
     SCOPED_TRACE("killed after write step " + std::to_string(i + 1));
     EXPECT_TRUE(saves[i] == before || saves[i] == after) << saves[i];
   }
+}
+
+TEST(GameManagerRun, AWonLevelSoundsItsCoinsFromTheManagerAndALostOneDoesNot) {
+  {
+    LevelRig rig(4);
+    engine::AudioSystem::instance().reset();
+    completeLevel(rig);
+    const engine::AudioSystem& audio = engine::AudioSystem::instance();
+    int coins = 0;
+    for (std::size_t i = 0; i < audio.eventCount(); ++i) {
+      const engine::AudioEvent& e = audio.event(i);
+      if (e.kind != engine::AudioEventKind::OneShot || e.clip != content::kWinCoinsSound) continue;
+      ++coins;
+      EXPECT_EQ(e.source, "GameManager");
+      EXPECT_EQ(e.placement.spatialBlend, 0.0f);
+    }
+    EXPECT_EQ(coins, 1);
+  }
+  LevelRig rig(4);
+  engine::AudioSystem::instance().reset();
+  rig.kill(2);
+  rig.manager().LevelFailed();
+  rig.frames(40);
+  ASSERT_TRUE(rig.visible("failpanel"));
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  for (std::size_t i = 0; i < audio.eventCount(); ++i) EXPECT_NE(audio.event(i).clip, content::kWinCoinsSound);
 }

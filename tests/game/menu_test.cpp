@@ -5,6 +5,7 @@
 #include "ads/WatchVideo.h"
 #include "ads/ZarnelAdmob.h"
 #include "content/MenuScene.h"
+#include "content/SoundClips.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
 #include "platform/audio/AudioSystem.h"
@@ -460,4 +461,34 @@ TEST(MenuKilled, AKillDuringTheVideoBonusLeavesThePaymentAndTheCoolDownTogether)
   expectBeforeOrAfter(seed.path(), saves,
                       "coins=int:600; nextBonusDate=text:" + coolDownEnd + "; LASTWATCHTIME=text:" + today + "; ",
                       keys);
+}
+
+namespace {
+int oneShotsOf(const char* clipName) {
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  int n = 0;
+  for (std::size_t i = 0; i < audio.eventCount(); ++i) {
+    n += audio.event(i).kind == engine::AudioEventKind::OneShot && audio.event(i).clip == clipName;
+  }
+  return n;
+}
+}  // namespace
+
+TEST(Menu, APurchaseRingsUpItsCoinsThroughTheMenusSourceAndARefusedOneOnlyClicks) {
+  const int price = content::kGunPrices[2];
+  MenuRig rig;
+  rig.prefs().setInt("coins", price);
+  rig.start();
+  engine::AudioSystem::instance().reset();
+  ASSERT_TRUE(rig.press("shop"));
+  ASSERT_TRUE(rig.press("buyGun2"));
+  EXPECT_EQ(oneShotsOf(content::kPurchaseCoinsSound), 1);
+  EXPECT_EQ(oneShotsOf(content::kClickSound), 2);
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  EXPECT_EQ(audio.event(audio.eventCount() - 1).source, "GuiManager");
+
+  ASSERT_TRUE(rig.press("buyGun3"));  // no coins left
+  EXPECT_TRUE(rig.visible("insufficientCoins"));
+  EXPECT_EQ(oneShotsOf(content::kPurchaseCoinsSound), 1);
+  EXPECT_EQ(oneShotsOf(content::kClickSound), 3);
 }
