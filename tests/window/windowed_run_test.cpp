@@ -3,12 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/audio/Synth.h"
+#include "platform/window/AudioOutput.h"
 
 namespace {
 
@@ -210,3 +216,79 @@ TEST_F(WindowedRun, TheCaptureKeyIsReportedOnTheStreamAsHeadless) {
 }
 
 }  // namespace
+
+// The mix as SDL's file-writing audio driver recorded it: interleaved stereo floats.
+std::vector<float> leftChannel(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> left;
+  float frame[2];
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+  return left;
+}
+
+// The clip of the last shot the state reports, e.g. "PistolShot".
+std::string lastShotClip(const std::string& events) {
+  const std::string key = "\"clip\":\"";
+  std::string last;
+  for (std::size_t at = events.find(key); at != std::string::npos; at = events.find(key, at + 1)) {
+    const std::size_t begin = at + key.size();
+    const std::string clip = events.substr(begin, events.find('"', begin) - begin);
+    if (clip.size() > 4 && clip.compare(clip.size() - 4, 4, "Shot") == 0) last = clip;
+  }
+  return last;
+}
+
+// The best likeness (-1 to 1) of the clip with the recording, where a sound sets in after silence.
+float bestMatch(const std::vector<float>& recording, const std::vector<float>& clip) {
+  float best = 0.0f;
+  double clipPower = 0.0;
+  for (float c : clip) clipPower += static_cast<double>(c) * c;
+  const std::size_t quiet = 480;  // 10 ms of silence before an onset
+  std::size_t lastLoud = 0;
+  for (std::size_t i = 0; i + clip.size() < recording.size(); ++i) {
+    if (std::fabs(recording[i]) < 1e-3f) continue;
+    const bool onset = i >= lastLoud + quiet;
+    lastLoud = i;
+    if (!onset) continue;
+    for (std::size_t lag = i > 64 ? i - 64 : 0; lag <= i + 64; ++lag) {
+      double both = 0.0, power = 0.0;
+      for (std::size_t k = 0; k < clip.size(); ++k) {
+        both += static_cast<double>(recording[lag + k]) * clip[k];
+        power += static_cast<double>(recording[lag + k]) * recording[lag + k];
+      }
+      if (power > 0.0) best = std::max(best, static_cast<float>(both / std::sqrt(power * clipPower)));
+    }
+  }
+  return best;
+}
+
+// A shot in the window is heard in the mix; with the menu's sound switch off, nothing is, though
+// the shot is still reported. The clocks run in real time here, as the audio device's do.
+TEST_F(WindowedRun, TheShotIsInTheRecordedMixAndTheSoundSwitchSilencesIt) {
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    const std::string recording = (dir_ / (soundOn ? "on.raw" : "off.raw")).string();
+    std::string script = std::string("wait 2.5\n") + (soundOn ? "" : "press soundon\n") +
+                         // Three pulls: a loaded machine may keep the first before the weapon is ready.
+                         "play 0\nwait 3\nshoot\nwait 0.7\nshoot\nwait 0.7\nshoot\nwait 1.5\nstate\nquit\n";
+    ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording + "'",
+                  "--width 320 --height 180"),
+              0)
+        << slurp("stderr");
+    const std::string events = slurp("events");
+    ASSERT_NE(events.find("\"command\":\"shoot\",\"ok\":true,\"slot\":1,\"fired\":true"), std::string::npos) << events;
+    const std::string clip = lastShotClip(events);
+    ASSERT_FALSE(clip.empty()) << "the state reports the shot's sound: " << events;
+    std::vector<float> mix = leftChannel(recording);
+    ASSERT_GT(mix.size(), 48000u) << "a second or more was recorded";
+    float loudest = 0.0f;
+    for (float s : mix) loudest = std::max(loudest, std::fabs(s));
+    if (soundOn) {
+      EXPECT_GT(loudest, 0.2f);
+      EXPECT_LE(loudest, 1.0f);
+      EXPECT_GT(bestMatch(mix, engine::synthesize(clip, engine::AudioOutput::kRate).samples), 0.9f) << clip;
+    } else {
+      EXPECT_EQ(loudest, 0.0f);
+    }
+  }
+}
