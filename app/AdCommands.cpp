@@ -32,8 +32,7 @@ constexpr int kMostRepeats = 100;
 constexpr int kMostLoadFailures = 1000000;
 
 // The faults both networks take: clear, never-answer and fail-loads. None when `f` names another.
-template <class Network>
-std::optional<bool> applySharedFault(Network& network, const std::vector<std::string_view>& f) {
+std::optional<bool> applySharedFault(engine::SimulatedNetwork& network, const std::vector<std::string_view>& f) {
   if (f.size() == 1 && f[0] == "clear") {
     network.clearFaults();
     return true;

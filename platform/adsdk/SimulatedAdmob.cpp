@@ -1,6 +1,7 @@
 #include "platform/adsdk/SimulatedAdmob.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/adsdk/AdEventLog.h"
@@ -69,9 +70,7 @@ class SimulatedAdmob::Rewarded final : public Target, public AdmobRewardedVideo 
 };
 
 SimulatedAdmob::SimulatedAdmob(const World& world, AdEventLog& log)
-    : world_(world), log_(log), queue_(world), rewarded_(std::make_unique<Rewarded>(*this)) {
-  due_.reserve(16);
-}
+    : SimulatedNetwork(world, log, "admob", kDefaultLoadSeconds), rewarded_(std::make_unique<Rewarded>(*this)) {}
 
 SimulatedAdmob::~SimulatedAdmob() = default;
 
@@ -274,16 +273,6 @@ void SimulatedAdmob::deliver(const SimulatedEventQueue::Event& queued) {
 
 // ---- Settings and faults ------------------------------------------------------------------------
 
-void SimulatedAdmob::setFill(bool fill) {
-  fill_ = fill;
-  log_.record("admob fill %s", fill ? "on" : "off");
-}
-
-void SimulatedAdmob::setLoadSeconds(float seconds) {
-  loadSeconds_ = std::max(0.0f, seconds);
-  log_.record("admob load seconds %.2f", loadSeconds_);
-}
-
 void SimulatedAdmob::setInterstitialSeconds(float seconds) {
   interstitialSeconds_ = std::max(0.0f, seconds);
   log_.record("admob interstitial seconds %.2f", interstitialSeconds_);
@@ -300,41 +289,21 @@ void SimulatedAdmob::setRewardOutcome(RewardOutcome outcome) {
 }
 
 void SimulatedAdmob::repeatNext(Ad ad, Event event, int extraDeliveries) {
-  queue_.repeatNext(kindOf(ad, event), extraDeliveries);
-  log_.record("admob fault: next %s %s repeated %d more time(s)", toString(ad), toString(event),
-              extraDeliveries);
+  repeatNextOf(kindOf(ad, event), extraDeliveries, std::string(toString(ad)) + " " + toString(event));
 }
 
 void SimulatedAdmob::holdNextUntilSceneChange(Ad ad, Event event) {
-  queue_.holdNextUntilSceneChange(kindOf(ad, event));
-  log_.record("admob fault: next %s %s held until the scene changes", toString(ad), toString(event));
+  holdNextOf(kindOf(ad, event), std::string(toString(ad)) + " " + toString(event));
 }
 
 void SimulatedAdmob::dropNext(Ad ad, Event event) {
-  queue_.dropNext(kindOf(ad, event));
-  log_.record("admob fault: next %s %s lost", toString(ad), toString(event));
-}
-
-void SimulatedAdmob::setNeverAnswer(bool on) {
-  queue_.setSilent(on);
-  log_.record("admob fault: never answer %s", on ? "on" : "off");
-}
-
-void SimulatedAdmob::clearFaults() {
-  queue_.clearFaults();
-  log_.record("admob faults cleared");
-}
-
-void SimulatedAdmob::failNextLoads(int count) {
-  queue_.failNextLoads(count);
-  log_.record("admob fault: next %d load(s) fail", count);
+  dropNextOf(kindOf(ad, event), std::string(toString(ad)) + " " + toString(event));
 }
 
 SimulatedAdmob::Description SimulatedAdmob::describe() const {
   Description d;
+  describeShared(d);
   d.initialized = initialized_;
-  d.fill = fill_;
-  d.loadSeconds = loadSeconds_;
   d.interstitialSeconds = interstitialSeconds_;
   d.rewardedSeconds = rewardedSeconds_;
   d.rewardOutcome = outcome_;
@@ -349,9 +318,6 @@ SimulatedAdmob::Description SimulatedAdmob::describe() const {
     }
   }
   d.rewardedState = rewarded_->state;
-  d.queuedEvents = queue_.size();
-  d.pendingLoadFailures = queue_.pendingLoadFailures();
-  d.neverAnswer = queue_.silent();
   return d;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/adsdk/AdmobSdk.h"
 #include "platform/adsdk/SimulatedEventQueue.h"
+#include "platform/adsdk/SimulatedNetwork.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class World;
 // time, without the reward; the user may close either before that (closeShownAd). Events wait in a queue until AdSdks delivers them at the start of a
 // later frame, before any frame step. Headless, a shown ad simply takes its time on the real
 // clock. Every request, show and outcome is written to the ad event log.
-class SimulatedAdmob final : public AdmobSdk {
+class SimulatedAdmob final : public AdmobSdk, public SimulatedNetwork {
  public:
   enum class Ad : std::uint8_t { Sdk = 0, Banner = 1, Interstitial = 2, Rewarded = 3 };
   enum class Event : std::uint8_t {
@@ -56,28 +57,19 @@ class SimulatedAdmob final : public AdmobSdk {
   std::unique_ptr<AdmobInterstitial> createInterstitial(const std::string& unitId) override;
   AdmobRewardedVideo& rewardedVideo() override;
 
-  // ---- Settings; negative seconds count as 0 ----
-  void setFill(bool fill);
-  void setLoadSeconds(float seconds);
+  // ---- Settings of its own (fill and load seconds: SimulatedNetwork); negative seconds count as 0 ----
   void setInterstitialSeconds(float seconds);
   void setRewardedSeconds(float seconds);
   void setRewardOutcome(RewardOutcome outcome);
-  bool fill() const { return fill_; }
-  float loadSeconds() const { return loadSeconds_; }
   float interstitialSeconds() const { return interstitialSeconds_; }
   float rewardedSeconds() const { return rewardedSeconds_; }
   RewardOutcome rewardOutcome() const { return outcome_; }
 
-  // ---- Faults, for tests and the console; each is used up as it applies ----
+  // ---- Faults of one event, for tests and the console (the others: SimulatedNetwork) ----
   void repeatNext(Ad ad, Event event, int extraDeliveries = 1);
   void holdNextUntilSceneChange(Ad ad, Event event);
   // The next such event is lost on its way: the service acts on it, the app never hears it.
   void dropNext(Ad ad, Event event);
-  void failNextLoads(int count);
-  // While on, the app hears nothing from the service (see SimulatedEventQueue::setSilent).
-  void setNeverAnswer(bool on);
-  // Forgets the faults not yet used up, and ends a never-answer.
-  void clearFaults();
   // The user follows the ad on screen out of the application: a leaving event, then (as the
   // service does when the user comes back) the close. Nothing when no ad is showing.
   void leaveApplicationThroughShownAd();
@@ -90,10 +82,8 @@ class SimulatedAdmob final : public AdmobSdk {
   bool closeShownAd();
 
   // ---- State, for the console ----
-  struct Description {
+  struct Description : SimulatedNetwork::Description {
     bool initialized = false;
-    bool fill = true;
-    float loadSeconds = 0.0f;
     float interstitialSeconds = 0.0f;
     float rewardedSeconds = 0.0f;
     RewardOutcome rewardOutcome = RewardOutcome::Earn;
@@ -103,15 +93,12 @@ class SimulatedAdmob final : public AdmobSdk {
     std::size_t interstitials = 0;
     AdState interstitialState = AdState::Idle;  // of the newest interstitial
     AdState rewardedState = AdState::Idle;
-    std::size_t queuedEvents = 0;
-    int pendingLoadFailures = 0;
-    bool neverAnswer = false;
   };
   Description describe() const;
 
   // Delivers the due events, in order. AdSdks calls this at the start of every frame.
   void deliverDueEvents();
-  const SimulatedEventQueue& queue() const { return queue_; }
+  using SimulatedNetwork::queue;  // beside the private queue() that puts an ad's event in it
 
   // Console words: "banner", "interstitial", "rewarded"; "loaded", "failed", "opening",
   // "started", "rewarded", "closed", "left".
@@ -137,17 +124,11 @@ class SimulatedAdmob final : public AdmobSdk {
   void queue(Target& target, Event event, float delaySeconds);
   void deliver(const SimulatedEventQueue::Event& event);
 
-  const World& world_;
-  AdEventLog& log_;
-  SimulatedEventQueue queue_;
-  std::vector<SimulatedEventQueue::Event> due_;
   std::vector<Target*> targets_;  // every live ad object, oldest first
   std::unique_ptr<Rewarded> rewarded_;
   std::function<void()> onInitialized_;
   std::uint32_t nextId_ = 1;  // 0 is the service itself
   bool initialized_ = false;
-  bool fill_ = true;
-  float loadSeconds_ = kDefaultLoadSeconds;
   float interstitialSeconds_ = kDefaultInterstitialSeconds;
   float rewardedSeconds_ = kDefaultRewardedSeconds;
   RewardOutcome outcome_ = RewardOutcome::Earn;

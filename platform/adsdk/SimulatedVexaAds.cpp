@@ -31,8 +31,7 @@ const char* toString(VexaShowResult result) {
 }
 
 SimulatedVexaAds::SimulatedVexaAds(const World& world, AdEventLog& log)
-    : world_(world), log_(log), queue_(world) {
-  due_.reserve(16);
+    : SimulatedNetwork(world, log, "vexa", kDefaultLoadSeconds) {
   listeners_.reserve(4);
 }
 
@@ -188,16 +187,6 @@ void SimulatedVexaAds::deliver(const SimulatedEventQueue::Event& event) {
   }
 }
 
-void SimulatedVexaAds::setFill(bool fill) {
-  fill_ = fill;
-  log_.record("vexa fill %s", fill ? "on" : "off");
-}
-
-void SimulatedVexaAds::setLoadSeconds(float seconds) {
-  loadSeconds_ = std::max(0.0f, seconds);
-  log_.record("vexa load seconds %.2f", loadSeconds_);
-}
-
 void SimulatedVexaAds::setShowSeconds(float seconds) {
   showSeconds_ = std::max(0.0f, seconds);
   log_.record("vexa show seconds %.2f", showSeconds_);
@@ -209,50 +198,24 @@ void SimulatedVexaAds::setResult(VexaShowResult result) {
 }
 
 void SimulatedVexaAds::repeatNext(Event event, int extraDeliveries) {
-  queue_.repeatNext(static_cast<int>(event), extraDeliveries);
-  log_.record("vexa fault: next %s repeated %d more time(s)", toString(event), extraDeliveries);
+  repeatNextOf(static_cast<int>(event), extraDeliveries, toString(event));
 }
 
-void SimulatedVexaAds::holdNextUntilSceneChange(Event event) {
-  queue_.holdNextUntilSceneChange(static_cast<int>(event));
-  log_.record("vexa fault: next %s held until the scene changes", toString(event));
-}
+void SimulatedVexaAds::holdNextUntilSceneChange(Event event) { holdNextOf(static_cast<int>(event), toString(event)); }
 
-void SimulatedVexaAds::dropNext(Event event) {
-  queue_.dropNext(static_cast<int>(event));
-  log_.record("vexa fault: next %s lost", toString(event));
-}
-
-void SimulatedVexaAds::setNeverAnswer(bool on) {
-  queue_.setSilent(on);
-  log_.record("vexa fault: never answer %s", on ? "on" : "off");
-}
-
-void SimulatedVexaAds::clearFaults() {
-  queue_.clearFaults();
-  log_.record("vexa faults cleared");
-}
-
-void SimulatedVexaAds::failNextLoads(int count) {
-  queue_.failNextLoads(count);
-  log_.record("vexa fault: next %d load(s) fail", count);
-}
+void SimulatedVexaAds::dropNext(Event event) { dropNextOf(static_cast<int>(event), toString(event)); }
 
 SimulatedVexaAds::Description SimulatedVexaAds::describe() const {
   Description d;
+  describeShared(d);
   d.supported = supported_;
   d.initialized = initialized_;
   d.liveAds = liveAds_;
-  d.fill = fill_;
-  d.loadSeconds = loadSeconds_;
   d.showSeconds = showSeconds_;
   d.result = result_;
   d.placements = placements_;
   d.listeners = static_cast<std::size_t>(std::count_if(
       listeners_.begin(), listeners_.end(), [](const VexaAdsListener* l) { return l != nullptr; }));
-  d.queuedEvents = queue_.size();
-  d.pendingLoadFailures = queue_.pendingLoadFailures();
-  d.neverAnswer = queue_.silent();
   return d;
 }
 

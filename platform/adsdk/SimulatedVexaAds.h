@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/adsdk/SimulatedEventQueue.h"
+#include "platform/adsdk/SimulatedNetwork.h"
 #include "platform/adsdk/VexaAdsSdk.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class World;
 // placement loads again; the user may skip a video before its end (skipShownVideo). Shows of other placements fail and finish under the name "unknown". Events wait in a
 // queue until AdSdks delivers them at the start of a later frame, before any frame step. Every request, show
 // and outcome goes to the ad event log.
-class SimulatedVexaAds final : public VexaAdsSdk {
+class SimulatedVexaAds final : public VexaAdsSdk, public SimulatedNetwork {
  public:
   // Retry is the network's own: a placement without fill starts its next load.
   enum class Event : std::uint8_t { Ready = 0, Error = 1, Start = 2, Finish = 3, Retry = 4 };
@@ -51,27 +52,18 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   bool isReady(std::string_view placementId) const override;
   void show(std::string_view placementId) override;
 
-  // ---- Settings; negative seconds count as 0 ----
+  // ---- Settings of its own (fill and load seconds: SimulatedNetwork); negative seconds count as 0 ----
   void setSupported(bool supported) { supported_ = supported; }
-  void setFill(bool fill);
-  void setLoadSeconds(float seconds);
   void setShowSeconds(float seconds);
   void setResult(VexaShowResult result);
-  bool fill() const { return fill_; }
-  float loadSeconds() const { return loadSeconds_; }
   float showSeconds() const { return showSeconds_; }
   VexaShowResult result() const { return result_; }
 
-  // ---- Faults, for tests and the console; each is used up as it applies ----
+  // ---- Faults of one event, for tests and the console (the others: SimulatedNetwork) ----
   void repeatNext(Event event, int extraDeliveries = 1);
   void holdNextUntilSceneChange(Event event);
   // The next such event is lost on its way: the network acts on it, no listener hears it.
   void dropNext(Event event);
-  void failNextLoads(int count);
-  // While on, no listener hears anything (see SimulatedEventQueue::setSilent).
-  void setNeverAnswer(bool on);
-  // Forgets the faults not yet used up, and ends a never-answer.
-  void clearFaults();
 
   // ---- The user, on the video's own screen ----
   // The skip button of the video on screen: its finish event comes now, as skipped, instead of
@@ -80,25 +72,19 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   bool skipShownVideo();
 
   // ---- State, for the console ----
-  struct Description {
+  struct Description : SimulatedNetwork::Description {
     bool supported = true;
     bool initialized = false;
     bool liveAds = false;
-    bool fill = true;
-    float loadSeconds = 0.0f;
     float showSeconds = 0.0f;
     VexaShowResult result = VexaShowResult::Finished;
     std::array<PlacementState, kPlacements> placements{};  // "video", "rewardedVideo"
     std::size_t listeners = 0;
-    std::size_t queuedEvents = 0;
-    int pendingLoadFailures = 0;
-    bool neverAnswer = false;
   };
   Description describe() const;
 
   // Delivers the due events, in order. AdSdks calls this at the start of every frame.
   void deliverDueEvents();
-  const SimulatedEventQueue& queue() const { return queue_; }
 
   // Console words: "ready", "error", "start", "finish" (the network's own retry is no event).
   static std::optional<Event> eventNamed(std::string_view word);
@@ -114,10 +100,6 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   template <class Call>
   void tellListeners(Call call);
 
-  const World& world_;
-  AdEventLog& log_;
-  SimulatedEventQueue queue_;
-  std::vector<SimulatedEventQueue::Event> due_;
   std::vector<VexaAdsListener*> listeners_;
   bool showing() const;  // one of the placements is on screen
 
@@ -126,8 +108,6 @@ class SimulatedVexaAds final : public VexaAdsSdk {
   bool supported_ = true;
   bool initialized_ = false;
   bool liveAds_ = false;
-  bool fill_ = true;
-  float loadSeconds_ = kDefaultLoadSeconds;
   float showSeconds_ = kDefaultShowSeconds;
   VexaShowResult result_ = VexaShowResult::Finished;
 };
