@@ -57,7 +57,16 @@ void Mixer::mix(float* out, std::size_t frames) {
       v.position += v.step;
     }
   }
-  for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (std::size_t i = 0; i < frames * 2; ++i) out[i] = limit(out[i]);
+}
+
+// Up to the knee a sample passes as it is; above it, it bends smoothly towards full scale, so
+// that a burst of shots over each other rounds off instead of clipping flat.
+float Mixer::limit(float sample) {
+  const float size = std::fabs(sample);
+  if (size <= kKnee) return sample;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, sample);
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ class Mixer {
   // Writes `frames` stereo frames (2 floats each) into out, replacing what was there.
   void mix(float* out, std::size_t frames);
 
+  static constexpr float kKnee = 0.7f;  // the loudest sample the mix leaves untouched
+  // Keeps a sample of the mix within -1..1 without a hard edge.
+  static float limit(float sample);
+
  private:
   struct Voice {
     const PcmClip* clip = nullptr;

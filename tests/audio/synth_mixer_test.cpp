@@ -145,5 +145,29 @@ TEST(Mixer, PansPausesStopsAndEndsClips) {
   EXPECT_EQ(mixer.playing(), Mixer::kVoices);
 }
 
+TEST(Mixer, ALoudPileOfSoundsBendsBelowFullScaleAndQuietOnesPassUntouched) {
+  PcmClip shot = synthesize("GunShot", 48000);
+  Mixer mixer;
+  // Three shots at once sum to nearly twice full scale.
+  for (int i = 0; i < 3; ++i) mixer.play(shot, 1.0f, 0.0f, 1.0f, static_cast<std::uint32_t>(i));
+  std::vector<float> out(2 * 4800);
+  mixer.mix(out.data(), 4800);
+  float loudest = 0.0f;
+  int atFullScale = 0;
+  for (float s : out) {
+    loudest = std::max(loudest, std::fabs(s));
+    atFullScale += std::fabs(s) >= 1.0f;
+  }
+  EXPECT_GT(loudest, Mixer::kKnee);
+  EXPECT_LT(loudest, 1.0f);
+  EXPECT_EQ(atFullScale, 0);
+  // Louder in stays louder out.
+  EXPECT_LT(Mixer::limit(0.9f), Mixer::limit(1.5f));
+  EXPECT_NEAR(Mixer::limit(Mixer::kKnee + 1e-4f), Mixer::kKnee + 1e-4f, 1e-5f);  // no step at the knee
+  EXPECT_LT(Mixer::limit(-0.9f), 0.0f);
+  EXPECT_EQ(Mixer::limit(0.5f), 0.5f);
+  EXPECT_EQ(Mixer::limit(-0.7f), -0.7f);
+}
+
 }  // namespace
 }  // namespace engine
