@@ -16,6 +16,13 @@ const char* toString(AudioEventKind kind) {
   return "?";
 }
 
+AudioSystem::AudioSystem() {
+  for (AudioEvent& e : ring_) {
+    e.source.reserve(kNameRoom);
+    e.clip.reserve(kNameRoom);
+  }
+}
+
 AudioSystem& AudioSystem::instance() {
   static AudioSystem system;
   return system;

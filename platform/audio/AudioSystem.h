@@ -46,8 +46,10 @@ struct AudioCounters {
 class AudioSystem {
  public:
   static constexpr std::size_t kEventCapacity = 256;
+  static constexpr std::size_t kNameRoom = 48;  // names up to this long are recorded without allocating
 
   static AudioSystem& instance();
+  AudioSystem();
 
   // While paused, sources hold their place: they still report playing but do not advance.
   void setPaused(bool paused) { paused_ = paused; }
@@ -68,8 +70,7 @@ class AudioSystem {
   void reset();
 
  private:
-  // Entries are overwritten in place, so once their strings have grown, recording allocates
-  // nothing.
+  // Entries are overwritten in place, their strings made roomy up front.
   std::array<AudioEvent, kEventCapacity> ring_;
   std::size_t next_ = 0;
   std::size_t count_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/audio/AudioSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -36,4 +37,18 @@ TEST(AudioSystem, MasterVolumeIsClampedAndResetRestoresDefaults) {
   audio.reset();
   EXPECT_FALSE(audio.paused());
   EXPECT_FLOAT_EQ(audio.masterVolume(), 1.0f);
+}
+
+TEST(AudioSystem, RecordingLongNamesAllocatesNothing) {
+  AudioSystem& audio = AudioSystem::instance();
+  audio.reset();
+  const std::string source(AudioSystem::kNameRoom, 's');
+  const std::string clip = "SilencedRifleShotFromAVeryLongWeaponName";  // past any string's own room
+  const std::size_t before = engine::test::allocationCount();
+  for (std::size_t i = 0; i < 2 * AudioSystem::kEventCapacity; ++i) {
+    audio.record(AudioEventKind::OneShot, source, clip, 1.0f, 0.0f);
+  }
+  EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+  EXPECT_EQ(audio.event(0).clip, clip);
+  audio.reset();
 }
