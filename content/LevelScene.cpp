@@ -1,5 +1,6 @@
 #include "content/LevelScene.h"
 
+#include "content/Captions.h"
 #include "content/ScreenLayout.h"
 
 #include <string>
@@ -138,6 +139,7 @@ void buildLevelScene(World& world) {
   GameObject& loading = panel(world, "loadingpanel", canvas);
   label(world, "loadingLine", loading, "Loading...");
   manager.loadingpanel = loading;
+  applyCaptions(world);
   layOutLevel(world);
 }
 

@@ -1,5 +1,7 @@
 #include "content/MenuScene.h"
 
+#include "content/Captions.h"
+#include "content/MenuCaptions.h"
 #include "content/ScreenLayout.h"
 
 #include <functional>
@@ -115,7 +117,7 @@ void buildShop(World& world, GameObject& canvas, GuiManager& menu) {
     intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
     gun.but[0] = buy;
     GameObject& owned = widget(world, name + "Owned", entry, false);
-    label(world, name + "OwnedLabel", owned, "OWNED");
+    label(world, name + "OwnedLabel", owned, std::string(gunName(k)) + "  " + captionFor(name + "OwnedLabel"));
     gun.but[1] = owned;
     menu.Guns[static_cast<std::size_t>(k)] = gun;
     menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;
@@ -142,6 +144,26 @@ void buildVideoBonus(World& world, GameObject& main, GuiManager& menu) {
   label(world, "bonusAvailableLine", available, "+500");
   watch.rewardObj = available;
 }
+// Hands the captions that follow the game's state to one component.
+void addMenuCaptions(World& world, GameObject& owner, GuiManager& menu) {
+  auto& captions = owner.addComponent<MenuCaptions>();
+  for (int level = 1; level <= 30; ++level) {
+    if (GameObject* tile = world.findIncludingInactive("level" + std::to_string(level))) {
+      captions.levels[static_cast<std::size_t>(level - 1)] = tile->getComponent<engine::Button>();
+    }
+  }
+  hunt::ModeItem* modes[] = {menu.Mode1.get(), menu.Mode2.get(), menu.Mode3.get()};
+  for (std::size_t m = 0; m < 3; ++m) {
+    if (modes[m]) captions.modes[m] = modes[m]->but;
+  }
+  for (std::size_t k = 0; k < 7; ++k) {
+    if (GameObject* buy = world.findIncludingInactive("buyGun" + std::to_string(k))) captions.guns[k] = buy->getComponent<engine::Button>();
+    captions.gunPrices[k] = kGunPrices[k];
+  }
+  if (GameObject* bonus = world.findIncludingInactive("videoBonus")) captions.bonus = bonus->getComponent<engine::Button>();
+  captions.bonusAvailable = world.findIncludingInactive("bonusAvailable");
+  if (GameObject* countdown = world.findIncludingInactive("bonusCountdown")) captions.bonusCountdown = countdown->getComponent<engine::Text>();
+}
 }  // namespace
 
 void buildMenuScene(World& world) {
@@ -162,10 +184,10 @@ void buildMenuScene(World& world) {
   menuButton(world, "exit", main, menu, &GuiManager::exit);
   // Each indicator is also the switch to the other state.
   GameObject& soundOn = menuButton(world, "soundon", main, menu, &GuiManager::soundOff).gameObject();
-  label(world, "soundonLine", soundOn, "SOUND ON");
+  label(world, "soundonLine", soundOn, captionFor("soundon"));
   menu.soundon = soundOn;
   GameObject& soundOff = menuButton(world, "soundoff", main, menu, &GuiManager::soundOn).gameObject();
-  label(world, "soundoffLine", soundOff, "SOUND OFF");
+  label(world, "soundoffLine", soundOff, captionFor("soundoff"));
   soundOff.setActive(false);
   menu.soundoff = soundOff;
   buildVideoBonus(world, main, menu);
@@ -191,6 +213,8 @@ void buildMenuScene(World& world) {
   GameObject& loading = widget(world, "LoadingPanel", canvas, false);
   label(world, "loadingLine", loading, "Loading...");
   menu.LoadingPanel = loading;
+  applyCaptions(world);
+  addMenuCaptions(world, menuObject, menu);
   layOutMenu(world);
 }
 

@@ -14,7 +14,16 @@ namespace engine {
 // many buttons by binding a text or integer argument to each.
 class Button : public Component {
  public:
+  // A small picture drawn before the caption.
+  enum class Mark { None, Video, Lock };
+
   bool interactable = true;
+  // What the player reads on it (content's caption table fills it in). Texts under a captioned
+  // button are its data and are not drawn over it; an empty caption falls back to the name.
+  std::string caption;
+  Mark mark = Mark::None;
+  // Drawn as out of reach (a price above the balance) while still pressable, so a press can say why.
+  bool greyed = false;
 
   void onPress(std::function<void()> handler);
   void onPress(std::function<void(const std::string&)> handler, std::string argument);

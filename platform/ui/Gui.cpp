@@ -160,11 +160,12 @@ void Gui::text(Vec2 topLeft, std::string_view text, GuiColour colour, float font
   if (!frameOpen_) openFrame();
   ContextScope scope(context_);
   GuiColour tinted = colour * colour_;
-  ImFont* font = fontFor(fontSize);
-  ImGui::GetWindowDrawList()->AddText(font, font->FontSize, ImVec2(topLeft.x, topLeft.y), packed(tinted),
-                                      text.data(), text.data() + text.size());
-  ImVec2 size = font->CalcTextSizeA(font->FontSize, 1.0e9f, 0.0f, text.data(), text.data() + text.size());
-  record(GuiDrawn::Kind::Text, text, tinted, font->FontSize, topLeft, Vec2(size.x, size.y));
+  const float pixels = textPixels(fontSize);
+  ImFont* font = scaledFontFor(pixels);
+  ImGui::GetWindowDrawList()->AddText(font, pixels, ImVec2(topLeft.x, topLeft.y), packed(tinted), text.data(),
+                                      text.data() + text.size());
+  ImVec2 size = font->CalcTextSizeA(pixels, 1.0e9f, 0.0f, text.data(), text.data() + text.size());
+  record(GuiDrawn::Kind::Text, text, tinted, pixels, topLeft, Vec2(size.x, size.y));
 }
 
 void Gui::fillRect(Vec2 topLeft, Vec2 size, GuiColour colour) {
@@ -179,9 +180,16 @@ void Gui::fillRect(Vec2 topLeft, Vec2 size, GuiColour colour) {
 
 Vec2 Gui::textSize(std::string_view text, float fontSize) const {
   ContextScope scope(context_);
-  ImFont* font = fontFor(fontSize);
-  ImVec2 size = font->CalcTextSizeA(font->FontSize, 1.0e9f, 0.0f, text.data(), text.data() + text.size());
+  const float pixels = textPixels(fontSize);
+  ImFont* font = scaledFontFor(pixels);
+  ImVec2 size = font->CalcTextSizeA(pixels, 1.0e9f, 0.0f, text.data(), text.data() + text.size());
   return Vec2(size.x, size.y);
 }
+
+float Gui::textPixels(float fontSize) { return fontSize > 0.0f ? fontSize : kDefaultFontSize; }
+
+// Glyphs are scaled from the loaded font at or above the size where there is one: shrinking keeps
+// them crisper than enlarging.
+ImFont* Gui::scaledFontFor(float pixels) const { return pixels > kDefaultFontSize ? largeFont_ : defaultFont_; }
 
 }  // namespace engine

@@ -64,11 +64,12 @@ class Gui : public WorldService, public WorldSystem {
 
   // One automatically laid-out label, below the previous one, from the top-left of the screen.
   void label(std::string_view text, const GuiLabelStyle& style = {});
-  // Text whose top-left corner is at topLeft.
+  // Text whose top-left corner is at topLeft, fontSize pixels tall (any size; 0 or less: the
+  // default size), scaled from the nearest loaded font.
   void text(Vec2 topLeft, std::string_view text, GuiColour colour, float fontSize = 0.0f);
   // A filled rectangle.
   void fillRect(Vec2 topLeft, Vec2 size, GuiColour colour);
-  // The size a text takes in the font that fontSize selects; callable at any time.
+  // The size a text takes at fontSize as text() draws it; callable at any time.
   Vec2 textSize(std::string_view text, float fontSize = 0.0f) const;
 
   // What the newest pass drew, in order: the running pass while it runs, else the last one.
@@ -87,6 +88,8 @@ class Gui : public WorldService, public WorldSystem {
  private:
   void openFrame();
   ImFont* fontFor(float fontSize) const;
+  static float textPixels(float fontSize);
+  ImFont* scaledFontFor(float pixels) const;
   void record(GuiDrawn::Kind kind, std::string_view text, GuiColour colour, float fontSize, Vec2 min,
               Vec2 size);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetPainter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -20,6 +21,9 @@ constexpr GuiColour kButtonHover{0.24f, 0.45f, 0.3f, 0.95f};
 constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr GuiColour kButtonEdge{0.85f, 0.78f, 0.45f, 1.0f};
 constexpr float kLargeTextHeight = 48.0f;  // pixels: rectangles at least this tall get the big font
+constexpr float kSmallestText = 8.0f;      // pixels: a caption shrinks to fit its button down to this
+constexpr float kCaptionMargin = 6.0f;     // pixels kept free between a caption and its button's edge
+constexpr float kMarkWidth = 0.95f;        // of the caption's size: a mark and the gap after it
 
 bool hasOwnText(const GameObject& object) {
   for (const Transform* child : object.transform().children()) {
@@ -69,11 +73,11 @@ void WidgetPainter::onGui() {
   world().forEachObject([&](const GameObject& object) {
     if (!object.activeInHierarchy() || !object.getComponent<RectPlacement>()) return;
     if (const GameObject* parent = object.parent(); parent && parent->getComponent<RectPlacement>()) return;
-    paint(object, screen, gui, h);
+    paint(object, screen, gui, h, false);
   });
 }
 
-void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight) {
+void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight, bool underCaption) {
   if (!object.activeInHierarchy()) return;
   const auto* placement = object.getComponent<RectPlacement>();
   if (!placement) return;  // not a widget, and neither is anything under it
@@ -90,32 +94,89 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
     if (CanvasGroup::blocksPointer(object)) hits_.push_back({Handle<Button>{}, topLeft, rect.size});
     if (rect.size.x * rect.size.y * 2.0f >= static_cast<float>(Screen::instance().width()) * screenHeight) ++coveringPanels_;
   }
+  const bool captioned = button && button->isActiveAndEnabled() && !button->caption.empty();
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
     bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y && pointer_.x < topLeft.x + rect.size.x &&
                  pointer_.y < topLeft.y + rect.size.y;
-    GuiColour fill = !pressable ? kButtonOff : hover ? kButtonHover : kButton;
+    bool lit = pressable && !button->greyed;
+    GuiColour fill = !lit ? kButtonOff : hover ? kButtonHover : kButton;
     GuiColour edge = kButtonEdge;
     fill.a *= alpha;
-    edge.a *= alpha * (pressable ? 1.0f : 0.4f);
+    edge.a *= alpha * (lit ? 1.0f : 0.4f);
     gui.fillRect(topLeft, rect.size, edge);
     gui.fillRect(topLeft + Vec2{2.0f, 2.0f}, rect.size - Vec2{4.0f, 4.0f}, fill);
-    if (!text && !hasOwnText(object)) {
+    GuiColour ink{1.0f, 1.0f, 1.0f, alpha * (lit ? 1.0f : 0.5f)};
+    if (captioned) {
+      drawCaption(button->caption, button->mark, topLeft, rect.size, ink, gui);
+    } else if (!text && !hasOwnText(object)) {
       std::size_t n = captionFromName(object.name().c_str(), caption_);
-      std::string_view caption(caption_.data(), n);
-      float size = rect.size.y >= kLargeTextHeight ? Gui::kLargeFontSize : Gui::kDefaultFontSize;
-      Vec2 extent = gui.textSize(caption, size);
-      gui.text(topLeft + (rect.size - extent) * 0.5f, caption, GuiColour{1.0f, 1.0f, 1.0f, alpha * (pressable ? 1.0f : 0.5f)}, size);
+      drawCaption(std::string_view(caption_.data(), n), Button::Mark::None, topLeft, rect.size, ink, gui);
     }
     if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object)) hits_.push_back({const_cast<Button*>(button), topLeft, rect.size});
   }
-  if (text && text->isActiveAndEnabled() && !text->text.empty()) {
+  if (text && text->isActiveAndEnabled() && !text->text.empty() && !underCaption) {
     float size = rect.size.y >= kLargeTextHeight ? Gui::kLargeFontSize : Gui::kDefaultFontSize;
     Vec2 extent = gui.textSize(text->text, size);
+    if (extent.x > rect.size.x && extent.x > 0.0f) {
+      size = std::max(kSmallestText, size * rect.size.x / extent.x);
+      extent = gui.textSize(text->text, size);
+    }
     GuiColour colour{text->colour.r, text->colour.g, text->colour.b, text->visibleAlpha()};
     gui.text(topLeft + (rect.size - extent) * 0.5f, text->text, colour, size);
   }
-  for (const Transform* child : object.transform().children()) paint(child->gameObject(), rect, gui, screenHeight);
+  for (const Transform* child : object.transform().children()) paint(child->gameObject(), rect, gui, screenHeight, captioned);
+}
+
+float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, const Gui& gui) {
+  const Vec2 room = box - Vec2{2.0f * kCaptionMargin, 2.0f * kCaptionMargin};
+  if (room.x <= 0.0f || room.y <= 0.0f) return kSmallestText;
+  // As tall as the box allows (the large font's height in a tall button), then narrower until it fits.
+  float size = std::min(Gui::kLargeFontSize * 1.6f, room.y * 0.62f);
+  size = std::max(size, kSmallestText);
+  for (int i = 0; i < 2; ++i) {
+    float width = gui.textSize(caption, size).x + (mark == Button::Mark::None ? 0.0f : size * kMarkWidth);
+    if (width <= room.x || width <= 0.0f) break;
+    size = std::max(kSmallestText, size * room.x / width);
+  }
+  return size;
+}
+
+void WidgetPainter::drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, GuiColour ink, Gui& gui) {
+  const float size = captionSize(caption, mark, box, gui);
+  const Vec2 extent = gui.textSize(caption, size);
+  const float markWidth = mark == Button::Mark::None ? 0.0f : size * kMarkWidth;
+  Vec2 at = topLeft + (box - Vec2{extent.x + markWidth, extent.y}) * 0.5f;
+  if (mark != Button::Mark::None) drawMark(mark, at + Vec2{0.0f, extent.y * 0.5f}, size, ink, gui);
+  gui.text(at + Vec2{markWidth, 0.0f}, caption, ink, size);
+}
+
+// Pictures made of rectangles: the GUI's font has no such glyphs. `left` is the middle of the
+// mark's left edge; it takes about 0.8 of `size` across.
+void WidgetPainter::drawMark(Button::Mark mark, Vec2 left, float size, GuiColour ink, Gui& gui) {
+  const float unit = std::max(1.0f, size * 0.08f);
+  if (mark == Button::Mark::Lock) {
+    const Vec2 body{size * 0.55f, size * 0.4f};
+    const Vec2 bodyMin{left.x, left.y - body.y * 0.25f};
+    gui.fillRect(bodyMin, body, ink);
+    const float shackleTop = bodyMin.y - size * 0.35f;
+    gui.fillRect({bodyMin.x + unit, shackleTop}, {unit * 1.5f, size * 0.35f}, ink);
+    gui.fillRect({bodyMin.x + body.x - unit * 2.5f, shackleTop}, {unit * 1.5f, size * 0.35f}, ink);
+    gui.fillRect({bodyMin.x + unit, shackleTop}, {body.x - unit * 2.0f, unit * 1.5f}, ink);
+  } else if (mark == Button::Mark::Video) {
+    // A screen with a play triangle, the triangle in steps.
+    const Vec2 screen{size * 0.65f, size * 0.5f};
+    const Vec2 screenMin{left.x, left.y - screen.y * 0.5f};
+    gui.fillRect(screenMin, screen, ink);
+    const GuiColour cut{0.1f, 0.18f, 0.12f, ink.w};
+    const int steps = 5;
+    const float height = screen.y * 0.6f, width = screen.x * 0.4f;
+    for (int i = 0; i < steps; ++i) {
+      float f = 1.0f - static_cast<float>(i) / steps;
+      float h = height * f;
+      gui.fillRect({screenMin.x + screen.x * 0.32f + width * static_cast<float>(i) / steps, left.y - h * 0.5f}, {width / steps + 0.5f, h}, cut);
+    }
+  }
 }
 
 }  // namespace engine

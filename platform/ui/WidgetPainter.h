@@ -2,24 +2,26 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/RectPlacement.h"
 
 namespace engine {
 
-class Button;
 class GameObject;
-class Gui;
 
 // Draws the scenes' widgets through the GUI each pass: every active object with a RectPlacement
 // under a root that has one, in the order the scene built them (so later widgets lie on top),
 // at the rectangle its placement gives inside its parent's (the root's parent is the screen).
-// Buttons are filled boxes, captioned by their name when no text of their own says what they
-// do; texts are centred in their rectangle; a Backdrop fills its widget's rectangle under what
+// Buttons are filled boxes showing their caption (shrunk to fit, after its mark), or their name
+// when they have neither a caption nor a text of their own; texts are centred in their rectangle,
+// narrowed to fit it, except those under a captioned button; a Backdrop fills its widget's rectangle under what
 // the widget holds and takes the pointer's presses there. Opacity follows the canvas groups. The pass also keeps where each pressable
 // button was drawn, so a pointer can press exactly what the console's `press` would.
 //
@@ -51,7 +53,10 @@ class WidgetPainter : public Component {
   void onGui() override;
 
  private:
-  void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight);
+  void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight, bool underCaption);
+  static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, const Gui& gui);
+  static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, GuiColour ink, Gui& gui);
+  static void drawMark(Button::Mark mark, Vec2 left, float size, GuiColour ink, Gui& gui);
 
   std::vector<Hit> hits_;
   Vec2 pointer_{-1.0f, -1.0f};
