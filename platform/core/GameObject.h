@@ -41,6 +41,9 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
   GameObject* parent() const;
   bool isDestroyPending() const { return destroyPending_; }
+  // Lower for an object made earlier in its world; the value itself shifts as the world compacts
+  // its list, the order does not.
+  std::size_t creationRank() const { return listIndex_; }
   bool survivesSceneLoad() const { return survivesSceneLoad_; }
 
   // Constructs the component (its constructor may already use gameObject()), runs its creation

@@ -8,9 +8,21 @@
 
 namespace engine {
 
+namespace {
+// The view present() made last in a world: only one can be under way at a time (present refuses a
+// second), so asking needs no walk over the objects.
+struct LatestKillShotView : WorldService {
+  explicit LatestKillShotView(World& /*world*/) {}
+  Handle<KillShotView> view;
+};
+}  // namespace
+
 KillShotView* KillShotView::under(const World& world) {
-  KillShotView* view = world.findObjectOfType<KillShotView>();
-  return view && view->active() ? view : nullptr;
+  const auto* latest = world.findService<LatestKillShotView>();
+  KillShotView* view = latest ? latest->view.get() : nullptr;
+  if (!view || !view->active()) return nullptr;
+  const GameObject& object = view->gameObject();
+  return object.isDestroyPending() || !object.activeInHierarchy() ? nullptr : view;
 }
 
 KillShotView* KillShotView::present(World& world, const Settings& settings, Vec3 from, Vec3 to) {
@@ -23,6 +35,7 @@ KillShotView* KillShotView::present(World& world, const Settings& settings, Vec3
   bullet.size = kBulletSize;
   bullet.colour = kBulletColour;
   KillShotView& view = object.addComponent<KillShotView>();
+  world.service<LatestKillShotView>().view = view;
   view.begin(settings, from, to);
   return &view;
 }

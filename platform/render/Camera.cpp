@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
@@ -17,21 +19,32 @@ Vec2 halfExtentsAtOneMetre(const Camera& camera) {
   float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   return {tanHalf * camera.aspect(), tanHalf};
 }
+
+// The world's cameras in the order they were made (a world has a handful). The service outlives
+// every object of its world, so each camera can leave it from its destructor.
+struct CameraRoster : WorldService {
+  explicit CameraRoster(World& /*world*/) {}
+  std::vector<Camera*> cameras;
+};
 }  // namespace
 
+Camera::Camera() { world().service<CameraRoster>().cameras.push_back(this); }
+
+Camera::~Camera() {
+  if (auto* roster = world().findService<CameraRoster>()) std::erase(roster->cameras, this);
+}
+
 Camera* Camera::main(const World& world) {
+  const auto* roster = world.findService<CameraRoster>();
+  if (!roster) return nullptr;
   Camera* found = nullptr;
-  world.forEachObject([&found](GameObject& object) {
-    if (found || object.isDestroyPending() || !object.activeInHierarchy()) return;
-    if (!object.compareTag(kMainCameraTag)) return;
-    for (const auto& component : object.components()) {
-      auto* camera = dynamic_cast<Camera*>(component.get());
-      if (camera && camera->enabled()) {
-        found = camera;
-        return;
-      }
-    }
-  });
+  for (Camera* camera : roster->cameras) {
+    const GameObject& object = camera->gameObject();
+    if (object.isDestroyPending() || !object.activeInHierarchy() || !camera->enabled()) continue;
+    if (!object.compareTag(kMainCameraTag)) continue;
+    // Two on one object keep their order here; a camera added later to an older object wins.
+    if (!found || object.creationRank() < found->gameObject().creationRank()) found = camera;
+  }
   return found;
 }
 

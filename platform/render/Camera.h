@@ -29,8 +29,12 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;    // metres [Limit: > 0]
   float farClipPlane = 1000.0f;  // metres [Limit: > nearClipPlane]
 
-  // The first enabled camera, in creation order, on an active object tagged "MainCamera"; none
-  // when there is no such camera.
+  Camera();
+  ~Camera() override;
+
+  // The first enabled camera, in creation order of the objects, on an active object tagged
+  // "MainCamera"; none when there is no such camera. Looks only at the world's cameras, which
+  // register themselves when made, so asking every frame costs no walk over the objects.
   static Camera* main(const World& world);
 
   // Width over height of the screen; 1 while the screen has no area (a minimised window).

@@ -5,6 +5,7 @@
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/KillShotView.h"
 #include "tests/camera/CameraRig.h"
+#include "tests/core/TestWorld.h"
 
 using namespace engine;
 using hunt::test::CameraRig;
@@ -101,6 +102,32 @@ TEST(KillShotView, APauseStopsTheRideAndItsResumeStillEndsTheSlowMotion) {
   EXPECT_FLOAT_EQ(rig.world.timeScale(), 1.0f);
   EXPECT_FALSE(probe.riding.back());
   EXPECT_NEAR(rig.cameraPosition().z, eyes.z, 1e-3f);
+}
+
+// under() answers from the view present() made, so it must still see that view's object leave the
+// scene (deactivated, destroyed) and then find the next view.
+TEST(KillShotView, UnderFindsTheViewUnderWayAndForgetsItWhenItsObjectLeaves) {
+  engine::test::TestWorld t;
+  World& world = *t.world;
+  const bool lastTarget = true;
+  KillShotView::Settings settings;
+  settings.lastTarget = &lastTarget;
+  EXPECT_EQ(KillShotView::under(world), nullptr);
+  KillShotView* first = KillShotView::present(world, settings, {}, {0.0f, 0.0f, 10.0f});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(KillShotView::under(world), first);
+  EXPECT_EQ(KillShotView::present(world, settings, {}, {0.0f, 0.0f, 10.0f}), nullptr) << "one at a time";
+  first->gameObject().setActive(false);
+  EXPECT_EQ(KillShotView::under(world), nullptr);
+  EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
+  KillShotView* second = KillShotView::present(world, settings, {}, {0.0f, 0.0f, 10.0f});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(KillShotView::under(world), second);
+  world.destroy(second->gameObject());
+  EXPECT_EQ(KillShotView::under(world), nullptr) << "pending destruction already counts";
+  t.frames(1);
+  EXPECT_EQ(KillShotView::under(world), nullptr);
+  EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
 }
 
 }  // namespace

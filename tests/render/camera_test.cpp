@@ -49,6 +49,29 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveMainCameraObject) {
   EXPECT_NE(Camera::main(*t.world), &untagged);
 }
 
+// The cameras are kept as they are made; the answer must still follow the objects' order, see a
+// tag or activity changed after the camera was made, and forget a destroyed camera.
+TEST_F(CameraTest, MainFollowsTheObjectsOrderTagsAndDestructionAfterTheCamerasAreMade) {
+  GameObject& older = t.world->createObject("older");
+  Camera& newer = cameraAt({}, {});
+  Camera& late = older.addComponent<Camera>();  // made after `newer`, on the older object
+  EXPECT_EQ(Camera::main(*t.world), &newer);    // `older` is still untagged
+  older.setTag("MainCamera");
+  EXPECT_EQ(Camera::main(*t.world), &late);
+  older.setActive(false);
+  EXPECT_EQ(Camera::main(*t.world), &newer);
+  older.setActive(true);
+  t.world->destroy(older);
+  EXPECT_EQ(Camera::main(*t.world), &newer);  // pending destruction already counts
+  t.frames(1);
+  EXPECT_EQ(Camera::main(*t.world), &newer);
+  t.world->destroy(newer.gameObject());
+  t.frames(1);
+  EXPECT_EQ(Camera::main(*t.world), nullptr);
+  Camera& again = cameraAt({}, {});
+  EXPECT_EQ(Camera::main(*t.world), &again);
+}
+
 TEST_F(CameraTest, ProjectsWorldPointsToPixelsFromTheBottomLeft) {
   // fov 90: at depth d the view spans +-d vertically and +-2d horizontally (aspect 2).
   Camera& camera = cameraAt({10.0f, 0.0f, 0.0f}, {});
