@@ -28,6 +28,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
   cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
+  cli.add_option("--safe-area", options.safeArea, "Insets in pixels the buttons keep clear of: LEFT TOP RIGHT BOTTOM")
+      ->expected(4)
+      ->check(CLI::Range(0, 16384));
   try {
     cli.parse(argc, argv);
     options.manualClock = frameTime->count() > 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -20,6 +21,9 @@ struct Options {
   int width = 1280;   // pixels
   int height = 720;   // pixels
   bool fullscreen = false;
+  // Pixels at the screen's left, top, right and bottom edges that the interface keeps its buttons
+  // clear of (a notch, rounded corners), headless too.
+  std::vector<int> safeArea{0, 0, 0, 0};
   // Whether --frame-time was given: a window then runs on the manual clock too, so a script
   // drives it frame for frame.
   bool manualClock = false;

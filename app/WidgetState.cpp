@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLookup.h"
+#include "platform/ui/WidgetPainter.h"
 
 namespace app {
 
@@ -30,10 +31,17 @@ nlohmann::ordered_json describeWidgets(engine::World& world) {
     textMap[key] = t->text;
   }
   nlohmann::ordered_json buttonList = nlohmann::ordered_json::array();
+  const engine::UiFrame frame = engine::WidgetPainter::screenFrame();
   for (engine::Button* b : buttons) {
     list(b->gameObject());
-    buttonList.push_back(
-        {{"name", b->gameObject().name()}, {"interactable", b->interactable}, {"pressable", b->canPress()}});
+    nlohmann::ordered_json item{{"name", b->gameObject().name()}, {"interactable", b->interactable}, {"pressable", b->canPress()}};
+    // Where a shown button is drawn and what it reads: screen pixels from the top-left corner.
+    engine::Vec2 topLeft, size;
+    if (b->gameObject().activeInHierarchy() && engine::WidgetPainter::screenRectOf(b->gameObject(), frame, topLeft, size)) {
+      item["caption"] = b->caption;
+      item["rect"] = {topLeft.x, topLeft.y, size.x, size.y};
+    }
+    buttonList.push_back(std::move(item));
   }
   return {{"objects", std::move(objects)}, {"texts", std::move(textMap)}, {"buttons", std::move(buttonList)}};
 }

@@ -24,6 +24,7 @@ engine::GameObject& popUpText(engine::World& world) {
   engine::GameObject& o = world.createObject("popUpText");
   auto& placement = o.addComponent<engine::RectPlacement>();
   placement.size = {240.0f, 56.0f};
+  placement.inPixels = true;  // placed over the hit's pixel
   placement.pivot = {0.5f, 0.0f};
   auto& text = o.addComponent<engine::Text>("+200");
   text.colour = {1.0f, 0.85f, 0.2f, 1.0f};

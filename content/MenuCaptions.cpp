@@ -69,7 +69,7 @@ void MenuCaptions::refresh() {
   for (std::size_t k = 0; k < guns.size(); ++k) {
     engine::Button* buy = guns[k].get();
     if (!buy) continue;
-    int n = std::snprintf(line, sizeof line, "%s  %d", gunName(static_cast<int>(k)), gunPrices[k]);
+    int n = std::snprintf(line, sizeof line, "%s\n%d", gunName(static_cast<int>(k)), gunPrices[k]);
     setCaption(*buy, line, static_cast<std::size_t>(n));
     buy->greyed = balance < gunPrices[k];
   }

@@ -117,7 +117,7 @@ void buildShop(World& world, GameObject& canvas, GuiManager& menu) {
     intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
     gun.but[0] = buy;
     GameObject& owned = widget(world, name + "Owned", entry, false);
-    label(world, name + "OwnedLabel", owned, std::string(gunName(k)) + "  " + captionFor(name + "OwnedLabel"));
+    label(world, name + "OwnedLabel", owned, std::string(gunName(k)) + "\n" + captionFor(name + "OwnedLabel"));
     gun.but[1] = owned;
     menu.Guns[static_cast<std::size_t>(k)] = gun;
     menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;

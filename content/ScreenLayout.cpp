@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -15,6 +16,10 @@ namespace {
 using engine::GameObject;
 using engine::RectPlacement;
 using engine::Vec2;
+
+// Sizes are in the interface's units, laid out against its reference resolution (UiFrame).
+constexpr Vec2 kCell{630.0f, 78.0f};  // a panel's row: a button or a line
+constexpr float kGap = 18.0f;
 
 RectPlacement* placementOf(GameObject* object) { return object ? object->getComponent<RectPlacement>() : nullptr; }
 
@@ -66,19 +71,21 @@ void grid(GameObject& parent, const std::vector<GameObject*>& items, Vec2 cell, 
 }
 
 // A panel over the whole screen, its widgets in a column (or grid), their own texts filling them.
-void panel(engine::World& world, const char* name, Vec2 cell = {420.0f, 52.0f}, int columns = 1) {
+// `sharing` names a widget that takes turns with another and gets no cell of its own.
+void panel(engine::World& world, const char* name, Vec2 cell = kCell, int columns = 1, std::string_view sharing = {}) {
   GameObject* p = world.findIncludingInactive(name);
   if (!p) return;
   fill(p);
   std::vector<GameObject*> items = widgetsOf(*p);
-  grid(*p, items, cell, columns, 12.0f);
-  for (GameObject* item : items) {
+  std::erase_if(items, [&](GameObject* o) { return !sharing.empty() && o->name() == sharing; });
+  grid(*p, items, cell, columns, kGap);
+  for (GameObject* item : widgetsOf(*p)) {
     for (GameObject* inner : widgetsOf(*item)) fill(inner);
   }
 }
 
 // A panel shown over another screen: it dims that screen and takes the clicks aimed at it.
-void overlay(engine::World& world, const char* name, Vec2 cell = {420.0f, 52.0f}, int columns = 1) {
+void overlay(engine::World& world, const char* name, Vec2 cell = kCell, int columns = 1) {
   panel(world, name, cell, columns);
   if (GameObject* p = world.findIncludingInactive(name); p && !p->getComponent<engine::Backdrop>()) {
     p->addComponent<engine::Backdrop>();
@@ -103,30 +110,32 @@ void sharePlace(engine::World& world, const char* shown, const char* other) {
 void layOutMenu(engine::World& world) {
   root(world, "MenuCanvas");
   GameObject* coins = world.findIncludingInactive("coinsBar");
-  pin(coins, {1.0f, 1.0f}, {220.0f, 48.0f}, {-16.0f, -16.0f});
+  pin(coins, {1.0f, 1.0f}, {330.0f, 72.0f}, {-24.0f, -24.0f});
   fill(world.findIncludingInactive("totalCoins"));
 
-  panel(world, "mainpanel", {320.0f, 50.0f});
+  panel(world, "mainpanel", {480.0f, 76.0f}, 1, "soundoff");
   sharePlace(world, "soundon", "soundoff");
-  panel(world, "modepanel", {360.0f, 60.0f});
-  for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"}) panel(world, levels, {120.0f, 80.0f}, 5);
+  panel(world, "modepanel", {760.0f, 90.0f});
+  for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"}) panel(world, levels, {180.0f, 120.0f}, 5);
 
-  // The shop: the guns side by side from the left, as in a scroll view, the close button below.
+  // The shop: the guns side by side, as in a scroll view that holds the row inside the screen
+  // (centred while it fits), the close button below.
   GameObject* shop = world.findIncludingInactive("WeaponsPanel");
   GameObject* guns = world.findIncludingInactive("gunsScrollPanel");
   if (shop && guns) {
     fill(shop);
     if (!shop->getComponent<engine::Backdrop>()) shop->addComponent<engine::Backdrop>();
     std::vector<GameObject*> entries = widgetsOf(*guns);
-    const Vec2 entry{160.0f, 150.0f};
+    const Vec2 entry{250.0f, 260.0f};
     const float gap = 14.0f;
     float width = static_cast<float>(entries.size()) * (entry.x + gap);
     // The menu scrolls this row by its anchored position, so the margins go to the entries.
-    pin(guns, {0.0f, 0.5f}, {width + 40.0f, entry.y + 60.0f});
+    pin(guns, {0.5f, 0.5f}, {width + 66.0f, entry.y + 60.0f});
+    if (RectPlacement* row = placementOf(guns)) row->clampInParent = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       pin(entries[i], {0.0f, 0.5f}, entry, {40.0f + static_cast<float>(i) * (entry.x + gap), 30.0f});
       std::vector<GameObject*> parts = widgetsOf(*entries[i]);
-      grid(*entries[i], parts, {entry.x, 44.0f}, 1, 8.0f);
+      grid(*entries[i], parts, {entry.x, 80.0f}, 1, 10.0f);
       for (GameObject* part : parts) {
         for (GameObject* inner : widgetsOf(*part)) fill(inner);
       }
@@ -135,7 +144,7 @@ void layOutMenu(engine::World& world) {
       std::string n = std::to_string(k);
       sharePlace(world, ("buyGun" + n).c_str(), ("gun" + n + "Owned").c_str());
     }
-    pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {240.0f, 50.0f}, {0.0f, 60.0f});
+    pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {360.0f, 76.0f}, {0.0f, 90.0f});
   }
   panel(world, "ExitPanel");  // a screen of its own, in the main panel's place
   for (const char* p : {"popUpCantPlayMode2_3Panel", "LoadingPanel", "insufficientCoins"}) overlay(world, p);
@@ -148,21 +157,22 @@ void layOutLevel(engine::World& world) {
     bar->anchorMin = {0.0f, 1.0f};
     bar->anchorMax = {1.0f, 1.0f};
     bar->pivot = {0.5f, 1.0f};
-    bar->size = {0.0f, 56.0f};
+    bar->size = {0.0f, 84.0f};
     bar->anchoredPosition = {0.0f, 0.0f};
     if (!hod->getComponent<engine::Backdrop>()) hod->addComponent<engine::Backdrop>().colour.a = 0.6f;
-    pin(world.findIncludingInactive("Enemy"), {0.0f, 0.5f}, {160.0f, 48.0f}, {16.0f, 0.0f});
-    pin(world.findIncludingInactive("scoreTxt"), {0.0f, 0.5f}, {160.0f, 48.0f}, {190.0f, 0.0f});
-    pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {120.0f, 44.0f}, {-12.0f, 0.0f});
+    pin(world.findIncludingInactive("Enemy"), {0.0f, 0.5f}, {240.0f, 72.0f}, {24.0f, 0.0f});
+    pin(world.findIncludingInactive("scoreTxt"), {0.0f, 0.5f}, {240.0f, 72.0f}, {285.0f, 0.0f});
+    pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {180.0f, 66.0f}, {-18.0f, 0.0f});
   }
   // The objective stays up through the run: a line under the bar, not a cover.
-  pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {760.0f, 40.0f}, {0.0f, -64.0f});
+  pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {1140.0f, 60.0f}, {0.0f, -96.0f});
   fill(world.findIncludingInactive("levelInfoTxt"));
-  for (const char* p : {"helptext", "pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
+  overlay(world, "helptext", {1200.0f, 78.0f});  // one long line of help over its button
+  for (const char* p : {"pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
 }
 
 void layOutLoading(engine::World& world) {
-  pin(world.findIncludingInactive("LoadingText"), {0.5f, 0.5f}, {400.0f, 60.0f});
+  pin(world.findIncludingInactive("LoadingText"), {0.5f, 0.5f}, {600.0f, 90.0f});
 }
 
 }  // namespace content

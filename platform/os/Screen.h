@@ -6,6 +6,11 @@ namespace engine {
 // Until then it is a landscape 1920x1080. Process-wide, main-thread only.
 class Screen {
  public:
+  // Pixels at each edge that a notch, rounded corners or a system bar may hide.
+  struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+
   static constexpr int kDefaultWidth = 1920;
   static constexpr int kDefaultHeight = 1080;
 
@@ -17,14 +22,23 @@ class Screen {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  // Where the interface keeps its buttons clear of. A negative inset is refused with a warning;
+  // insets that leave no room are kept, and read back as leaving one pixel.
+  void setSafeArea(Insets insets);
+  Insets safeArea() const;
+
   // Back to the default size; for tests.
-  void reset() { setSize(kDefaultWidth, kDefaultHeight); }
+  void reset() {
+    setSize(kDefaultWidth, kDefaultHeight);
+    safeArea_ = {};
+  }
 
  private:
   Screen() = default;
 
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
+  Insets safeArea_;
 };
 
 }  // namespace engine

@@ -20,9 +20,10 @@ constexpr GuiColour kButton{0.16f, 0.3f, 0.2f, 0.92f};
 constexpr GuiColour kButtonHover{0.24f, 0.45f, 0.3f, 0.95f};
 constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr GuiColour kButtonEdge{0.85f, 0.78f, 0.45f, 1.0f};
-constexpr float kLargeTextHeight = 48.0f;  // pixels: rectangles at least this tall get the big font
-constexpr float kSmallestText = 8.0f;      // pixels: a caption shrinks to fit its button down to this
-constexpr float kCaptionMargin = 6.0f;     // pixels kept free between a caption and its button's edge
+constexpr float kTextUnits = 39.0f;        // the interface's text size, in units (the large font at 1280 x 720)
+constexpr float kTextOfHeight = 0.6f;      // a text's size at most, of its rectangle's height
+constexpr float kSmallestText = 8.0f;      // pixels: a text shrinks to fit its rectangle down to this
+constexpr float kCaptionMargin = 9.0f;     // units kept free between a caption and its button's edge
 constexpr float kMarkWidth = 0.95f;        // of the caption's size: a mark and the gap after it
 
 bool hasOwnText(const GameObject& object) {
@@ -64,25 +65,54 @@ Button* WidgetPainter::buttonAt(Vec2 pixel) const {
   return nullptr;
 }
 
+UiFrame WidgetPainter::screenFrame() {
+  const Screen& screen = Screen::instance();
+  const Screen::Insets in = screen.safeArea();
+  return UiFrame::of({static_cast<float>(screen.width()), static_cast<float>(screen.height())},
+                     Vec4{static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right),
+                          static_cast<float>(in.bottom)});
+}
+
+bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size) {
+  // The chain from the root down, bounded as a hierarchy of widgets is in practice.
+  constexpr int kDeepest = 32;
+  const RectPlacement* chain[kDeepest];
+  int depth = 0;
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    const auto* placement = o->getComponent<RectPlacement>();
+    if (!placement) {
+      if (o == &object) return false;
+      break;  // the root's parent is the screen
+    }
+    if (depth == kDeepest) return false;
+    chain[depth++] = placement;
+  }
+  UiRect rect = frame.safe;
+  for (int i = depth - 1; i >= 0; --i) rect = chain[i]->rectIn(rect, frame.scale);
+  topLeft = frame.topLeftPixel(rect);
+  size = frame.pixelSize(rect);
+  return true;
+}
+
 void WidgetPainter::onGui() {
   hits_.clear();
   coveringPanels_ = 0;
   Gui& gui = world().service<Gui>();
-  const float w = static_cast<float>(Screen::instance().width()), h = static_cast<float>(Screen::instance().height());
-  const UiRect screen{{0.0f, 0.0f}, {w, h}};
+  frame_ = screenFrame();
   world().forEachObject([&](const GameObject& object) {
     if (!object.activeInHierarchy() || !object.getComponent<RectPlacement>()) return;
     if (const GameObject* parent = object.parent(); parent && parent->getComponent<RectPlacement>()) return;
-    paint(object, screen, gui, h, false);
+    paint(object, frame_.safe, gui, false);
   });
 }
 
-void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight, bool underCaption) {
+void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gui& gui, bool underCaption) {
   if (!object.activeInHierarchy()) return;
   const auto* placement = object.getComponent<RectPlacement>();
   if (!placement) return;  // not a widget, and neither is anything under it
-  const UiRect rect = placement->rectIn(parentRect);
-  const Vec2 topLeft{rect.min.x, screenHeight - rect.min.y - rect.size.y};
+  const UiRect rect = placement->rectIn(parentRect, frame_.scale);
+  const Vec2 topLeft = frame_.topLeftPixel(rect);
+  const Vec2 pixels = frame_.pixelSize(rect);
   const float alpha = CanvasGroup::effectiveAlpha(object);
   const auto* button = object.getComponent<Button>();
   const auto* text = object.getComponent<Text>();
@@ -90,65 +120,90 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
   if (const auto* backdrop = object.getComponent<Backdrop>(); backdrop && backdrop->isActiveAndEnabled()) {
     GuiColour fill = backdrop->colour;
     fill.a *= alpha;
-    gui.fillRect(topLeft, rect.size, fill);
-    if (CanvasGroup::blocksPointer(object)) hits_.push_back({Handle<Button>{}, topLeft, rect.size});
-    if (rect.size.x * rect.size.y * 2.0f >= static_cast<float>(Screen::instance().width()) * screenHeight) ++coveringPanels_;
+    // A backdrop reaching an edge of the safe area goes on under the notch to the screen's edge.
+    const UiRect& safe = frame_.safe;
+    constexpr float kTouch = 0.5f;  // units
+    UiRect bled = rect;
+    if (rect.min.x <= safe.min.x + kTouch) bled.min.x = 0.0f;
+    if (rect.min.y <= safe.min.y + kTouch) bled.min.y = 0.0f;
+    bled.size = rect.max() - bled.min;
+    if (rect.max().x >= safe.max().x - kTouch) bled.size.x = frame_.screen.x - bled.min.x;
+    if (rect.max().y >= safe.max().y - kTouch) bled.size.y = frame_.screen.y - bled.min.y;
+    const Vec2 bledTopLeft = frame_.topLeftPixel(bled), bledPixels = frame_.pixelSize(bled);
+    gui.fillRect(bledTopLeft, bledPixels, fill);
+    if (CanvasGroup::blocksPointer(object)) hits_.push_back({Handle<Button>{}, bledTopLeft, bledPixels});
+    if (bled.size.x * bled.size.y * 2.0f >= frame_.screen.x * frame_.screen.y) ++coveringPanels_;
   }
   const bool captioned = button && button->isActiveAndEnabled() && !button->caption.empty();
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
-    bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y && pointer_.x < topLeft.x + rect.size.x &&
-                 pointer_.y < topLeft.y + rect.size.y;
+    bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y && pointer_.x < topLeft.x + pixels.x &&
+                 pointer_.y < topLeft.y + pixels.y;
     bool lit = pressable && !button->greyed;
     GuiColour fill = !lit ? kButtonOff : hover ? kButtonHover : kButton;
     GuiColour edge = kButtonEdge;
     fill.a *= alpha;
     edge.a *= alpha * (lit ? 1.0f : 0.4f);
-    gui.fillRect(topLeft, rect.size, edge);
-    gui.fillRect(topLeft + Vec2{2.0f, 2.0f}, rect.size - Vec2{4.0f, 4.0f}, fill);
+    gui.fillRect(topLeft, pixels, edge);
+    gui.fillRect(topLeft + Vec2{2.0f, 2.0f}, pixels - Vec2{4.0f, 4.0f}, fill);
     GuiColour ink{1.0f, 1.0f, 1.0f, alpha * (lit ? 1.0f : 0.5f)};
     if (captioned) {
-      drawCaption(button->caption, button->mark, topLeft, rect.size, ink, gui);
+      drawCaption(button->caption, button->mark, topLeft, pixels, frame_.scale, ink, gui);
     } else if (!text && !hasOwnText(object)) {
       std::size_t n = captionFromName(object.name().c_str(), caption_);
-      drawCaption(std::string_view(caption_.data(), n), Button::Mark::None, topLeft, rect.size, ink, gui);
+      drawCaption(std::string_view(caption_.data(), n), Button::Mark::None, topLeft, pixels, frame_.scale, ink, gui);
     }
-    if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object)) hits_.push_back({const_cast<Button*>(button), topLeft, rect.size});
+    if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object)) hits_.push_back({const_cast<Button*>(button), topLeft, pixels});
   }
   if (text && text->isActiveAndEnabled() && !text->text.empty() && !underCaption) {
-    float size = rect.size.y >= kLargeTextHeight ? Gui::kLargeFontSize : Gui::kDefaultFontSize;
+    float size = std::max(kSmallestText, std::min(pixels.y * kTextOfHeight, kTextUnits * frame_.scale));
     Vec2 extent = gui.textSize(text->text, size);
-    if (extent.x > rect.size.x && extent.x > 0.0f) {
-      size = std::max(kSmallestText, size * rect.size.x / extent.x);
+    if (extent.x > pixels.x && extent.x > 0.0f) {
+      size = std::max(kSmallestText, size * pixels.x / extent.x);
       extent = gui.textSize(text->text, size);
     }
     GuiColour colour{text->colour.r, text->colour.g, text->colour.b, text->visibleAlpha()};
-    gui.text(topLeft + (rect.size - extent) * 0.5f, text->text, colour, size);
+    gui.text(topLeft + (pixels - extent) * 0.5f, text->text, colour, size);
   }
-  for (const Transform* child : object.transform().children()) paint(child->gameObject(), rect, gui, screenHeight, captioned);
+  for (const Transform* child : object.transform().children()) paint(child->gameObject(), rect, gui, underCaption || captioned);
 }
 
-float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, const Gui& gui) {
-  const Vec2 room = box - Vec2{2.0f * kCaptionMargin, 2.0f * kCaptionMargin};
+float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale, const Gui& gui) {
+  const float margin = std::max(2.0f, kCaptionMargin * scale);
+  const Vec2 room = box - Vec2{2.0f * margin, 2.0f * margin};
   if (room.x <= 0.0f || room.y <= 0.0f) return kSmallestText;
-  // As tall as the box allows (the large font's height in a tall button), then narrower until it fits.
-  float size = std::min(Gui::kLargeFontSize * 1.6f, room.y * 0.62f);
+  // As tall as the box allows, up to the interface's text size, then narrower until it fits.
+  float size = std::min(kTextUnits * scale, room.y * 0.7f);
   size = std::max(size, kSmallestText);
   for (int i = 0; i < 2; ++i) {
-    float width = gui.textSize(caption, size).x + (mark == Button::Mark::None ? 0.0f : size * kMarkWidth);
-    if (width <= room.x || width <= 0.0f) break;
-    size = std::max(kSmallestText, size * room.x / width);
+    const Vec2 extent = gui.textSize(caption, size);
+    const float width = extent.x + (mark == Button::Mark::None ? 0.0f : size * kMarkWidth);
+    const float shrink = std::min(width > room.x ? room.x / width : 1.0f, extent.y > room.y ? room.y / extent.y : 1.0f);
+    if (shrink >= 1.0f) break;
+    size = std::max(kSmallestText, size * shrink);
   }
   return size;
 }
 
-void WidgetPainter::drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, GuiColour ink, Gui& gui) {
-  const float size = captionSize(caption, mark, box, gui);
+void WidgetPainter::drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale, GuiColour ink,
+                                Gui& gui) {
+  const float size = captionSize(caption, mark, box, scale, gui);
   const Vec2 extent = gui.textSize(caption, size);
   const float markWidth = mark == Button::Mark::None ? 0.0f : size * kMarkWidth;
   Vec2 at = topLeft + (box - Vec2{extent.x + markWidth, extent.y}) * 0.5f;
   if (mark != Button::Mark::None) drawMark(mark, at + Vec2{0.0f, extent.y * 0.5f}, size, ink, gui);
-  gui.text(at + Vec2{markWidth, 0.0f}, caption, ink, size);
+  // Line by line, each centred under the one before.
+  const float lineHeight = gui.textSize("", size).y;
+  float y = at.y;
+  for (std::size_t start = 0; start <= caption.size();) {
+    std::size_t end = caption.find('\n', start);
+    if (end == std::string_view::npos) end = caption.size();
+    const std::string_view line = caption.substr(start, end - start);
+    const float width = gui.textSize(line, size).x;
+    gui.text({at.x + markWidth + (extent.x - width) * 0.5f, y}, line, ink, size);
+    y += lineHeight;
+    start = end + 1;
+  }
 }
 
 // Pictures made of rectangles: the GUI's font has no such glyphs. `left` is the middle of the

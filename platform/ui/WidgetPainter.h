@@ -49,18 +49,26 @@ class WidgetPainter : public Component {
   // ("levelBack1" -> "LEVEL BACK 1"). Writes into out and returns its length.
   static std::size_t captionFromName(const char* name, std::array<char, 64>& out);
 
+  // The interface's frame on the screen as it is now (its size and safe area).
+  static UiFrame screenFrame();
+  // Where a widget is drawn in that frame: screen pixels, top-left origin, y down. False for an
+  // object without a RectPlacement.
+  static bool screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size);
+
  protected:
   void onGui() override;
 
  private:
-  void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, float screenHeight, bool underCaption);
-  static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, const Gui& gui);
-  static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, GuiColour ink, Gui& gui);
+  void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, bool underCaption);
+  static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale, const Gui& gui);
+  static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale, GuiColour ink,
+                          Gui& gui);
   static void drawMark(Button::Mark mark, Vec2 left, float size, GuiColour ink, Gui& gui);
 
   std::vector<Hit> hits_;
   Vec2 pointer_{-1.0f, -1.0f};
   int coveringPanels_ = 0;
+  UiFrame frame_;
   std::array<char, 64> caption_{};
 };
 

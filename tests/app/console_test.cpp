@@ -25,6 +25,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/os/Screen.h"
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -1155,4 +1156,34 @@ TEST(ConsoleLevel, ACreatureSpawnedBesideAnotherStandsOnTheGroundAndIsToldWhenOf
   EXPECT_EQ(roof["ok"], true);
   EXPECT_EQ(roof["onMesh"], false);
   EXPECT_TRUE(roof["warning"].is_string());
+}
+
+// The state lists where each shown button is on the screen and what it reads, in the screen's
+// pixels from its top-left corner; hidden buttons have neither.
+TEST(GameEndToEnd, StateGivesEachShownButtonsRectangleAndCaption) {
+  engine::Screen::instance().setSize(640, 360);
+  GameRig rig;
+  Json state = rig.state();
+  bool sawPlay = false, sawHidden = false;
+  for (const Json& b : state["buttons"]) {
+    if (b["name"] == "play") {
+      sawPlay = true;
+      EXPECT_EQ(b["caption"], "PLAY");
+      ASSERT_EQ(b["rect"].size(), 4u);
+      const double x = b["rect"][0], y = b["rect"][1], w = b["rect"][2], h = b["rect"][3];
+      EXPECT_GE(x, 0.0);
+      EXPECT_GE(y, 0.0);
+      EXPECT_LE(x + w, 640.0);
+      EXPECT_LE(y + h, 360.0);
+      EXPECT_NEAR(w, 480.0 / 3.0, 0.01) << "the reference layout at a third of its size";
+    }
+    if (b["name"] == "levelBack1") {
+      sawHidden = true;
+      EXPECT_FALSE(b.contains("rect"));
+      EXPECT_FALSE(b.contains("caption"));
+    }
+  }
+  EXPECT_TRUE(sawPlay);
+  EXPECT_TRUE(sawHidden);
+  engine::Screen::instance().reset();
 }

@@ -134,7 +134,7 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   EXPECT_EQ(menu.button("mode2").mark, Button::Mark::Lock);
   EXPECT_EQ(menu.button("mode3").caption, "SNIPER HUNT - FINISH LEVEL 20");
 
-  EXPECT_EQ(menu.button("buyGun0").caption, "PISTOL  300");
+  EXPECT_EQ(menu.button("buyGun0").caption, "PISTOL\n300");
   EXPECT_TRUE(menu.button("buyGun0").greyed);
   EXPECT_TRUE(menu.button("buyGun0").interactable);
   menu.world->prefs().setInt("coins", 1000);
@@ -142,7 +142,7 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   menu.frames(1);
   EXPECT_FALSE(menu.button("buyGun1").greyed);
   EXPECT_TRUE(menu.button("buyGun2").greyed);
-  EXPECT_EQ(menu.button("buyGun6").caption, "ELITE SNIPER  8000");
+  EXPECT_EQ(menu.button("buyGun6").caption, "ELITE SNIPER\n8000");
 
   // Mode 2 is unlocked by progress now, but still waits for a sniper rifle.
   menu.world->loadScene(content::kMenuScene);

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/LevelScene.h"
+#include "content/MenuScene.h"
+#include "game/GameManager.h"
+#include "game/GuiManager.h"
+#include "platform/core/World.h"
+#include "platform/os/Screen.h"
+#include "platform/os/UtcClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/UiLookup.h"
+#include "platform/ui/WidgetPainter.h"
+
+namespace {
+using engine::Button;
+using engine::Screen;
+using engine::Vec2;
+using engine::WidgetPainter;
+
+struct Size {
+  int width, height;
+  Screen::Insets safe;
+};
+// The window sizes a player meets, a phone's 20:9 both ways with its notch and home bar.
+const Size kSizes[] = {
+    {640, 360, {}},
+    {1280, 720, {}},
+    {1920, 1080, {}},
+    {2400, 1080, {110, 0, 110, 50}},
+    {1080, 2400, {0, 110, 0, 60}},
+};
+
+struct Box {
+  Vec2 min, size;
+  Vec2 max() const { return min + size; }
+};
+
+// A world that paints its widgets headless, with one scene loaded.
+struct Painted {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  explicit Painted(const Size& size) {
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    Screen::instance().setSize(size.width, size.height);
+    Screen::instance().setSafeArea(size.safe);
+    engine::GameObject& widgets = world->createObject("ScreenWidgets");
+    world->dontDestroyOnLoad(widgets);
+    widgets.addComponent<WidgetPainter>();
+    world->scenes().add(content::kMenuScene, content::buildMenuScene);
+    world->scenes().add(content::kLevelScene, content::buildLevelScene);
+  }
+  ~Painted() {
+    Screen::instance().reset();
+    engine::UtcClock::reset();
+  }
+  void load(int scene) {
+    hunt::GuiManager::LevelComplete = 0;
+    hunt::GuiManager::Level = 1;
+    hunt::GameManager::Killed = 0;
+    hunt::GameManager::score = 0;
+    world->loadScene(scene);
+    world->runFrame();
+    world->runFrame();
+  }
+  void showOnly(const std::vector<const char*>& panels, const char* shown) {
+    for (const char* p : panels) {
+      if (engine::GameObject* o = world->findIncludingInactive(p)) o->setActive(std::string(p) == shown);
+    }
+    world->runFrame();
+  }
+
+  // Every shown button lies inside the window and clear of the safe-area insets, its caption is
+  // drawn inside it, and no two of them overlap.
+  void expectFits(const Size& size, const char* panel) {
+    const engine::UiFrame frame = WidgetPainter::screenFrame();
+    std::vector<Button*> buttons;
+    engine::collectButtons(*world, buttons);
+    std::vector<std::pair<std::string, Box>> shown;
+    const float left = static_cast<float>(size.safe.left), top = static_cast<float>(size.safe.top);
+    const float right = static_cast<float>(size.width - size.safe.right), bottom = static_cast<float>(size.height - size.safe.bottom);
+    const auto drawn = world->service<engine::Gui>().drawn();
+    for (Button* b : buttons) {
+      if (!b->gameObject().activeInHierarchy()) continue;
+      Box box;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(b->gameObject(), frame, box.min, box.size));
+      const std::string& name = b->gameObject().name();
+      const std::string where = name + " on " + panel + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      constexpr float kEdge = 0.01f;  // pixels of rounding
+      EXPECT_GE(box.min.x, left - kEdge) << where;
+      EXPECT_GE(box.min.y, top - kEdge) << where;
+      EXPECT_LE(box.max().x, right + kEdge) << where;
+      EXPECT_LE(box.max().y, bottom + kEdge) << where;
+      EXPECT_GT(box.size.x, 0.0f) << where;
+      // Each line of the caption is drawn inside the button.
+      for (std::size_t start = 0; start <= b->caption.size();) {
+        std::size_t end = std::min(b->caption.find('\n', start), b->caption.size());
+        const std::string line = b->caption.substr(start, end - start);
+        start = end + 1;
+        bool inside = false;
+        for (const engine::GuiDrawn& d : drawn) {
+          if (d.kind != engine::GuiDrawn::Kind::Text || d.text != line) continue;
+          inside = inside || (d.min.x >= box.min.x && d.min.y >= box.min.y && d.min.x + d.size.x <= box.max().x &&
+                              d.min.y + d.size.y <= box.max().y);
+        }
+        EXPECT_TRUE(inside) << "the caption line '" << line << "' of " << where;
+      }
+      for (const auto& [other, o] : shown) {
+        bool apart = box.max().x <= o.min.x || o.max().x <= box.min.x || box.max().y <= o.min.y || o.max().y <= box.min.y;
+        EXPECT_TRUE(apart) << where << " overlaps " << other;
+      }
+      shown.emplace_back(name, box);
+    }
+    EXPECT_FALSE(shown.empty()) << panel;
+  }
+};
+}  // namespace
+
+TEST(ScreenFit, EveryMenuScreensButtonsFitEveryWindowApartWithTheirCaptions) {
+  const std::vector<const char*> panels = {"mainpanel", "modepanel", "LevelPanel1", "LevelPanel2", "LevelPanel3", "WeaponsPanel",
+                                           "insufficientCoins", "popUpCantPlayMode2_3Panel", "ExitPanel"};
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kMenuScene);
+    for (const char* panel : panels) {
+      p.showOnly(panels, panel);
+      p.expectFits(size, panel);
+    }
+  }
+}
+
+TEST(ScreenFit, EveryLevelPanelsButtonsFitEveryWindowApartWithTheirCaptions) {
+  const std::vector<const char*> panels = {"helptext", "pausepanel", "completepanel", "failpanel"};
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kLevelScene);
+    p.showOnly(panels, "none");
+    p.expectFits(size, "the play screen");
+    for (const char* panel : panels) {
+      p.showOnly(panels, panel);
+      p.expectFits(size, panel);
+    }
+  }
+}
+
+// A layout made for 1920 x 1080 fills a 640 x 360 window at a third of the size, so the same
+// panel looks the same, only smaller; a 20:9 screen keeps its corners' widgets in its corners.
+TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
+  Box at1080, at360;
+  for (const Size& size : {kSizes[2], kSizes[0]}) {
+    Painted p(size);
+    p.load(content::kMenuScene);
+    Box& box = size.height == 1080 ? at1080 : at360;
+    ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
+  }
+  EXPECT_NEAR(at360.size.x * 3.0f, at1080.size.x, 0.01f);
+  EXPECT_NEAR(at360.min.y * 3.0f, at1080.min.y, 0.01f);
+
+  Painted wide(kSizes[3]);
+  wide.load(content::kLevelScene);
+  Box pause;
+  ASSERT_TRUE(WidgetPainter::screenRectOf(*wide.world->find("pause"), WidgetPainter::screenFrame(), pause.min, pause.size));
+  const float scale = WidgetPainter::screenFrame().scale;
+  EXPECT_NEAR(pause.max().x, 2400.0f - 110.0f - 18.0f * scale, 0.01f) << "the pause button at the top right, inside the notch";
+  EXPECT_NEAR(pause.min.y, (84.0f - 66.0f) * 0.5f * scale, 0.01f) << "in the bar along the top";
+}
