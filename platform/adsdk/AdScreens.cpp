@@ -50,6 +50,7 @@ void AdScreens::onGui() {
   Gui& gui = world().service<Gui>();
   const Vec2 screen{static_cast<float>(Screen::instance().width()), static_cast<float>(Screen::instance().height())};
   screen_ = screen;
+  safe_ = safeInsets();
   if (bannerVisible) {
     const float h = 50.0f;
     gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
@@ -75,9 +76,9 @@ void AdScreens::onGui() {
     gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x * done, kProgressHeight}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
   }
   if (shown_ == Shown::VexaVideo) {
-    button(skipButton(screen), kSkipLabel);
+    button(skipButton(screen, safe_), kSkipLabel);
   } else {
-    button(closeButton(screen), kCloseLabel);
+    button(closeButton(screen, safe_), kCloseLabel);
   }
 }
 
@@ -88,11 +89,16 @@ void AdScreens::button(const Rect& rect, const char* label) {
   gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f}, Gui::kLargeFontSize);
 }
 
+Vec4 AdScreens::safeInsets() {
+  const Screen::Insets in = Screen::instance().safeArea();
+  return {static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right), static_cast<float>(in.bottom)};
+}
+
 AdScreens::Click AdScreens::click(Vec2 pixel) {
   if (!covering_) return Click::NotCovering;
   // The button of the ad as last drawn: that is what the user aimed at.
   const bool skip = shown_ == Shown::VexaVideo;
-  if (!(skip ? skipButton(screen_) : closeButton(screen_)).contains(pixel)) return Click::Swallowed;
+  if (!(skip ? skipButton(screen_, safe_) : closeButton(screen_, safe_)).contains(pixel)) return Click::Swallowed;
   AdSdks* sdks = AdSdks::find(world());
   SimulatedAdmob* admob = sdks ? sdks->simulatedAdmob() : nullptr;
   SimulatedVexaAds* vexa = sdks ? sdks->simulatedVexa() : nullptr;

@@ -30,10 +30,17 @@ class AdScreens : public Component {
     Vec2 size{0.0f, 0.0f};
     bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
   };
-  static Rect closeButton(Vec2 screen) { return {{screen.x - kMargin - kCloseSize, kMargin}, {kCloseSize, kCloseSize}}; }
-  static Rect skipButton(Vec2 screen) {
-    return {{screen.x - kMargin - kSkipWidth, screen.y - kProgressHeight - kMargin - kSkipHeight}, {kSkipWidth, kSkipHeight}};
+  // `safe` holds the screen's safe-area insets (left, top, right, bottom, pixels): the buttons
+  // keep their margin from its edges, clear of a notch or home bar.
+  static Rect closeButton(Vec2 screen, Vec4 safe = Vec4{0.0f}) {
+    return {{screen.x - safe.z - kMargin - kCloseSize, safe.y + kMargin}, {kCloseSize, kCloseSize}};
   }
+  static Rect skipButton(Vec2 screen, Vec4 safe = Vec4{0.0f}) {
+    return {{screen.x - safe.z - kMargin - kSkipWidth, screen.y - safe.w - kProgressHeight - kMargin - kSkipHeight},
+            {kSkipWidth, kSkipHeight}};
+  }
+  // The screen's safe-area insets as the buttons take them.
+  static Vec4 safeInsets();
 
   // A full-screen ad is up: the window sends it no clicks, keys or looks but the clicks below.
   bool covering() const { return covering_; }
@@ -54,6 +61,7 @@ class AdScreens : public Component {
   Shown shown_ = Shown::None;
   float shownSince_ = 0.0f;  // real clock
   Vec2 screen_{0.0f, 0.0f};  // the size the screens were last drawn at
+  Vec4 safe_{0.0f};          // and the safe-area insets then
   bool covering_ = false;
 };
 

@@ -203,3 +203,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldEndCase{"vexaVideo", false, {"finish video Finished"}},
                       HeldEndCase{"vexaRewarded", true, {"finish rewardedVideo Skipped"}},
                       HeldEndCase{"vexaRewarded", false, {"finish rewardedVideo Finished"}}));
+
+// On every window size a player meets, with a phone's notch and home bar, each full-screen ad's
+// button is drawn inside the window and clear of the insets, with its label inside it, and a
+// click on it ends the ad.
+TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
+  struct Case {
+    int width, height;
+    Screen::Insets safe;
+  } cases[] = {{640, 360, {}}, {1280, 720, {}}, {1920, 1080, {}}, {2400, 1080, {110, 0, 110, 50}}, {1080, 2400, {0, 110, 0, 60}}};
+  for (const Case& c : cases) {
+    for (const char* ad : {"interstitial", "vexaVideo"}) {
+      ScreensRig rig;
+      Screen::instance().setSize(c.width, c.height);
+      Screen::instance().setSafeArea(c.safe);
+      if (std::string_view(ad) == "interstitial") rig.interstitial->show();
+      if (std::string_view(ad) == "vexaVideo") rig.vexa.show("video");
+      rig.t.frames(2);
+      const Vec2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
+      const bool skip = std::string_view(ad) == "vexaVideo";
+      const AdScreens::Rect own = skip ? AdScreens::skipButton(screen, AdScreens::safeInsets()) : AdScreens::closeButton(screen, AdScreens::safeInsets());
+      const std::string where = std::string(ad) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+      EXPECT_GE(own.min.x, static_cast<float>(c.safe.left)) << where;
+      EXPECT_GE(own.min.y, static_cast<float>(c.safe.top)) << where;
+      EXPECT_LE(own.min.x + own.size.x, screen.x - static_cast<float>(c.safe.right)) << where;
+      EXPECT_LE(own.min.y + own.size.y, screen.y - static_cast<float>(c.safe.bottom)) << where;
+      EXPECT_TRUE(rig.drewInside(skip ? AdScreens::kSkipLabel : AdScreens::kCloseLabel, own)) << where;
+      EXPECT_EQ(rig.screens->click(centre(own)), Click::Pressed) << where;
+      Screen::instance().setSafeArea({});
+    }
+  }
+}
