@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "content/LevelGround.h"
+#include "content/SoundClips.h"
 #include "creatures/Dinohit.h"
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/physics/BoxCollider.h"
@@ -76,6 +78,17 @@ const Clips& clips() {
   return c;
 }
 
+// The roamer's cries and bites are heard from where it is, across a good part of the open ground.
+void addVoice(GameObject& dino, engine::HealthUnit& health) {
+  auto& voice = dino.addComponent<engine::SoundSource>();
+  voice.spatialBlend = 1.0f;
+  voice.rolloff = engine::Rolloff::Linear;
+  voice.maxDistance = 30.0f;
+  voice.dopplerLevel = 0.0f;
+  health.hurtSound = soundClip(creatureSoundName(kRoamerSoundKind, "Hurt"));
+  health.deathSound = soundClip(creatureSoundName(kRoamerSoundKind, "Death"));
+}
+
 void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::LayerMask bites) {
   GameObject& dino = world.createObject(w.name, &root.transform());
   dino.transform().setPosition({w.start.x, groundHeight(w.start.x, w.start.z), w.start.z});
@@ -95,6 +108,7 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
   // wanders while it is enabled, so its death switches it off where it fell.
   auto& health = dino.addComponent<engine::HealthUnit>();
   health.hitPoints = kWandererHitPoints;
+  addVoice(dino, health);
   health.onDeath = [walk = engine::Handle<hunt::Enemy>(wanderer), anims = engine::Handle<engine::ClipPlayer>(player)] {
     if (hunt::Enemy* e = walk.get()) e->setEnabled(false);
     if (engine::ClipPlayer* c = anims.get()) c->play(clips().death->name);
@@ -121,7 +135,7 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   walker.deathAnim = c.death;
   walker.pauseDuration = r.pauseSeconds;
   // The player's hits reach its damage call, which one hit makes its death; no kill is counted.
-  dino.addComponent<engine::HealthUnit>();
+  addVoice(dino, dino.addComponent<engine::HealthUnit>());
   for (std::size_t i = 0; i < r.points.size(); ++i) {
     GameObject& point = world.createObject(std::string(r.name) + "Point" + std::to_string(i), &points.transform());
     point.transform().setPosition(r.points[i]);
@@ -150,7 +164,7 @@ void addBiteReceiver(GameObject& player) {
     capsule.setCentre({0.0f, 0.9f, 0.0f});
     capsule.setTrigger(true);
   }
-  player.addComponent<hunt::Dinohit>();
+  player.addComponent<hunt::Dinohit>().biteSound = soundClip(creatureSoundName(kRoamerSoundKind, "Bite"));
 }
 
 void addBitesToLevelGroups(World& world, GameObject& levelsRoot, engine::LayerMask bites) {

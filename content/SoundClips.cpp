@@ -51,6 +51,7 @@ std::vector<std::string> allSoundClipNames() {
   for (const char* kind : kDinosaurKinds) {
     for (const char* what : kCreatureSounds) names.push_back(creatureSoundName(kind, what));
   }
+  for (const char* what : {"Hurt", "Death", "Bite"}) names.push_back(creatureSoundName(kRoamerSoundKind, what));
   return names;
 }
 

@@ -25,6 +25,9 @@ struct WeaponSoundNames {
 };
 WeaponSoundNames weaponSoundNames(int slot);
 
+// The open ground's roaming dinosaurs sound as a kind of their own.
+inline constexpr const char* kRoamerSoundKind = "Roamer";
+
 // A creature kind's own cries, named after the kind so that each has its own voice.
 std::string creatureSoundName(std::string_view kind, std::string_view what);
 

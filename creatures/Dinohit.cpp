@@ -1,6 +1,8 @@
 #include "creatures/Dinohit.h"
 
 #include "creatures/EnemyPlayer.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/kit/HealthUnit.h"
 #include "platform/kit/PlayerCore.h"
@@ -24,7 +26,11 @@ bool Dinohit::biterIsDead(const engine::GameObject& bite) {
 void Dinohit::onTriggerEnter(engine::Collider& other) {
   const engine::GameObject& bite = other.gameObject();
   if (!bite.compareTag(kBiteTag) || biterIsDead(bite)) return;
-  if (engine::PlayerCore* player = fpsplayer.get()) player->applyDamage(kBiteDamage, nullptr, true);
+  engine::PlayerCore* player = fpsplayer.get();
+  if (!player) return;
+  engine::SoundSource* mouth = bite.getComponentInParent<engine::SoundSource>();
+  if (biteSound && mouth && mouth->isActiveAndEnabled()) mouth->playOneShot(*biteSound);
+  player->applyDamage(kBiteDamage, nullptr, true);
 }
 
 }  // namespace hunt

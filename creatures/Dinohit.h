@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace engine {
 class Collider;
 class PlayerCore;
+struct SoundClip;
 }  // namespace engine
 
 namespace hunt {
@@ -16,6 +19,8 @@ namespace hunt {
 class Dinohit : public engine::Component {
  public:
   engine::Handle<engine::PlayerCore> fpsplayer;  // taken on start from this object
+  // Heard with each bite that lands, from the biting creature's own sound source (none: unheard).
+  std::shared_ptr<const engine::SoundClip> biteSound;
 
   static constexpr const char* kBiteTag = "Dinohit";
   static constexpr float kBiteDamage = 10.0f;

@@ -5,7 +5,10 @@
 #include "creatures/Dinohit.h"
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
+#include "content/SoundClips.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/kit/PlayerArsenal.h"
 #include "platform/kit/WeaponUnit.h"
 #include "platform/physics/Collider.h"
@@ -143,4 +146,50 @@ TEST(RoamingLifeTest, AWalkerFallsToOneShotAndAWandererToItsHitPointsWithoutCoun
     EXPECT_EQ(hunt::GameManager::Killed, killsBefore) << "level " << level;
     EXPECT_EQ(hunt::GuiManager::LevelComplete, 0);
   }
+}
+
+namespace {
+// The one-shots of a clip since the record was cleared.
+std::vector<engine::AudioEvent> oneShotsOf(const std::string& clipName) {
+  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  std::vector<engine::AudioEvent> found;
+  for (std::size_t i = 0; i < audio.eventCount(); ++i) {
+    if (audio.event(i).kind == engine::AudioEventKind::OneShot && audio.event(i).clip == clipName) {
+      found.push_back(audio.event(i));
+    }
+  }
+  return found;
+}
+}  // namespace
+
+TEST(RoamingLifeTest, ARoamersBiteAndCriesAreHeardFromWhereItIs) {
+  LevelRig rig(1);
+  std::vector<hunt::Enemy*> wanderers;
+  std::vector<hunt::EnemyPlayer*> walkers;
+  rig.world->findObjectsOfType(wanderers);
+  rig.world->findObjectsOfType(walkers);
+  ASSERT_FALSE(wanderers.empty());
+  ASSERT_FALSE(walkers.empty());
+  hunt::Enemy& runner = *wanderers.front();
+  const engine::Vec3 player = rig.player().transform().position();
+  runner.transform().setPosition(player + engine::Vec3(-8.0f, 0.0f, 0.0f));
+  runner.targetPosition = player + engine::Vec3(8.0f, 0.0f, 0.0f);
+  runner.timethink = 200;
+  engine::AudioSystem::instance().clearEvents();
+  rig.frames(80);  // through the player and out the far side: one bite
+  const std::string bite = content::creatureSoundName(content::kRoamerSoundKind, "Bite");
+  std::vector<engine::AudioEvent> bites = oneShotsOf(bite);
+  ASSERT_EQ(bites.size(), 1u);
+  EXPECT_EQ(bites[0].placement.sourceId, runner.gameObject().getComponent<engine::SoundSource>()->sourceId());
+  EXPECT_EQ(bites[0].placement.spatialBlend, 1.0f);
+  EXPECT_LT(engine::math::distance(bites[0].placement.position, player), 3.0f) << "where it bit, not elsewhere";
+  EXPECT_EQ(oneShotsOf(content::kPlayerHurtSound).size(), 1u);
+
+  engine::GameObject& walker = walkers.front()->gameObject();
+  engine::AudioSystem::instance().clearEvents();
+  ASSERT_TRUE(shootAt(rig, walker, 0.9f).hit);
+  std::vector<engine::AudioEvent> deaths = oneShotsOf(content::creatureSoundName(content::kRoamerSoundKind, "Death"));
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0].source, walker.name());
+  EXPECT_EQ(oneShotsOf(content::kImpactFleshSound).size(), 1u);
 }
