@@ -1,7 +1,7 @@
 #include "ads/AdUtil.h"
 
 #include "ads/ZarnelAdmob.h"
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 
 namespace hunt {
 

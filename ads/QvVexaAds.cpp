@@ -4,9 +4,9 @@
 
 #include "ads/AdConf.h"
 #include "ads/ZarnelAdmob.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/VexaAdsSdk.h"
-#include "platform/core/World.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/VexaAdsSdk.h"
+#include "core/World.h"
 
 namespace hunt {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "ads/AdCallbacks.h"
-#include "platform/adsdk/VexaAdsListener.h"
-#include "platform/core/Component.h"
+#include "adsdk/VexaAdsListener.h"
+#include "core/Component.h"
 
 namespace engine {
 class VexaAdsSdk;

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Text.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Text.h"
 
 namespace hunt {
 
@@ -87,7 +87,7 @@ WatchVideo* WatchVideo::Instance(engine::World& world) {
 bool WatchVideo::CanWatchVideo() { return CalculateTime() <= TimeSpan::zero(); }
 
 void WatchVideo::WatchSuccess() {
-  StartCoolDown(world().prefs(), MinutesTime);
+  StartCoolDown(engine::prefs(world()), MinutesTime);
   cachedRevision_ = kNoRevision;
 }
 
@@ -110,7 +110,7 @@ void WatchVideo::OnClick() {
 }
 
 WatchVideo::DateTime WatchVideo::LastWatchTime() {
-  engine::PrefsStore& prefs = world().prefs();
+  engine::PrefsStore& prefs = engine::prefs(world());
   // The parsed value is kept until the store next changes, so a steady frame neither looks the
   // key up nor parses it.
   if (cachedRevision_ == prefs.revision()) return cachedNext_;
@@ -133,7 +133,7 @@ WatchVideo::DateTime WatchVideo::LastWatchTime() {
 }
 
 void WatchVideo::SetLastWatchTime(DateTime at) {
-  world().prefs().setString(kNextBonusKey, ToText(at));
+  engine::prefs(world()).setString(kNextBonusKey, ToText(at));
   cachedRevision_ = kNoRevision;
 }
 
@@ -142,7 +142,7 @@ WatchVideo::DateTime WatchVideo::GetToday() { return floor<days>(engine::UtcCloc
 WatchVideo::DateTime WatchVideo::InitDateTime() { return GetToday() - days{2}; }
 
 WatchVideo::DateTime WatchVideo::GetLastDateTime() {
-  std::string text = world().prefs().getString(kLastWatchKey, kAbsent);
+  std::string text = engine::prefs(world()).getString(kLastWatchKey, kAbsent);
   if (text == kAbsent) return InitDateTime();
   if (std::optional<DateTime> at = ParseText(text)) return *at;
   engine::logWarning("'%s' holds '%.40s', which is not a date-time; taking two days before today",

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class ClipPlayer;

@@ -7,13 +7,13 @@
 #include "ads/AdConf.h"
 #include "ads/QvVexaAds.h"
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/adsdk/AdEventLog.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/AdmobSdk.h"
-#include "platform/adsdk/VexaAdsSdk.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/prefs/PrefsStore.h"
+#include "adsdk/AdEventLog.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/AdmobSdk.h"
+#include "adsdk/VexaAdsSdk.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "prefs/PrefsStore.h"
 #include "services/QvGlobals.h"
 #include "services/TrackingConsentRequest.h"
 
@@ -110,7 +110,7 @@ void ZarnelAdmob::ResetForTesting() {
 
 void ZarnelAdmob::onCreate() {
   TrackingConsentRequest::Request();
-  if (isPaidVersion) QvGlobals::InitLine(world().prefs(), kPaidVersionKey, "1", 0);
+  if (isPaidVersion) QvGlobals::InitLine(engine::prefs(world()), kPaidVersionKey, "1", 0);
 }
 
 void ZarnelAdmob::onStart() {
@@ -145,7 +145,7 @@ void ZarnelAdmob::onStart() {
 
   if (!requireConfig) {
     requireConfig = true;
-    if (world().prefs().getInt(kPaidVersionKey, 0) != 0) s_showInterstitial = 5;
+    if (engine::prefs(world()).getInt(kPaidVersionKey, 0) != 0) s_showInterstitial = 5;
   }
   RequestInterstitial();
   RequestRewardedVideo();

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "ads/AdCallbacks.h"
-#include "platform/adsdk/AdmobTypes.h"
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/core/Routine.h"
+#include "adsdk/AdmobTypes.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Routine.h"
 
 namespace engine {
 class AdEventLog;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ads/QvVexaAds.h"
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/ui/Text.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "ui/Text.h"
 
 namespace hunt {
 

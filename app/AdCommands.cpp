@@ -6,11 +6,11 @@
 #include "app/ConsoleNumbers.h"
 #include "ads/ZarnelAdmob.h"
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/SimulatedAdmob.h"
-#include "platform/adsdk/SimulatedVexaAds.h"
-#include "platform/core/World.h"
-#include "platform/ui/Text.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "adsdk/SimulatedVexaAds.h"
+#include "core/World.h"
+#include "ui/Text.h"
 
 namespace app {
 

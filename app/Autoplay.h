@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/AutoplayHunter.h"
-#include "platform/core/Random.h"
+#include "core/Random.h"
 
 namespace engine {
 class World;

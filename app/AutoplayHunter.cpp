@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/LookInput.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/Camera.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/HealthUnit.h"
+#include "fps/LookInput.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerWalker.h"
+#include "fps/WeaponUnit.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "physics/RaycastHit.h"
+#include "physics/SphereCollider.h"
+#include "render/Camera.h"
 
 namespace app {
 
@@ -278,7 +278,7 @@ bool AutoplayHunter::partPoint(engine::HealthUnit& creature, const char* name, V
 }
 
 bool AutoplayHunter::lineClear(Vec3 eye, Vec3 point, const engine::GameObject& creature) const {
-  engine::Physics& physics = world_.physics();
+  engine::Physics& physics = engine::physics(world_);
   const engine::Transform& creatureRoot = creature.transform();
   const engine::Transform* playerRoot = nullptr;
   if (engine::Camera* camera = camera_.get()) playerRoot = &camera->transform().root();

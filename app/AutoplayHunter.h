@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Object.h"
-#include "platform/core/Random.h"
-#include "platform/math/Math.h"
+#include "core/Object.h"
+#include "core/Random.h"
+#include "math/Math.h"
 
 namespace engine {
 class Camera;

@@ -8,10 +8,10 @@
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "platform/core/World.h"
-#include "platform/os/ProcessMemory.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/World.h"
+#include "os/ProcessMemory.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
 
 namespace app {
 
@@ -45,7 +45,7 @@ void AutoplayRun::report() {
   const HunterTally& hunter = bot_->hunterTally();
   double simulated = world_.realSeconds();
   double ratio = wallSeconds > 0.0 ? simulated / wallSeconds : 0.0;
-  int coins = world_.prefs().getInt("coins", 50);
+  int coins = engine::prefs(world_).getInt("coins", 50);
   std::uint64_t peakKb = 0;
   if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read()) peakKb = memory->peakResidentKb;
   std::string hash = events_.hashText();

@@ -7,22 +7,22 @@
 #include "app/ConsoleNumbers.h"
 #include "content/LevelGround.h"
 #include "creatures/AI.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/KillShotView.h"
-#include "platform/kit/SlowBullet.h"
-#include "platform/kit/NpcRoster.h"
-#include "platform/kit/LookInput.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
-#include "platform/kit/WaypointSet.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/physics/Physics.h"
+#include "anim/AnimationController.h"
+#include "audio/AudioSystem.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/KillShotView.h"
+#include "fps/SlowBullet.h"
+#include "fps/NpcRoster.h"
+#include "fps/LookInput.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/WeaponUnit.h"
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "fps/WaypointSet.h"
+#include "nav/NavAgent.h"
+#include "physics/Physics.h"
 
 namespace app {
 
@@ -69,7 +69,7 @@ AI* findCreature(engine::World& world, std::string_view name) {
 std::optional<engine::Vec3> groundUnder(engine::World& world, float x, float z) {
   engine::RaycastHit hit;
   constexpr float kFrom = 500.0f;
-  if (!world.physics().raycast({x, kFrom, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kFrom, kGroundMask, hit)) {
+  if (!engine::physics(world).raycast({x, kFrom, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kFrom, kGroundMask, hit)) {
     return std::nullopt;
   }
   return hit.point;

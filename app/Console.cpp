@@ -18,11 +18,11 @@
 #include "app/ScreenCommands.h"
 #include "app/WidgetState.h"
 #include "game/Progress.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/os/Screen.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "os/Screen.h"
+#include "prefs/PrefsStore.h"
 
 namespace app {
 
@@ -140,7 +140,7 @@ void Console::prefs(const Line& line) {
   if (line.words.size() != 1) {
     return events_.error("prefs", "usage: prefs | prefs set KEY int|float|text VALUE | prefs die-after STEPS");
   }
-  engine::PrefsStore& store = world_.prefs();
+  engine::PrefsStore& store = engine::prefs(world_);
   Json list = Json::array();
   for (const engine::PrefsStore::Entry& e : store.entries()) {
     Json item{{"key", e.key}, {"type", engine::toString(e.type)}};
@@ -161,7 +161,7 @@ void Console::prefsSet(const Line& line) {
   std::string key(line.words[2]);
   std::string_view type = line.words[3];
   std::string_view value = line.restAfter(4);
-  engine::PrefsStore& store = world_.prefs();
+  engine::PrefsStore& store = engine::prefs(world_);
   if (type == "int") {
     std::optional<long long> n =
         readWhole(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -192,7 +192,7 @@ void Console::prefsDieAfter(const Line& line) {
   }
   // The kill suite's way to stop the game between the rows of a batch: no handler runs, as with
   // kill -9 from outside, only at a known step.
-  world_.prefs().setWriteHookForTesting([left = *steps](engine::WriteStep) mutable {
+  engine::prefs(world_).setWriteHookForTesting([left = *steps](engine::WriteStep) mutable {
     if (--left == 0) raise(SIGKILL);
   });
   events_.answer("prefs die-after", {{"steps", *steps}});

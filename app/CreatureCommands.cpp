@@ -5,10 +5,10 @@
 
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerCore.h"
+#include "anim/ClipPlayer.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
 
 namespace app {
 

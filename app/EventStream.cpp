@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/World.h"
+#include "core/World.h"
 
 namespace app {
 

@@ -10,11 +10,11 @@
 #include "feedback/FloatingTxt.h"
 #include "feedback/bulletAction.h"
 #include "feedback/popTextManager.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/ui/Gui.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/WeaponUnit.h"
+#include "ui/Gui.h"
 
 namespace app {
 

@@ -8,13 +8,13 @@
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 namespace app {
 
@@ -87,7 +87,7 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
   }
   nlohmann::ordered_json guns = nlohmann::ordered_json::array();
   for (int k = 0; k < 7; ++k) {
-    if (world.prefs().getInt("gun" + std::to_string(k), 0) == 1) guns.push_back(k);
+    if (engine::prefs(world).getInt("gun" + std::to_string(k), 0) == 1) guns.push_back(k);
   }
   nlohmann::ordered_json bonus = nlohmann::ordered_json::object();
   if (hunt::WatchVideo* watch = hunt::WatchVideo::Instance()) {

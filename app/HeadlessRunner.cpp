@@ -1,7 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/EventStream.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 namespace app {
 

@@ -7,19 +7,19 @@
 #include "app/ConsoleNumbers.h"
 #include "camera/CameraControl.h"
 #include "content/LevelGround.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/AimSights.h"
-#include "platform/kit/LookInput.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/ScriptedMover.h"
-#include "platform/kit/WeaponSway.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/nav/Navigation.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/AimSights.h"
+#include "fps/LookInput.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerWalker.h"
+#include "fps/ScriptedMover.h"
+#include "fps/WeaponSway.h"
+#include "fps/WeaponUnit.h"
+#include "nav/Navigation.h"
+#include "physics/BoxCollider.h"
+#include "render/Camera.h"
 
 namespace app {
 
@@ -309,7 +309,7 @@ bool colliderCommand(engine::World& world, const std::vector<std::string_view>& 
   box.setSize({v[3], v[4], v[5]});
   box.obstacle = true;
   // Creatures walk round it from now on, as round the walls the level was baked with.
-  const int navTiles = world.navigation().carveBox(box.worldCentre(), box.worldHalfExtents() * 2.0f,
+  const int navTiles = engine::navigation(world).carveBox(box.worldCentre(), box.worldHalfExtents() * 2.0f,
                                                    wall.transform().rotation());
   answer = {{"name", std::string(words[2])}, {"position", vec(engine::Vec3{v[0], v[1], v[2]})},
             {"size", vec(engine::Vec3{v[3], v[4], v[5]})}, {"layer", layer}, {"navTiles", navTiles}};

@@ -5,11 +5,11 @@
 
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
-#include "platform/render/Frames.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/FileWrite.h"
-#include "platform/os/PathInside.h"
-#include "platform/render/Png.h"
+#include "render/Frames.h"
+#include "os/AppPaths.h"
+#include "os/FileWrite.h"
+#include "os/PathInside.h"
+#include "render/Png.h"
 
 namespace app {
 

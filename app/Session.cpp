@@ -15,11 +15,11 @@
 #include "app/Options.h"
 #include "content/LevelCreatures.h"
 #include "content/Scenes.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/UrlOpener.h"
-#include "platform/prefs/DataDir.h"
-#include "platform/prefs/PrefsStore.h"
+#include "adsdk/AdSdks.h"
+#include "os/AppPaths.h"
+#include "os/UrlOpener.h"
+#include "os/DataDir.h"
+#include "prefs/PrefsStore.h"
 
 namespace app {
 
@@ -109,7 +109,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   feedbackEvents_ = std::make_unique<FeedbackEvents>(events_);
 
   world_->random().reseed(options.seed);
-  world_->setPrefs(openPrefs(options));
+  engine::setPrefs(*world_, openPrefs(options));
   world_->setSceneLoadedListener([this](int index) { events_.event("scene", {{"index", index}}); });
   // The mediator finds its networks when it starts in scene 0.
   engine::AdSdks::installSimulated(*world_);
@@ -144,7 +144,7 @@ void Session::play() {
 void Session::finish() {
   if (!world_) return;
   if (runner_ && !runner_->finished()) events_.event("stopped", {{"reason", "end of commands"}});
-  world_->prefs().flush();
+  engine::prefs(*world_).flush();
   if (autoplay_) autoplay_->report();
   world_.reset();  // destruction hooks may still log into the stream
 }

@@ -7,8 +7,8 @@
 
 #include "app/CommandLines.h"
 #include "app/EventStream.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace app {
 

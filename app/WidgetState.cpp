@@ -3,11 +3,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/core/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLookup.h"
-#include "platform/ui/WidgetPainter.h"
+#include "core/World.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/UiLookup.h"
+#include "ui/WidgetPainter.h"
 
 namespace app {
 

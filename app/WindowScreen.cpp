@@ -1,11 +1,11 @@
 #include "app/WindowScreen.h"
 
-#include "platform/adsdk/AdScreens.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/render/Frames.h"
-#include "platform/ui/WidgetPainter.h"
-#include "platform/window/Window.h"
+#include "ads/AdScreens.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "render/Frames.h"
+#include "ui/WidgetPainter.h"
+#include "window/Window.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window/GlRenderer.h"
+#include "window/GlRenderer.h"
 
 namespace engine {
 class AdScreens;

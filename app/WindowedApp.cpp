@@ -13,14 +13,14 @@
 #include "app/Session.h"
 #include "app/WindowScreen.h"
 #include "content/SoundClips.h"
-#include "platform/adsdk/AdScreens.h"
-#include "platform/input/Input.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/WidgetPainter.h"
-#include "platform/window/AudioOutput.h"
-#include "platform/window/GlRenderer.h"
-#include "platform/window/SdlInput.h"
-#include "platform/window/Window.h"
+#include "ads/AdScreens.h"
+#include "input/Input.h"
+#include "ui/Button.h"
+#include "ui/WidgetPainter.h"
+#include "window/AudioOutput.h"
+#include "window/GlRenderer.h"
+#include "window/SdlInput.h"
+#include "window/Window.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
 #include "app/WindowedApp.h"
-#include "platform/os/Screen.h"
+#include "os/Screen.h"
 
 // Under the dev build's sanitizers, a windowed run loads Mesa's software renderer and SDL's sound
 // drivers: their LLVM frees with free() some blocks it took with operator new, and they keep

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "bench/SideBySide.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace bench {

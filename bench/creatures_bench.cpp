@@ -42,23 +42,23 @@
 #include "content/RoamingDinosaurs.h"
 #include "creatures/AI.h"
 #include "creatures/Dinohit.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Probe.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/NpcAttackUnit.h"
-#include "platform/kit/NpcRoster.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/WaypointSet.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavCrowd.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
-#include "platform/nav/SceneNavGeometry.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterMover.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/SphereCollider.h"
+#include "audio/AudioSystem.h"
+#include "core/Probe.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/NpcAttackUnit.h"
+#include "fps/NpcRoster.h"
+#include "fps/PlayerCore.h"
+#include "fps/WaypointSet.h"
+#include "nav/NavAgent.h"
+#include "nav/NavCrowd.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
+#include "nav/SceneNavGeometry.h"
+#include "physics/BoxCollider.h"
+#include "physics/CharacterMover.h"
+#include "physics/Physics.h"
+#include "physics/SphereCollider.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -120,7 +120,7 @@ class LoopingShooter : public Component {
     nextShot_ = now + kFireEverySeconds;
     ++shots;
     const Vec3 eye = position + Vec3(0.0f, 1.6f, 0.0f);
-    world().physics().raycastAll(eye, transform().forward(), 300.0f, kAllLayers, hitList_);
+    engine::physics(world()).raycastAll(eye, transform().forward(), 300.0f, kAllLayers, hitList_);
     for (const RaycastHit& hit : hitList_) {
       GameObject* struck = hit.gameObject();
       if (!struck || struck == &gameObject()) continue;

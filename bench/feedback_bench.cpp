@@ -8,12 +8,12 @@
 #include "bench/FrameMeasure.h"
 #include "feedback/CSF_DebugLog.h"
 #include "feedback/bulletAction.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/render/Png.h"
-#include "platform/render/SoftwareFrame.h"
-#include "platform/render/TrailRenderer.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "render/Png.h"
+#include "render/SoftwareFrame.h"
+#include "render/TrailRenderer.h"
 
 namespace {
 

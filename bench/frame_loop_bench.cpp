@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bench/FrameMeasure.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 
 namespace {

@@ -16,8 +16,8 @@
 #include "app/Session.h"
 #include "bench/GameProcess.h"
 #include "bench/SideBySide.h"
-#include "platform/core/World.h"
-#include "platform/os/AppPaths.h"
+#include "core/World.h"
+#include "os/AppPaths.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "bench/SideBySide.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavCrowdSettings.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "nav/NavAgent.h"
+#include "nav/NavCrowdSettings.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
 #include "tests/support/AllocationCounter.h"
 
 

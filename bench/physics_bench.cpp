@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/SideBySide.h"
-#include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
+#include "core/World.h"
+#include "physics/BoxCollider.h"
+#include "physics/Physics.h"
 
 namespace {
 using namespace engine;

@@ -17,7 +17,7 @@
 #include <variant>
 
 #include "bench/SideBySide.h"
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;

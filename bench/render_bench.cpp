@@ -21,9 +21,9 @@
 #include "bench/FrameMeasure.h"
 #include "bench/SideBySide.h"
 #include "game/GuiManager.h"
-#include "platform/core/World.h"
-#include "platform/window/GlRenderer.h"
-#include "platform/window/Window.h"
+#include "core/World.h"
+#include "window/GlRenderer.h"
+#include "window/Window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/FrameMeasure.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 namespace {
 using namespace engine;

@@ -10,10 +10,10 @@
 #include "ads/WatchVideo.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/PlayerCore.h"
+#include "adsdk/AdSdks.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/PlayerCore.h"
 
 namespace {
 

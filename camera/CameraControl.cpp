@@ -4,24 +4,24 @@
 #include <string>
 
 #include "camera/OrbitStages.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/AimSights.h"
-#include "platform/kit/KitInput.h"
-#include "platform/kit/LookInput.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/PlayerFigure.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/ViewAnims.h"
-#include "platform/kit/WeaponSway.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/kit/WorldShifter.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
+#include "anim/AnimationController.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/AimSights.h"
+#include "fps/KitInput.h"
+#include "fps/LookInput.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerFigure.h"
+#include "fps/PlayerWalker.h"
+#include "fps/ViewAnims.h"
+#include "fps/WeaponSway.h"
+#include "fps/WeaponUnit.h"
+#include "fps/WorldShifter.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
 
 namespace hunt {
 
@@ -333,7 +333,7 @@ float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
   float used = std::max(0.0f, smoothedDistance);
   float reach = orbit::castReach(zoomDistance, used, length);
   float radius = orbit::castRadius(sphereSizeTpCol, viewClearance);
-  engine::Physics& physics = world().physics();
+  engine::Physics& physics = engine::physics(world());
   engine::RaycastHit hit;
   bool blocked = physics.sphereCast(target, radius, dir, reach, clipMask, hit);
   if (blocked && orbit::startedInContact(hit.distance) && radius > sphereSizeTpCol) {

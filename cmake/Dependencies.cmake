@@ -1,4 +1,4 @@
-# Every third-party library, found the way Debian 12 ships it. Only platform/ and app/ link them.
+# Every third-party library, found the way Debian 12 ships it. Only engine/ and app/ link them.
 find_package(PkgConfig REQUIRED)
 
 find_package(glm CONFIG REQUIRED)

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiLookup.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "ui/Button.h"
+#include "ui/UiLookup.h"
 
 namespace content {
 

@@ -10,14 +10,14 @@
 #include "content/SoundClips.h"
 #include "creatures/AI.h"
 #include "game/GameManager.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/NpcAttackUnit.h"
-#include "platform/kit/RigidBodyPart.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/physics/SphereCollider.h"
+#include "anim/AnimationController.h"
+#include "audio/SoundClip.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/NpcAttackUnit.h"
+#include "physics/RigidBodyPart.h"
+#include "nav/NavAgent.h"
+#include "physics/SphereCollider.h"
 
 namespace content {
 

@@ -6,13 +6,13 @@
 #include "feedback/PopUpRise.h"
 #include "feedback/bulletAction.h"
 #include "feedback/popTextManager.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/render/TrailRenderer.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "anim/AnimationController.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "render/TrailRenderer.h"
+#include "ui/Canvas.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace content {
 

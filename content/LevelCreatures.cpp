@@ -9,12 +9,12 @@
 #include "content/LevelGround.h"
 #include "creatures/AI.h"
 #include "game/GameManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/kit/NpcRoster.h"
-#include "platform/kit/WaypointSet.h"
-#include "platform/nav/Navigation.h"
-#include "platform/nav/SceneNavGeometry.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "fps/NpcRoster.h"
+#include "fps/WaypointSet.h"
+#include "nav/Navigation.h"
+#include "nav/SceneNavGeometry.h"
 
 namespace content {
 
@@ -34,7 +34,7 @@ class LevelNavMesh : public engine::Component {
     engine::NavSettings settings = engine::NavSettings::largeLevel();
     settings.buildThreads = 2;  // the result does not depend on it; phones have few cores
     engine::NavGeometry geometry = engine::collectSceneNavGeometry(world());
-    if (!world().navigation().buildOrLoad(geometry, settings, levelNavCacheFolder())) {
+    if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder())) {
       engine::logWarning("the level has no navigation mesh: its creatures stay where they are");
     }
   }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/math/Math.h"
+#include "math/Math.h"
 
 namespace engine {
 class World;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/Appearance.h"
+#include "core/World.h"
+#include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "render/Appearance.h"
 
 namespace content {
 

@@ -13,14 +13,14 @@
 #include "content/PlayerRig.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/RigidBodyPart.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "anim/AnimationController.h"
+#include "audio/SoundSource.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "physics/RigidBodyPart.h"
+#include "ui/Button.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace content {
 

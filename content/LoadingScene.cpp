@@ -6,10 +6,10 @@
 #include "content/FeedbackContent.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/SceneUtilities.h"
-#include "platform/core/World.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "core/World.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace content {
 

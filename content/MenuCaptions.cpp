@@ -6,11 +6,11 @@
 
 #include "content/Captions.h"
 #include "game/Progress.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 namespace content {
 
@@ -39,7 +39,7 @@ void MenuCaptions::onUpdate() { refresh(); }
 
 void MenuCaptions::refresh() {
   using Mark = engine::Button::Mark;
-  const engine::PrefsStore& prefs = world().prefs();
+  const engine::PrefsStore& prefs = engine::prefs(world());
   char line[kCaptionRoom];
 
   for (engine::Handle<engine::Button>& handle : levels) {

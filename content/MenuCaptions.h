@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class Button;

@@ -12,12 +12,12 @@
 #include "content/SoundClips.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "audio/SoundClip.h"
+#include "audio/SoundSource.h"
+#include "core/World.h"
+#include "ui/Button.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace content {
 

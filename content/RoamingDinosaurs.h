@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/RaycastHit.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 class GameObject;

@@ -4,7 +4,7 @@
 #include "content/LevelScene.h"
 #include "content/LoadingScene.h"
 #include "content/MenuScene.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 namespace content {
 

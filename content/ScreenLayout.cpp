@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/ui/Backdrop.h"
-#include "platform/ui/RectPlacement.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "ui/Backdrop.h"
+#include "ui/RectPlacement.h"
 
 namespace content {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "content/Dinosaurs.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/Synth.h"
-#include "platform/kit/PlayerArsenal.h"
+#include "audio/SoundClip.h"
+#include "audio/Synth.h"
+#include "fps/PlayerArsenal.h"
 
 namespace content {
 

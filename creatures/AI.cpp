@@ -4,25 +4,25 @@
 
 #include "creatures/AIShared.h"
 #include "game/GameManager.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/SoundClip.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/DebugDraw.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/kit/CameraControlBase.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/NpcAttackUnit.h"
-#include "platform/kit/NpcRoster.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/WaypointSet.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "anim/AnimationController.h"
+#include "audio/SoundClip.h"
+#include "audio/SoundSource.h"
+#include "core/DebugDraw.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "fps/CameraControlBase.h"
+#include "fps/HealthUnit.h"
+#include "fps/NpcAttackUnit.h"
+#include "fps/NpcRoster.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerWalker.h"
+#include "fps/WaypointSet.h"
+#include "fps/WeaponUnit.h"
+#include "nav/NavAgent.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
 
 namespace hunt {
 
@@ -386,7 +386,7 @@ void AI::onDebugDraw(engine::DebugDraw& draw) {
   draw.wireSphere(position + Vec3{0.0f, eyeHeight, 0.0f}, 0.2f, red);
   const Vec3 eye = position + t.up() * eyeHeight;
   engine::RaycastHit hit;
-  const bool blocked = world().physics().linecast(eye, lastVisibleTargetPosition, hit);
+  const bool blocked = engine::physics(world()).linecast(eye, lastVisibleTargetPosition, hit);
   draw.line(eye, lastVisibleTargetPosition, blocked ? red : green);
   draw.wireSphere(lastVisibleTargetPosition, 0.2f, blocked ? red : green);
   if (GameObject* aimed = target.get()) draw.line(eye, aimPointOf(*aimed), yellow);

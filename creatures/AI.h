@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Object.h"
-#include "platform/kit/NpcBrain.h"
-#include "platform/math/Math.h"
-#include "platform/physics/RaycastHit.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Object.h"
+#include "fps/NpcBrain.h"
+#include "math/Math.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 class AnimationController;

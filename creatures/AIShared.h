@@ -3,8 +3,8 @@
 // Timings and small helpers that the brain's source files share; for creatures/AI*.cpp and
 // SightStages.cpp only.
 
-#include "platform/anim/AnimationController.h"
-#include "platform/math/Math.h"
+#include "anim/AnimationController.h"
+#include "math/Math.h"
 
 namespace hunt::ai_detail {
 

@@ -1,12 +1,12 @@
 #include "creatures/Dinohit.h"
 
 #include "creatures/EnemyPlayer.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/physics/Collider.h"
+#include "audio/SoundSource.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
+#include "physics/Collider.h"
 
 namespace hunt {
 

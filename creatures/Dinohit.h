@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class Collider;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/anim/ClipPlayer.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/physics/Physics.h"
+#include "anim/ClipPlayer.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "physics/Physics.h"
 
 namespace hunt {
 
@@ -31,7 +31,7 @@ Vec3 Enemy::onGround(Vec3 position) {
   if (groundLayers == 0) return position;
   engine::RaycastHit hit;
   const Vec3 from = position + math::kUp * kGroundProbe;
-  if (world().physics().raycast(from, -math::kUp, 2.0f * kGroundProbe, groundLayers, hit)) position.y = hit.point.y;
+  if (engine::physics(world()).raycast(from, -math::kUp, 2.0f * kGroundProbe, groundLayers, hit)) position.y = hit.point.y;
   return position;
 }
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/math/Math.h"
-#include "platform/physics/RaycastHit.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "math/Math.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 class ClipPlayer;

@@ -1,9 +1,9 @@
 #include "creatures/EnemyPlayer.h"
 
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
+#include "anim/AnimationClip.h"
+#include "anim/ClipPlayer.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace hunt {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/kit/DamageEntry.h"
-#include "platform/core/Object.h"
-#include "platform/math/Math.h"
-#include "platform/physics/CharacterMover.h"
+#include "fps/DamageEntry.h"
+#include "core/Object.h"
+#include "math/Math.h"
+#include "physics/CharacterMover.h"
 
 namespace engine {
 class ClipPlayer;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "creatures/AIShared.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider.h"
+#include "core/GameObject.h"
+#include "physics/Collider.h"
 
 namespace hunt {
 

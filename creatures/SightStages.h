@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/math/Math.h"
-#include "platform/physics/RaycastHit.h"
+#include "math/Math.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 class Collider;

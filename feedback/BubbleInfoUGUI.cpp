@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/math/Math.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "math/Math.h"
+#include "tween/Tweens.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 
 namespace hunt {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/core/Routine.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Routine.h"
 
 namespace engine {
 class GameObject;

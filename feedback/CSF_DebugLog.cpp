@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/ui/Gui.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "ui/Gui.h"
 
 namespace hunt {
 

@@ -4,14 +4,14 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/FileWrite.h"
-#include "platform/os/UtcClock.h"
-#include "platform/render/Frames.h"
-#include "platform/render/Png.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "os/AppPaths.h"
+#include "os/FileWrite.h"
+#include "os/UtcClock.h"
+#include "render/Frames.h"
+#include "render/Png.h"
 
 namespace hunt {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
-#include "platform/os/LocalTime.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "os/LocalTime.h"
 
 namespace hunt {
 

@@ -1,9 +1,9 @@
 #include "feedback/FloatingTxt.h"
 
-#include "platform/anim/AnimationController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
+#include "anim/AnimationController.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace hunt {
 

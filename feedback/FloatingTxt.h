@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class AnimationController;

@@ -1,9 +1,9 @@
 #include "feedback/PopUpRise.h"
 
-#include "platform/anim/AnimationController.h"
-#include "platform/core/Transform.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "anim/AnimationController.h"
+#include "core/Transform.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace hunt {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/math/Math.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "math/Math.h"
 
 namespace engine {
 class AnimationController;

@@ -1,9 +1,9 @@
 #include "feedback/bulletAction.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-#include "platform/render/TrailRenderer.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
+#include "render/TrailRenderer.h"
 
 namespace hunt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kit/HomingShot.h"
+#include "fps/HomingShot.h"
 
 namespace hunt {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "render/Camera.h"
+#include "ui/Canvas.h"
 
 namespace hunt {
 

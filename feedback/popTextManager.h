@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Object.h"
-#include "platform/kit/PopUpSpawner.h"
-#include "platform/math/Math.h"
+#include "core/Object.h"
+#include "fps/PopUpSpawner.h"
+#include "math/Math.h"
 
 namespace engine {
 class Camera;

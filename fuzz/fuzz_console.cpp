@@ -14,10 +14,10 @@
 #include "feedback/BubbleInfoUGUI.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/GuiManager.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/os/UtcClock.h"
+#include "adsdk/AdSdks.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "os/UtcClock.h"
 #include "services/TrackingConsentRequest.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "fuzz/FuzzTarget.h"
-#include "platform/core/Log.h"
-#include "platform/nav/NavGeometry.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/NavSettings.h"
+#include "core/Log.h"
+#include "nav/NavGeometry.h"
+#include "nav/NavMesh.h"
+#include "nav/NavSettings.h"
 
 namespace {
 namespace fs = std::filesystem;

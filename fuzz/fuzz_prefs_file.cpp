@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz/FuzzTarget.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Log.h"
+#include "prefs/PrefsStore.h"
 
 namespace {
 namespace fs = std::filesystem;

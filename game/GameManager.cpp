@@ -6,14 +6,14 @@
 #include "ads/ZarnelAdmob.h"
 #include "game/GuiManager.h"
 #include "game/Progress.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/Assert.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Text.h"
+#include "anim/AnimationController.h"
+#include "audio/SoundSource.h"
+#include "core/Assert.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/PlayerCore.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Text.h"
 
 namespace hunt {
 
@@ -169,7 +169,7 @@ void GameManager::LevelFailed() {
   if (core && core->paused()) core->togglePause();
   show(pausepanel, false);
   setText(coinsFailed, std::to_string(score));
-  if (scored_) progress::addCoins(world().prefs(), score);
+  if (scored_) progress::addCoins(engine::prefs(world()), score);
   world().setTimeScale(0.0001f);  // the world all but stops behind the panel
   zoomblock = true;
   show(minimap, false);
@@ -183,9 +183,9 @@ void GameManager::LevelComplete() {
   if (GuiManager::Level < progress::kLevelCount) GuiManager::Level = std::max(GuiManager::Level + 1, 1);
   {
     // The next level and the run's coins land together: a kill between them would lose one.
-    engine::PrefsStore::Batch completion(world().prefs());
-    progress::raiseProgress(world().prefs(), GuiManager::Level);
-    progress::addCoins(world().prefs(), score);
+    engine::PrefsStore::Batch completion(engine::prefs(world()));
+    progress::raiseProgress(engine::prefs(world()), GuiManager::Level);
+    progress::addCoins(engine::prefs(world()), score);
   }
   setText(coinsComplete, "x " + std::to_string(score));
   if (!audio) audio = gameObject().getComponent<engine::SoundSource>();
@@ -208,7 +208,7 @@ void GameManager::OnClickVedio() {
   const int bonus = score;
   ZarnelAdmob::s_ShowRewardVideo([self, w, bonus](bool bSuccess) {
     if (!bSuccess) return;
-    progress::addCoins(w->prefs(), bonus);
+    progress::addCoins(engine::prefs(*w), bonus);
     GameManager* manager = self.get();
     if (!manager) return;
     manager->setText(manager->coinsComplete, "x " + std::to_string(progress::saturatingAdd(bonus, bonus)));

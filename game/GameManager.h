@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class AnimationController;

@@ -7,13 +7,13 @@
 #include "ads/ZarnelAdmob.h"
 #include "game/MenuItems.h"
 #include "game/Progress.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "audio/AudioSystem.h"
+#include "audio/SoundSource.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "prefs/PrefsStore.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 #include "services/StoreView.h"
 
 namespace hunt {
@@ -36,7 +36,7 @@ std::string gunKey(int k) { return "gun" + std::to_string(k); }
 void GuiManager::onStart() {
   audio = gameObject().getComponent<engine::SoundSource>();
 
-  engine::PrefsStore& prefs = world().prefs();
+  engine::PrefsStore& prefs = engine::prefs(world());
   if (prefs.getInt("1stInstall", 0) == 0) {
     // A first-install mark that cannot be read must not take back progress already saved.
     if (prefs.getInt("mode1", 0) < 1) prefs.setInt("mode1", 1);
@@ -84,7 +84,7 @@ void GuiManager::onStart() {
 }
 
 void GuiManager::placeShop(int balance) {
-  engine::PrefsStore& prefs = world().prefs();
+  engine::PrefsStore& prefs = engine::prefs(world());
   auto affordableAndMissing = [&](int k) {
     return prefs.getInt(gunKey(k), 0) != 1 && balance >= gunPrices[static_cast<std::size_t>(k)];
   };
@@ -118,7 +118,7 @@ void GuiManager::click(float volume) {
 }
 
 bool GuiManager::ownsSniperRifle() const {
-  const engine::PrefsStore& prefs = world().prefs();
+  const engine::PrefsStore& prefs = engine::prefs(world());
   return prefs.getInt("gun4", 0) != 0 || prefs.getInt("gun5", 0) != 0 || prefs.getInt("gun6", 0) != 0;
 }
 
@@ -161,7 +161,7 @@ void GuiManager::Levels(int lvl) {
   Level = lvl;
   show(LoadingPanel, true);
   invoke(&GuiManager::call, 1.0f, "call");
-  AdUtil::ShowAdWhenSwitch(world().prefs(), 0.25f, kSwitchCountKey, 5);
+  AdUtil::ShowAdWhenSwitch(engine::prefs(world()), 0.25f, kSwitchCountKey, 5);
 }
 
 void GuiManager::call() { world().loadScene(kLevelScene); }
@@ -223,7 +223,7 @@ void GuiManager::weaponsButton() {
 
 void GuiManager::gunPurChase(int price) {
   click(1.0f);
-  engine::PrefsStore& prefs = world().prefs();
+  engine::PrefsStore& prefs = engine::prefs(world());
   int balance = progress::coins(prefs);
   if (balance < price) {
     engine::logInfo("Sorry Earn Some coins first");
@@ -265,7 +265,7 @@ void GuiManager::OnClickVedio() {
   const float coolDownMinutes = bonus->MinutesTime;
   ZarnelAdmob::s_ShowRewardVideo([self, w, coolDownMinutes](bool bSuccess) {
     if (!bSuccess) return;
-    engine::PrefsStore& prefs = w->prefs();
+    engine::PrefsStore& prefs = engine::prefs(*w);
     {
       // The bonus and its cool-down land together: a kill between them would pay without one.
       engine::PrefsStore::Batch bonus(prefs);

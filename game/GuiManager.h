@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class GameObject;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 namespace hunt {
 

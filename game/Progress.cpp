@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 
 namespace hunt::progress {
 

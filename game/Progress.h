@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math/Math.h"
+#include "math/Math.h"
 
 namespace engine {
 class PrefsStore;

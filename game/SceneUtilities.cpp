@@ -1,6 +1,6 @@
 #include "game/SceneUtilities.h"
 
-#include "platform/core/World.h"
+#include "core/World.h"
 
 namespace hunt {
 

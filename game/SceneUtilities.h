@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "core/Component.h"
+#include "math/Math.h"
 
 namespace hunt {
 

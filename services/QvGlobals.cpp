@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/Log.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/Screen.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Log.h"
+#include "os/AppPaths.h"
+#include "os/Screen.h"
+#include "prefs/PrefsStore.h"
 
 #if !defined(HUNT_APPLE_ID) || !defined(HUNT_BUNDLE_ID) || !defined(HUNT_STORE_WEB_HOST) || \
     !defined(HUNT_AD_SERVER_BASE64) || !defined(HUNT_GAME_TITLE)

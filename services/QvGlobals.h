@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os/PlatformKind.h"
+#include "os/PlatformKind.h"
 
 namespace engine {
 class PrefsStore;

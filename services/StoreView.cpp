@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/os/UrlOpener.h"
+#include "os/UrlOpener.h"
 #include "services/QvGlobals.h"
 
 #ifndef HUNT_DEVELOPER_ID

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/core/Routine.h"
+#include "core/Routine.h"
 
 namespace hunt {
 

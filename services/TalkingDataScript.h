@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "core/Component.h"
 
 namespace hunt {
 

@@ -1,6 +1,6 @@
 #include "services/TrackingConsentRequest.h"
 
-#include "platform/os/TrackingConsent.h"
+#include "os/TrackingConsent.h"
 
 namespace hunt {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace hunt {
 

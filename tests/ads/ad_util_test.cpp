@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdUtil.h"
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 #include "tests/ads/FakeMediator.h"
 
 using namespace hunt;
@@ -13,7 +13,7 @@ constexpr const char* kKey = "_switch_pages_times_";
 
 TEST(AdUtilSwitch, EveryFifthSwitchAsksForOneInterstitialAndRestartsTheCount) {
   MediatorWorld<> w;
-  engine::PrefsStore& prefs = w.t.world->prefs();
+  engine::PrefsStore& prefs = engine::prefs(*w.t.world);
   const int expectedStored[] = {1, 2, 3, 4, 0, 1, 2, 3, 4, 0};
   for (int call = 1; call <= 10; ++call) {
     AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
@@ -27,7 +27,7 @@ TEST(AdUtilSwitch, EveryFifthSwitchAsksForOneInterstitialAndRestartsTheCount) {
 
 TEST(AdUtilSwitch, AStoredCountAlreadyPastTheLimitRequestsAtOnce) {
   MediatorWorld<> w;
-  engine::PrefsStore& prefs = w.t.world->prefs();
+  engine::PrefsStore& prefs = engine::prefs(*w.t.world);
   prefs.setInt(kKey, 9);
   AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
   EXPECT_EQ(prefs.getInt(kKey, -1), 0);
@@ -37,7 +37,7 @@ TEST(AdUtilSwitch, AStoredCountAlreadyPastTheLimitRequestsAtOnce) {
 TEST(AdUtilSwitch, TheCountRunsWithoutAMediatorAndKeysAreApart) {
   engine::test::TestWorld t;
   hunt::test::resetAdStatics();
-  engine::PrefsStore& prefs = t.world->prefs();
+  engine::PrefsStore& prefs = engine::prefs(*t.world);
   for (int i = 0; i < 4; ++i) AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
   AdUtil::ShowAdWhenSwitch(prefs, 0.25f, "other", 5);
   EXPECT_EQ(prefs.getInt(kKey, -1), 4);

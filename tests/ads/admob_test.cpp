@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "core/Random.h"
 #include "tests/ads/FakeMediator.h"
 
 using namespace hunt;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/SimulatedAdmob.h"
-#include "platform/adsdk/SimulatedVexaAds.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "adsdk/SimulatedVexaAds.h"
 #include "tests/core/TestWorld.h"
 
 namespace engine::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/adsdk/AdEventLog.h"
+#include "adsdk/AdEventLog.h"
 #include "tests/adsdk/SdkRig.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "core/Log.h"
 #include "tests/adsdk/SdkRig.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/anim/AnimationController.h"
+#include "anim/AnimationController.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/anim/ClipPlayer.h"
+#include "anim/ClipPlayer.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/AutoplayHunter.h"
-#include "platform/input/Input.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/os/Screen.h"
-#include "tests/kit/PlayerRig.h"
+#include "input/Input.h"
+#include "fps/HealthUnit.h"
+#include "fps/WeaponUnit.h"
+#include "os/Screen.h"
+#include "tests/fps/PlayerRig.h"
 
 using namespace engine;
 
@@ -30,7 +30,7 @@ class StubFiring : public Component {
       weapon->shootStartTime = now;
       Camera* camera = Camera::main(world());
       RaycastHit hit;
-      if (camera && world().physics().raycast(camera->transform().position(), camera->transform().forward(), 500.0f, hit)) {
+      if (camera && engine::physics(world()).raycast(camera->transform().position(), camera->transform().forward(), 500.0f, hit)) {
         if (auto* health = hit.gameObject()->getComponentInParent<HealthUnit>()) health->applyDamage(10.0f, nullptr);
       }
     }

@@ -13,12 +13,12 @@
 #include "app/HeadlessRunner.h"
 #include "content/Scenes.h"
 #include "game/GuiManager.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/SimulatedAdmob.h"
-#include "platform/core/World.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "core/World.h"
+#include "fps/PlayerCore.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
 
 using namespace engine;
 
@@ -34,8 +34,8 @@ struct AutoplayRig {
   explicit AutoplayRig(std::function<void(PrefsStore&)> savedProgress = {}, bool rewardsEarn = true,
                        int untilLevel = 30) {
     events.attach(*world);
-    world->setPrefs(std::make_unique<PrefsStore>());
-    if (savedProgress) savedProgress(world->prefs());
+    engine::setPrefs(*world, std::make_unique<PrefsStore>());
+    if (savedProgress) savedProgress(engine::prefs(*world));
     AdSdks& ads = AdSdks::installSimulated(*world);
     if (!rewardsEarn) ads.simulatedAdmob()->setRewardOutcome(SimulatedAdmob::RewardOutcome::CloseEarly);
     content::registerScenes(*world);
@@ -60,7 +60,7 @@ struct AutoplayRig {
     return false;
   }
   bool inLevel(int level) const { return world->sceneIndex() == 2 && hunt::GuiManager::Level == level; }
-  int savedInt(const char* key, int fallback) const { return world->prefs().getInt(key, fallback); }
+  int savedInt(const char* key, int fallback) const { return engine::prefs(*world).getInt(key, fallback); }
 };
 
 void unlockedUpTo(PrefsStore& prefs, int mode1, int mode2, int coins) {

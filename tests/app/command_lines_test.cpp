@@ -15,7 +15,7 @@
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 using Json = nlohmann::json;
 using Next = app::CommandLines::Next;

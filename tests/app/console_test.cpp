@@ -15,17 +15,17 @@
 #include "content/Scenes.h"
 #include "game/GameManager.h"
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/UtcClock.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/os/Screen.h"
+#include "adsdk/AdSdks.h"
+#include "os/AppPaths.h"
+#include "os/UtcClock.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/PlayerCore.h"
+#include "nav/NavAgent.h"
+#include "physics/SphereCollider.h"
+#include "prefs/PrefsStore.h"
+#include "os/Screen.h"
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -94,7 +94,7 @@ TEST(Console, BadInputGetsAnErrorLineNeverACrash) {
     EXPECT_TRUE(answer["error"].is_string()) << line;
     EXPECT_TRUE(answer.contains("t") && answer.contains("frame")) << line;
   }
-  EXPECT_EQ(rig.world->prefs().entries().size(), 0u);
+  EXPECT_EQ(engine::prefs(*rig.world).entries().size(), 0u);
 }
 
 TEST(Console, BlankAndCommentLinesAreSkipped) {
@@ -121,7 +121,7 @@ TEST(Console, PrefsSetTakesTheRestOfTheLineVerbatim) {
   EXPECT_EQ(rig.run("prefs set coins int 123")["ok"], true);
   EXPECT_EQ(rig.run("prefs set volume float 0.25")["ok"], true);
   EXPECT_EQ(rig.run("prefs set name text  two  spaces; 'quoted' ")["ok"], true);
-  PrefsStore& store = rig.world->prefs();
+  PrefsStore& store = engine::prefs(*rig.world);
   EXPECT_EQ(store.getInt("coins", 0), 123);
   EXPECT_FLOAT_EQ(store.getFloat("volume", 0.0f), 0.25f);
   EXPECT_EQ(store.getString("name", ""), " two  spaces; 'quoted' ");
@@ -150,7 +150,7 @@ TEST(Console, PrefsDieAfterTakesOnlyAStepCountWithinItsBounds) {
   Json armed = rig.run("prefs die-after 1000000");
   EXPECT_EQ(armed["ok"], true);
   EXPECT_EQ(armed["steps"], 1000000);
-  rig.world->prefs().setWriteHookForTesting({});  // this process is the test's own
+  engine::prefs(*rig.world).setWriteHookForTesting({});  // this process is the test's own
 }
 
 TEST(Console, LogShowsRecentLines) {
@@ -197,8 +197,8 @@ TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
   EXPECT_EQ(state["texts"]["coinsComplete"], "x 1400");
   EXPECT_EQ(state["run"]["level"], 5);
   EXPECT_EQ(state["run"]["once"], false);
-  EXPECT_EQ(rig.world->prefs().getInt("coins", 0), 1450);
-  EXPECT_EQ(rig.world->prefs().getInt("mode1", 0), 5);
+  EXPECT_EQ(engine::prefs(*rig.world).getInt("coins", 0), 1450);
+  EXPECT_EQ(engine::prefs(*rig.world).getInt("mode1", 0), 5);
   bool completeButtons = false;
   for (const Json& b : state["buttons"]) completeButtons |= b["name"] == "next" && b["pressable"] == true;
   EXPECT_TRUE(completeButtons);
@@ -238,8 +238,8 @@ TEST(ConsoleLevel, TheUseButtonCommandsTheFriendlyCreatureInTheCrosshairOnly) {
 TEST(ConsoleLevel, TheSlotKeysSelectACarriedWeaponOnly) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
-  rig.world->prefs().setInt("gun0", 1);  // slot 2
-  rig.world->prefs().setInt("gun4", 1);  // slot 6, the first rifle, selected first
+  engine::prefs(*rig.world).setInt("gun0", 1);  // slot 2
+  engine::prefs(*rig.world).setInt("gun4", 1);  // slot 6, the first rifle, selected first
   rig.run("play 1");
   rig.console->execute("frames 10");
   rig.take();
@@ -259,8 +259,8 @@ TEST(ConsoleLevel, TheSlotKeysSelectACarriedWeaponOnly) {
 TEST(ConsoleLevel, ALongShotFliesOnThroughASlotKeySwitchAndLandsWithTheCreatureSetBack) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
-  rig.world->prefs().setInt("gun0", 1);  // slot 2
-  rig.world->prefs().setInt("gun4", 1);  // slot 6, the first rifle, selected first
+  engine::prefs(*rig.world).setInt("gun0", 1);  // slot 2
+  engine::prefs(*rig.world).setInt("gun4", 1);  // slot 6, the first rifle, selected first
   rig.run("play 0");
   rig.console->execute("frames 10");
   rig.take();
@@ -304,7 +304,7 @@ TEST(ConsoleLevel, ALongShotFliesOnThroughASlotKeySwitchAndLandsWithTheCreatureS
 TEST(ConsoleLevel, LevelFourIsWonByAimingAndShootingAlone) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
-  rig.world->prefs().setInt("gun6", 1);  // the heavy sniper rifle, selected first
+  engine::prefs(*rig.world).setInt("gun6", 1);  // the heavy sniper rifle, selected first
   rig.run("play 4");
   rig.console->execute("frames 10");
   rig.take();
@@ -381,7 +381,7 @@ TEST(ConsoleLevel, ADefeatAfterTheLastKillShowsOnlyTheFailedPanel) {
   Json state = rig.run("state");
   EXPECT_EQ(state["texts"]["coinsFailed"], "1400");
   EXPECT_FALSE(state["texts"].contains("coinsComplete"));
-  EXPECT_EQ(rig.world->prefs().getInt("coins", 0), 1450);
+  EXPECT_EQ(engine::prefs(*rig.world).getInt("coins", 0), 1450);
 }
 
 // A run left failed (time at 0.0001) or paused (time at 0) must not hand its time scale on, nor
@@ -410,13 +410,13 @@ TEST(ConsoleLevel, PlayFromAFailedOrPausedRunStartsTheNewRunAtFullSpeed) {
     Json state = rig.run("state");
     EXPECT_FLOAT_EQ(state["timeScale"].get<float>(), 1.0f);
     EXPECT_EQ(state["run"]["level"], 5);
-    EXPECT_FALSE(rig.world->prefs().hasKey("mode1")) << "the run left behind never completes";
+    EXPECT_FALSE(engine::prefs(*rig.world).hasKey("mode1")) << "the run left behind never completes";
     EXPECT_EQ(rig.run("kill 10")["killed"], 10);
     rig.run("wait 2.5");
     state = rig.run("state");
     EXPECT_EQ(state["texts"]["coinsComplete"], "x 2000");
     EXPECT_EQ(state["run"]["level"], 6);
-    EXPECT_EQ(rig.world->prefs().getInt("mode1", 0), 6);
+    EXPECT_EQ(engine::prefs(*rig.world).getInt("mode1", 0), 6);
   }
 }
 
@@ -449,7 +449,7 @@ struct GameRig : ConsoleRig {
   }
   ~GameRig() { engine::UtcClock::reset(); }
   Json state() { return run("state"); }
-  int coins() { return world->prefs().getInt("coins", 50); }
+  int coins() { return engine::prefs(*world).getInt("coins", 50); }
   void completeLevel(int level) {
     run("play " + std::to_string(level));
     run("wait 1.2");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/AudioSystem.h"
+#include "audio/AudioSystem.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/Hearing.h"
+#include "audio/Hearing.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundSource.h"
+#include "audio/AudioSystem.h"
+#include "audio/SoundSource.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

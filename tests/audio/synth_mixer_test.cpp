@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Mixer.h"
-#include "platform/audio/Synth.h"
+#include "audio/Mixer.h"
+#include "audio/Synth.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/os/UtcClock.h"
+#include "os/UtcClock.h"
 
 using engine::UtcClock;
 using namespace std::chrono;

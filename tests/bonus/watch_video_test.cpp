@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ads/WatchVideo.h"
-#include "platform/core/Log.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Text.h"
+#include "core/Log.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 
 using hunt::WatchVideo;
@@ -49,7 +49,7 @@ struct MenuRig {
   }
   ~MenuRig() { UtcClock::reset(); }
 
-  engine::PrefsStore& prefs() { return t.world->prefs(); }
+  engine::PrefsStore& prefs() { return engine::prefs(*t.world); }
   std::string stored(const char* key) { return prefs().getString(key, "<absent>"); }
   void frame() { t.frames(1); }
   bool coolingDownShown() const { return timeObj->activeSelf() && !rewardObj->activeSelf(); }

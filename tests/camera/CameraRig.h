@@ -1,9 +1,9 @@
 #pragma once
 
 #include "camera/CameraControl.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/kit/WeaponUnit.h"
-#include "tests/kit/PlayerRig.h"
+#include "anim/AnimationController.h"
+#include "fps/WeaponUnit.h"
+#include "tests/fps/PlayerRig.h"
 
 namespace hunt::test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/KillShotView.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/Camera.h"
+#include "fps/HealthUnit.h"
+#include "fps/KillShotView.h"
+#include "physics/SphereCollider.h"
+#include "render/Camera.h"
 #include "tests/camera/CameraRig.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "core/Log.h"
 #include "tests/camera/CameraRig.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/KillShotView.h"
+#include "fps/HealthUnit.h"
+#include "fps/KillShotView.h"
 #include "tests/camera/CameraRig.h"
 #include "tests/core/TestWorld.h"
 

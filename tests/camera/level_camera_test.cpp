@@ -9,15 +9,15 @@
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/kit/LookInput.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/ScriptedMover.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "fps/LookInput.h"
+#include "fps/PlayerWalker.h"
+#include "fps/ScriptedMover.h"
+#include "physics/BoxCollider.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -197,7 +197,7 @@ std::array<Vec3, 4> nearPlaneCorners(const Camera& lens) {
 float aboveTheTerrain(World& world, Vec3 point) {
   RaycastHit hit;
   Vec3 high{point.x, 100.0f, point.z};
-  if (!world.physics().raycast(high, -math::kUp, 200.0f, layerBit(content::kTerrainLayer), hit)) return 100.0f;
+  if (!engine::physics(world).raycast(high, -math::kUp, 200.0f, layerBit(content::kTerrainLayer), hit)) return 100.0f;
   return point.y - hit.point.y;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
+#include "core/Log.h"
+#include "input/Input.h"
 #include "tests/camera/CameraRig.h"
 
 using namespace engine;

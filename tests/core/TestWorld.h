@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace engine::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/DebugDraw.h"
+#include "core/DebugDraw.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

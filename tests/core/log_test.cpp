@@ -1,4 +1,4 @@
-#include "platform/core/Log.h"
+#include "core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Probe.h"
-#include "platform/core/Routine.h"
+#include "core/Probe.h"
+#include "core/Routine.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio/SoundSource.h"
-#include "platform/core/Log.h"
+#include "audio/SoundSource.h"
+#include "core/Log.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

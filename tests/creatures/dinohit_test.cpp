@@ -4,8 +4,8 @@
 
 #include "creatures/Dinohit.h"
 #include "creatures/EnemyPlayer.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerCore.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;

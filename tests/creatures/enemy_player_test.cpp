@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "creatures/EnemyPlayer.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/ClipPlayer.h"
+#include "anim/AnimationClip.h"
+#include "anim/ClipPlayer.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "creatures/Enemy.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/core/Random.h"
-#include "platform/physics/BoxCollider.h"
+#include "anim/ClipPlayer.h"
+#include "core/Random.h"
+#include "physics/BoxCollider.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

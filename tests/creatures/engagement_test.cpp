@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/PlayerCore.h"
+#include "fps/PlayerCore.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

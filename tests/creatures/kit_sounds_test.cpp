@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/SoundSource.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/BoxCollider.h"
+#include "audio/SoundSource.h"
+#include "fps/PlayerCore.h"
+#include "fps/WeaponUnit.h"
+#include "physics/BoxCollider.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

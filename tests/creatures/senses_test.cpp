@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/BoxCollider.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/WeaponUnit.h"
+#include "physics/BoxCollider.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

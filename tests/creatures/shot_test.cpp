@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/ShotRules.h"
-#include "platform/kit/WeaponUnit.h"
+#include "fps/PlayerCore.h"
+#include "fps/ShotRules.h"
+#include "fps/WeaponUnit.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "creatures/SightStages.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/SphereCollider.h"
+#include "core/GameObject.h"
+#include "physics/SphereCollider.h"
 #include "tests/core/TestWorld.h"
 
 using hunt::SightStages;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/NpcSpawnPoint.h"
-#include "platform/kit/PlayerCore.h"
+#include "fps/NpcSpawnPoint.h"
+#include "fps/PlayerCore.h"
 #include "tests/creatures/CreatureRig.h"
 
 using namespace hunt;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "core/GameObject.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 
 namespace hunt::test {

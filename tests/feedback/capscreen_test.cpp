@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/LocalTime.h"
-#include "platform/os/Screen.h"
-#include "platform/os/UtcClock.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "input/Input.h"
+#include "os/AppPaths.h"
+#include "os/LocalTime.h"
+#include "os/Screen.h"
+#include "os/UtcClock.h"
 #include "tests/core/TestWorld.h"
 #include "tests/prefs/TempDir.h"
 

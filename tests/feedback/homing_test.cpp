@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "feedback/bulletAction.h"
-#include "platform/core/GameObject.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/render/TrailRenderer.h"
+#include "core/GameObject.h"
+#include "fps/WeaponUnit.h"
+#include "render/TrailRenderer.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "feedback/CSF_DebugLog.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/os/Screen.h"
-#include "platform/ui/Gui.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "os/Screen.h"
+#include "ui/Gui.h"
 #include "tests/core/TestWorld.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/tween/Tweens.h"
+#include "core/Log.h"
+#include "tween/Tweens.h"
 #include "tests/feedback/ToastRig.h"
 
 using namespace hunt;

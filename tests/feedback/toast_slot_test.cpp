@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/ui/Text.h"
+#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 #include "tests/feedback/ToastRig.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 #include "tests/prefs/TempDir.h"
 
 namespace hunt::test {

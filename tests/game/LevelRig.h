@@ -6,13 +6,13 @@
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/core/World.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLookup.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/UiLookup.h"
 
 namespace hunt::test {
 
@@ -42,7 +42,7 @@ struct LevelRig {
   }
   GameManager& manager() { return *world->findObjectOfType<GameManager>(); }
   engine::PlayerCore& player() { return *world->findObjectOfType<engine::PlayerCore>(); }
-  engine::PrefsStore& prefs() { return world->prefs(); }
+  engine::PrefsStore& prefs() { return engine::prefs(*world); }
   bool visible(const char* name) { return world->find(name) != nullptr; }
   std::string text(const char* name) {
     engine::GameObject* o = world->findIncludingInactive(name);

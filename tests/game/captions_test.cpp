@@ -10,14 +10,14 @@
 #include "ads/WatchVideo.h"
 #include "content/MenuScene.h"
 #include "game/GuiManager.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Gui.h"
-#include "platform/ui/UiLookup.h"
-#include "platform/ui/WidgetPainter.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Button.h"
+#include "ui/Gui.h"
+#include "ui/UiLookup.h"
+#include "ui/WidgetPainter.h"
 #include "tests/game/LevelRig.h"
 
 namespace {
@@ -137,8 +137,8 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   EXPECT_EQ(menu.button("buyGun0").caption, "PISTOL\n300");
   EXPECT_TRUE(menu.button("buyGun0").greyed);
   EXPECT_TRUE(menu.button("buyGun0").interactable);
-  menu.world->prefs().setInt("coins", 1000);
-  menu.world->prefs().setInt("mode2", 11);
+  engine::prefs(*menu.world).setInt("coins", 1000);
+  engine::prefs(*menu.world).setInt("mode2", 11);
   menu.frames(1);
   EXPECT_FALSE(menu.button("buyGun1").greyed);
   EXPECT_TRUE(menu.button("buyGun2").greyed);
@@ -149,7 +149,7 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   menu.frames(2);
   EXPECT_EQ(menu.button("mode2").caption, "HARD HUNT - NEEDS A SNIPER RIFLE");
   EXPECT_EQ(menu.button("mode2").mark, Button::Mark::Lock);
-  menu.world->prefs().setInt("gun4", 1);
+  engine::prefs(*menu.world).setInt("gun4", 1);
   menu.frames(1);
   EXPECT_EQ(menu.button("mode2").caption, "HARD HUNT");
   EXPECT_EQ(menu.button("mode2").mark, Button::Mark::None);

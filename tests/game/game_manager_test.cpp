@@ -5,9 +5,9 @@
 #include "ads/ZarnelAdmob.h"
 #include "content/SoundClips.h"
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/anim/AnimationController.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/Input.h"
+#include "anim/AnimationController.h"
+#include "audio/AudioSystem.h"
+#include "input/Input.h"
 #include "tests/game/KillBetweenWrites.h"
 #include "tests/game/LevelRig.h"
 #include "tests/prefs/TempDir.h"
@@ -450,7 +450,7 @@ TEST(GameManagerKilled, AKillDuringACompletionLeavesTheProgressAndThePaymentToge
   const std::vector<std::string> keys = {"mode1", "coins"};
   auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
     LevelRig rig(4);
-    rig.world->setPrefs(std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
+    engine::setPrefs(*rig.world, std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
     if (rig.kill(7) != 7) _exit(2);
     arm(rig.prefs());
     rig.frames(21);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "content/Dinosaurs.h"
-#include "platform/anim/AnimationController.h"
+#include "anim/AnimationController.h"
 #include "creatures/AI.h"
-#include "platform/core/Log.h"
-#include "platform/kit/WaypointSet.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/Navigation.h"
+#include "core/Log.h"
+#include "fps/WaypointSet.h"
+#include "nav/NavAgent.h"
+#include "nav/Navigation.h"
 #include "tests/game/LevelRig.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -8,16 +8,16 @@
 #include "content/SoundClips.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/os/UrlOpener.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLookup.h"
+#include "audio/AudioSystem.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "os/UrlOpener.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
+#include "ui/Button.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
+#include "ui/UiLookup.h"
 #include "tests/game/KillBetweenWrites.h"
 #include "tests/prefs/TempDir.h"
 
@@ -49,7 +49,7 @@ struct MenuRig {
     world->scenes().add(2, [](engine::World& w) { w.createObject("level"); });
   }
   ~MenuRig() { engine::UtcClock::reset(); }
-  engine::PrefsStore& prefs() { return world->prefs(); }
+  engine::PrefsStore& prefs() { return engine::prefs(*world); }
   void start(int levelComplete = 0) {
     GuiManager::LevelComplete = levelComplete;
     world->loadScene(content::kMenuScene);
@@ -411,7 +411,7 @@ void seedStartedPlayer(const std::filesystem::path& dir, int coins) {
 
 // The menu on the save in `dir`, as the game would open it.
 void startOnSave(MenuRig& rig, const std::filesystem::path& dir) {
-  rig.world->setPrefs(std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
+  engine::setPrefs(*rig.world, std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
   rig.start();
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "game/Progress.h"
-#include "platform/prefs/PrefsStore.h"
+#include "prefs/PrefsStore.h"
 
 using namespace hunt;
 

@@ -6,12 +6,12 @@
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
 #include "content/SoundClips.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/Collider.h"
+#include "anim/ClipPlayer.h"
+#include "audio/AudioSystem.h"
+#include "audio/SoundSource.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/WeaponUnit.h"
+#include "physics/Collider.h"
 #include "tests/game/LevelRig.h"
 
 using hunt::test::LevelRig;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/SceneUtilities.h"
-#include "platform/core/World.h"
+#include "core/World.h"
 
 using namespace hunt;
 

@@ -10,13 +10,13 @@
 #include "content/MenuScene.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/os/UtcClock.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Gui.h"
-#include "platform/ui/UiLookup.h"
-#include "platform/ui/WidgetPainter.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "os/UtcClock.h"
+#include "ui/Button.h"
+#include "ui/Gui.h"
+#include "ui/UiLookup.h"
+#include "ui/WidgetPainter.h"
 
 namespace {
 using engine::Button;

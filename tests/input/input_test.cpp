@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
+#include "core/Component.h"
+#include "core/World.h"
+#include "input/Input.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "platform/math/Math.h"
+#include "math/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "ads/QvVexaAds.h"
 #include "ads/ZarnelAdmob.h"
 #include "feedback/BubbleInfoUGUI.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/SimulatedAdmob.h"
-#include "platform/adsdk/SimulatedVexaAds.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "adsdk/SimulatedVexaAds.h"
 #include "services/TrackingConsentRequest.h"
 #include "tests/core/TestWorld.h"
 

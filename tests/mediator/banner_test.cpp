@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Random.h"
+#include "core/Random.h"
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;

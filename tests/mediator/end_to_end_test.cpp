@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ads/AdConf.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "core/Log.h"
+#include "core/Random.h"
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;

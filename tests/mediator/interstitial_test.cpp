@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/Random.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Random.h"
+#include "prefs/PrefsStore.h"
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;
@@ -261,7 +261,7 @@ class MediatorPaid : public ::testing::TestWithParam<PaidCase> {};
 TEST_P(MediatorPaid, ThePaidFlagIsSeededOnCreationAndTheFirstStartLowersTheInterstitialPercentage) {
   const PaidCase c = GetParam();
   MediatorRig rig;
-  engine::PrefsStore& prefs = rig.t.world->prefs();
+  engine::PrefsStore& prefs = engine::prefs(*rig.t.world);
   if (c.storedBefore >= 0) prefs.setInt(ZarnelAdmob::kPaidVersionKey, c.storedBefore);
   engine::GameObject& object = rig.t.world->createObject("Ads");
   if (c.paidBuild) {
@@ -289,7 +289,7 @@ TEST(MediatorPaid, TheConfigurationRunsOncePerProcess) {
   ASSERT_TRUE(ZarnelAdmob::requireConfig);
   ZarnelAdmob::s_showInterstitial = 95;
   engine::test::TestWorld t;
-  t.world->prefs().setInt(ZarnelAdmob::kPaidVersionKey, 1);
+  engine::prefs(*t.world).setInt(ZarnelAdmob::kPaidVersionKey, 1);
   t.world->createObject("Ads").addComponent<ZarnelAdmob>();
   t.frames(1);
   EXPECT_EQ(ZarnelAdmob::s_showInterstitial, 95);

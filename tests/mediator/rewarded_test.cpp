@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "core/Random.h"
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;

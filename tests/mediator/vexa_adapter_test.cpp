@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/vexaAds_sample.h"
-#include "platform/ui/Text.h"
+#include "ui/Text.h"
 #include "tests/mediator/MediatorRig.h"
 
 using namespace hunt;

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/nav/NavGeometry.h"
-#include "platform/nav/NavSettings.h"
+#include "nav/NavGeometry.h"
+#include "nav/NavSettings.h"
 
 namespace engine::test {
 

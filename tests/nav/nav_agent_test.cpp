@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
+#include "core/Log.h"
+#include "nav/NavAgent.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
 #include "tests/core/TestWorld.h"
 #include "tests/nav/NavTestLevel.h"
 

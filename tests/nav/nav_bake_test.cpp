@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
+#include "core/Log.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
 #include "tests/core/TestWorld.h"
 #include "tests/nav/NavTestLevel.h"
 

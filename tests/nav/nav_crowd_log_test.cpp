@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/nav/NavAgent.h"
-#include "platform/nav/NavCrowd.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
+#include "nav/NavAgent.h"
+#include "nav/NavCrowd.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
 #include "tests/core/TestWorld.h"
 #include "tests/nav/NavTestLevel.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/nav/NavMesh.h"
+#include "core/Log.h"
+#include "nav/NavMesh.h"
 #include "tests/nav/NavTestLevel.h"
 
 using namespace engine;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/Navigation.h"
-#include "platform/nav/SceneNavGeometry.h"
-#include "platform/physics/BoxCollider.h"
+#include "nav/NavMesh.h"
+#include "nav/Navigation.h"
+#include "nav/SceneNavGeometry.h"
+#include "physics/BoxCollider.h"
 #include "tests/core/TestWorld.h"
 #include "tests/nav/NavTestLevel.h"
 
@@ -33,7 +33,7 @@ TEST(SceneNavGeometry, TheMeshComesFromTheScenesWalkableAndObstacleColliders) {
   EXPECT_EQ(geometry.volumes.size(), 1u);  // the house, so its sealed floor is carved out
   std::filesystem::path cache =
       std::filesystem::temp_directory_path() / ("hunt-scene-nav-" + std::to_string(::getpid()));
-  Navigation& nav = t.world->navigation();
+  Navigation& nav = engine::navigation(*t.world);
   ASSERT_TRUE(nav.buildOrLoad(geometry, test::smallLevelSettings(), cache));
   const NavMesh* mesh = nav.mesh();
   ASSERT_NE(mesh, nullptr);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/os/AppPaths.h"
+#include "core/Log.h"
+#include "os/AppPaths.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

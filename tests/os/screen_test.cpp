@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
-#include "platform/os/Screen.h"
+#include "core/Log.h"
+#include "os/Screen.h"
 
 using namespace engine;
 

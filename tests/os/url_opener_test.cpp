@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/os/UrlOpener.h"
+#include "core/Log.h"
+#include "os/UrlOpener.h"
 #include "tests/prefs/TempDir.h"
 
 using namespace engine;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/DebugDraw.h"
-#include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/CharacterMover.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/SphereCollider.h"
+#include "core/DebugDraw.h"
+#include "core/World.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/CharacterMover.h"
+#include "physics/MeshCollider.h"
+#include "physics/Physics.h"
+#include "physics/SphereCollider.h"
 #include "tests/core/TestWorld.h"
 
 namespace engine::test {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/kit/RigidBodyPart.h"
+#include "physics/RigidBodyPart.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Probe.h"
+#include "core/Probe.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Log.h"
+#include "prefs/PrefsStore.h"
 #include "tests/prefs/TempDir.h"
 
 namespace fs = std::filesystem;

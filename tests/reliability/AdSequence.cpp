@@ -17,13 +17,13 @@
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "platform/adsdk/AdSdks.h"
-#include "platform/adsdk/SimulatedAdmob.h"
-#include "platform/adsdk/SimulatedVexaAds.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/os/UtcClock.h"
-#include "platform/prefs/PrefsStore.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "adsdk/SimulatedVexaAds.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "os/UtcClock.h"
+#include "prefs/PrefsStore.h"
 #include "services/TrackingConsentRequest.h"
 
 namespace hunt::reliability {
@@ -64,7 +64,7 @@ struct Ledger {
   double adUpSince = -1.0;
   std::vector<std::string> failures;
 
-  int coins() const { return world->prefs().getInt(kCoins, kDefaultCoins); }
+  int coins() const { return engine::prefs(*world).getInt(kCoins, kDefaultCoins); }
   // No screen waits any more on the actions handed over so far.
   void endWaits() {
     for (Interstitial& earlier : interstitials) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/render/Camera.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "render/Camera.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/Screen.h"
-#include "platform/render/Frames.h"
-#include "platform/render/Png.h"
-#include "platform/render/SoftwareFrame.h"
+#include "os/Screen.h"
+#include "render/Frames.h"
+#include "render/Png.h"
+#include "render/SoftwareFrame.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

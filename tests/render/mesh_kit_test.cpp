@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/MeshKit.h"
+#include "render/MeshKit.h"
 
 namespace engine {
 namespace {

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/anim/AnimationController.h"
-#include "platform/anim/ClipPlayer.h"
-#include "platform/core/World.h"
-#include "platform/kit/CameraControlBase.h"
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/PlayerFigure.h"
-#include "platform/kit/PlayerWalker.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/Appearance.h"
-#include "platform/render/Camera.h"
-#include "platform/render/SceneView.h"
-#include "platform/render/TrailRenderer.h"
+#include "anim/AnimationController.h"
+#include "anim/ClipPlayer.h"
+#include "core/World.h"
+#include "fps/CameraControlBase.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerFigure.h"
+#include "fps/PlayerWalker.h"
+#include "fps/WeaponUnit.h"
+#include "prefs/PrefsStore.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/MeshCollider.h"
+#include "render/Appearance.h"
+#include "render/Camera.h"
+#include "render/SceneView.h"
+#include "render/TrailRenderer.h"
 #include "content/LevelGround.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -207,7 +207,7 @@ PlayerArsenal& arm(World& world, GameObject& player) {
   for (int slot : {1, 6}) {
     world.createObject("Gun" + std::to_string(slot), &weapons.transform()).addComponent<WeaponUnit>().slot = slot;
   }
-  world.prefs().setInt("gun4", 1);
+  engine::prefs(world).setInt("gun4", 1);
   return arsenal;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/render/TrailRenderer.h"
+#include "core/GameObject.h"
+#include "render/TrailRenderer.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os/PlatformKind.h"
+#include "os/PlatformKind.h"
 #include "services/QvGlobals.h"
 #include "services/StoreView.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Log.h"
-#include "platform/os/AppPaths.h"
-#include "platform/os/Screen.h"
-#include "platform/os/UrlOpener.h"
-#include "platform/prefs/PrefsStore.h"
+#include "core/Log.h"
+#include "os/AppPaths.h"
+#include "os/Screen.h"
+#include "os/UrlOpener.h"
+#include "prefs/PrefsStore.h"
 #include "services/QvGlobals.h"
 #include "tests/prefs/TempDir.h"
 #include "tests/services/ServicesPeer.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/os/UrlOpener.h"
+#include "os/UrlOpener.h"
 #include "services/QvGlobals.h"
 #include "services/StoreView.h"
 #include "tests/core/TestWorld.h"

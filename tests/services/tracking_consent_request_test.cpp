@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/os/TrackingConsent.h"
+#include "os/TrackingConsent.h"
 #include "services/TrackingConsentRequest.h"
 #include "tests/core/TestWorld.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "tween/Tweens.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Button.h"
+#include "ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CanvasGroup.h"
+#include "ui/CanvasGroup.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

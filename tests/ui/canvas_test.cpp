@@ -1,10 +1,10 @@
-#include "platform/ui/Canvas.h"
+#include "ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
+#include "ui/CanvasGroup.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

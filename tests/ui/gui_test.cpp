@@ -1,5 +1,5 @@
-#include "platform/os/Screen.h"
-#include "platform/ui/Gui.h"
+#include "os/Screen.h"
+#include "ui/Gui.h"
 
 #include <gtest/gtest.h>
 

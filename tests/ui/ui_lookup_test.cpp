@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLookup.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+#include "ui/UiLookup.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

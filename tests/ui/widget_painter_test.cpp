@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "content/Scenes.h"
-#include "platform/core/World.h"
-#include "platform/os/Screen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Gui.h"
-#include "platform/ui/RectPlacement.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/WidgetPainter.h"
+#include "core/World.h"
+#include "os/Screen.h"
+#include "ui/Button.h"
+#include "ui/Gui.h"
+#include "ui/RectPlacement.h"
+#include "ui/Text.h"
+#include "ui/WidgetPainter.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
-#include "platform/window/GlRenderer.h"
-#include "platform/window/Window.h"
+#include "core/World.h"
+#include "window/GlRenderer.h"
+#include "window/Window.h"
 
 namespace engine::test {
 

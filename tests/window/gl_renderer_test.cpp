@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/kit/HealthUnit.h"
-#include "platform/kit/PlayerArsenal.h"
-#include "platform/kit/PlayerCore.h"
-#include "platform/kit/WeaponSway.h"
-#include "platform/kit/WeaponUnit.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/Camera.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/render/Appearance.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/WeaponSway.h"
+#include "fps/WeaponUnit.h"
+#include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "render/Camera.h"
+#include "prefs/PrefsStore.h"
+#include "render/Appearance.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/WindowRig.h"
 
@@ -97,7 +97,7 @@ TEST(GlRenderer, AimingARifleDrawsTheScopeMask) {
   player.getComponent<PlayerCore>()->weaponObj = &weapons;
   weapons.addComponent<PlayerArsenal>();
   rig.world->createObject("Rifle", &weapons.transform()).addComponent<WeaponUnit>().slot = 6;
-  rig.world->prefs().setInt("gun4", 1);
+  engine::prefs(*rig.world).setInt("gun4", 1);
   player.getComponent<PlayerCore>()->setZoomed(true);
   rig.frames(2);
   Rgb corner = rig.at(0.02f, 0.02f);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Synth.h"
-#include "platform/window/AudioOutput.h"
+#include "audio/Synth.h"
+#include "window/AudioOutput.h"
 
 namespace {
 

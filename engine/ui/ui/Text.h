@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "core/Component.h"
+
+namespace engine {
+
+// A line of text on the interface. Drawn by the renderer; headless runs read it back (console).
+class Text : public Component {
+ public:
+  struct Colour {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;  // a is the opacity
+  };
+
+  explicit Text(std::string initial = {}) : text(std::move(initial)) {}
+
+  std::string text;
+  Colour colour;
+
+  // Its own opacity faded by the enclosing canvas groups: what a reader of the screen would see.
+  float visibleAlpha() const;
+};
+
+}  // namespace engine

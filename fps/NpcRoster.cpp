@@ -1,0 +1,121 @@
+#include "fps/NpcRoster.h"
+
+#include <algorithm>
+
+#include "audio/SoundSource.h"
+#include "core/GameObject.h"
+#include "core/Probe.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/NpcBrain.h"
+
+namespace engine {
+
+namespace {
+bool isLive(const Handle<NpcBrain>& handle) {
+  NpcBrain* brain = handle.get();
+  if (!brain || !brain->isActiveAndEnabled()) return false;
+  HealthUnit* health = brain->gameObject().getComponent<HealthUnit>();
+  return !health || !health->dead();
+}
+}  // namespace
+
+bool NpcRoster::IsHostile(int own, int other) {
+  switch (own) {
+    case 1: return other == 2 || other == 3;
+    case 2: return other == 1 || other == 3;
+    case 3: return other != 3;
+    default: return false;
+  }
+}
+
+void NpcRoster::add(NpcBrain& brain) {
+  if (!contains(brain)) npcs_.emplace_back(brain);
+}
+
+void NpcRoster::remove(const NpcBrain& brain) {
+  std::erase_if(npcs_, [&](const Handle<NpcBrain>& h) { return h.get() == &brain || !h; });
+}
+
+bool NpcRoster::contains(const NpcBrain& brain) const {
+  return std::any_of(npcs_.begin(), npcs_.end(), [&](const Handle<NpcBrain>& h) { return h.get() == &brain; });
+}
+
+void NpcRoster::prune() {
+  std::erase_if(npcs_, [](const Handle<NpcBrain>& h) { return !isLive(h); });
+}
+
+const std::vector<Handle<NpcBrain>>& NpcRoster::live() {
+  prune();
+  return npcs_;
+}
+
+void NpcRoster::SelectTarget(GameObject& npc, NpcBrain& brain, Vec3 position, float range, int faction) {
+  ProbeScope probe(ProbeSection::RosterQuery);
+  // Liveness costs a component search per creature, so it is checked only for a creature that
+  // would become the nearest; the list itself is cleaned at most once a frame.
+  const std::uint64_t frame = world().time().frameCount;
+  if (frame != prunedFrame_) {
+    prune();
+    prunedFrame_ = frame;
+  }
+  GameObject* player = brain.playerTransform.get();
+
+  float playerRange = range;
+  if (!brain.heardPlayer) {
+    if (brain.playerProne()) {
+      playerRange = range * brain.sneakRangeMod * 0.75f;
+    } else if (brain.playerCrouching()) {
+      playerRange = range * brain.sneakRangeMod;
+    }
+  }
+
+  NpcBrain* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Handle<NpcBrain>& handle : npcs_) {
+    NpcBrain* other = handle.get();
+    if (!other || other == &brain || &other->gameObject() == &npc) continue;
+    float d = math::distance(position, other->transform().position());
+    if (d < nearestDistance && IsHostile(faction, other->factionNum) && isLive(handle)) {
+      nearest = other;
+      nearestDistance = d;
+    }
+  }
+
+  if (player) {
+    float d = math::distance(position, player->transform().position());
+    if ((faction != 1 && d < playerRange && d < nearestDistance) || brain.huntPlayer) {
+      brain.target = player;
+      brain.targetEyeHeight = brain.playerBodyHeight() * 0.25f;
+      brain.TargetAIComponent.reset();
+      return;
+    }
+  }
+  if (nearest) {
+    brain.TargetAIComponent = nearest;
+    brain.targetEyeHeight = nearest->eyeHeight;
+    brain.target = nearest->gameObject();
+    Transform& t = nearest->transform();
+    brain.lastVisibleTargetPosition = t.position() + t.up() * nearest->eyeHeight;
+  }
+}
+
+void NpcRoster::MoveOrder(Vec3 point) {
+  prune();
+  bool answered = false;
+  for (const Handle<NpcBrain>& handle : npcs_) {
+    NpcBrain* brain = handle.get();
+    if (brain->factionNum != 1 || brain->leadPlayer) continue;
+    if (!brain->followPlayer && !brain->orderedMove) continue;
+    brain->GoToPosition(point, true);
+    brain->followPlayer = false;
+    if (answered) continue;
+    answered = true;
+    SoundSource* voice = brain->vocalFx.get();
+    if (!voice) continue;
+    const auto& clip = world().random().value() > 0.5f ? brain->moveToFx1 : brain->moveToFx2;
+    if (clip) voice->playOneShot(*clip);
+  }
+}
+
+}  // namespace engine

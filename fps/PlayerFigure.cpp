@@ -1,0 +1,47 @@
+#include "fps/PlayerFigure.h"
+
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "fps/CameraControlBase.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerWalker.h"
+
+namespace engine {
+
+void PlayerFigure::onStart() {
+  camera_ = CameraControlBase::onMainCamera(world());
+  if (CameraControlBase* camera = camera_.get()) camera->playerFigure = this;
+  core_ = gameObject().getComponentInParent<PlayerCore>();
+  walker_ = gameObject().getComponentInParent<PlayerWalker>();
+}
+
+Vec3 PlayerFigure::hands() const {
+  const PlayerWalker* walker = walker_.get();
+  if (!walker) return handOffset;
+  if (walker->prone) return proneHandOffset;
+  return handOffset - Vec3{0.0f, std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f), 0.0f};
+}
+
+void PlayerFigure::onUpdate() {
+  CameraControlBase* camera = camera_.get();
+  if (!camera) return;
+  const PlayerCore* core = core_.get();
+  camera->constantLooking = alwaysFaceAim || (core && core->zoomed());
+  if (GameObject* body = model.get(); body && body->activeSelf() != camera->thirdPersonActive) {
+    body->setActive(camera->thirdPersonActive);
+  }
+}
+
+void PlayerFigure::onLateUpdate() {
+  CameraControlBase* camera = camera_.get();
+  if (!camera || !camera->thirdPersonActive) return;
+  GameObject* weapons = camera->weaponObj.get();
+  GameObject* player = camera->playerObj.get();
+  if (!weapons || !player) return;
+  // The camera has turned the weapon with the view this frame; only its place is the figure's.
+  weapons->transform().setPosition(player->transform().transformPoint(hands()));
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Object.h"
+#include "math/Math.h"
+
+namespace engine {
+
+class CameraControlBase;
+class GameObject;
+class PlayerCore;
+class PlayerWalker;
+
+// The player's visible body, seen only in third person. When it starts it registers itself with
+// the main camera; each frame it shows its model while the camera is in third person and asks
+// the camera not to orbit on its own (constantLooking) while the player aims or alwaysFaceAim.
+// In third person, where the weapon's sway is off, it holds the weapon object at its hands: lower
+// by the eye's drop while crouching, ahead of the head while lying prone.
+class PlayerFigure : public Component {
+ public:
+  Handle<GameObject> model;      // shown in third person
+  bool alwaysFaceAim = false;
+  float lastFpSwitchTime = 0.0f; // game clock of the last switch back to first person (camera)
+  Vec3 handOffset{0.25f, 1.3f, 0.35f};  // metres from the feet, in the body's axes, standing
+  Vec3 proneHandOffset{0.25f, 0.3f, 1.75f};
+
+  // Where the hands are now, from the feet in the body's axes.
+  Vec3 hands() const;
+
+ protected:
+  void onStart() override;
+  void onUpdate() override;
+  void onLateUpdate() override;
+
+ private:
+  Handle<CameraControlBase> camera_;
+  Handle<PlayerCore> core_;
+  Handle<PlayerWalker> walker_;
+};
+
+}  // namespace engine

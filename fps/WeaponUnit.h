@@ -1,0 +1,164 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Object.h"
+#include "fps/KillShotView.h"
+#include "fps/ReachedEvent.h"
+#include "math/Math.h"
+#include "physics/RaycastHit.h"
+
+namespace engine {
+
+class GameObject;
+class HealthUnit;
+class HomingShot;
+class KitInput;
+class LookInput;
+class PlayerCore;
+class SoundSource;
+struct SoundClip;
+
+// One weapon of the player's set, in a slot from 1 to 8.
+class WeaponUnit : public Component {
+ public:
+  int slot = 1;
+  // The level being played, read when the weapon starts; wired by the scene's content.
+  const int* levelNumber = nullptr;
+
+  // Timing and view settings the camera and the creatures read.
+  bool fpZoomInThirdPerson = false;  // a scoped weapon: aiming it forces first person
+  float readyTime = 0.6f;            // seconds from selection until it can fire and aim
+  float meleeSwingDelay = 0.0f;      // seconds of the melee swing under way (0: none)
+  float releaseTime = -10.0f;        // game clock of the last shot released
+  float shootStartTime = -10.0f;     // game clock of the start of the last shot
+  bool silentShots = false;          // a silenced weapon is not heard
+  // Game clock of the start of the last shot fired while not silenced: what the creatures hear.
+  // Taken with the shot, so a flag changed between a shot and the next sense step (a one-shot
+  // silencer) or a silenced shot right after a loud one does not change what was heard.
+  float loudShotTime = -10.0f;
+
+  // Whether a hit on the head counts as a head shot; set from the level when the weapon starts.
+  bool headShotRule() const { return headShotRule_; }
+  // From level 21 on, a weapon without the head-shot rule handles its hits as body shots.
+  bool usesBodyShotPath() const { return level_ >= 21 && !headShotRule_; }
+  static bool headShotRuleFor(int level);
+
+  // ---- Shooting ----
+  bool fireOnInput = true;     // fires while the fire control is held; off for scripted firing
+  float damage = 25.0f;        // hit points per hit
+  float fireRate = 0.3f;       // seconds from one shot to the next [Limit: >= 0]
+  int magazineSize = 12;       // [Limit: >= 1]
+  int ammo = 12;               // rounds in the magazine now
+  float reloadSeconds = 1.5f;  // [Limit: >= 0]
+  float range = 300.0f;        // metres of the shot's ray
+  float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip
+  float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights
+  // Degrees of the main camera's view while this weapon is aimed down its sights in first person
+  // (PlayerCore eases to it; third person zooms by distance instead). 0 keeps the hip view.
+  float zoomFieldOfView = 0.0f;
+  bool scope = false;          // aims through a scope (the sniper rifles)
+  float recoil = 1.0f;         // degrees the view kicks up per shot
+  // A hit farther than this on a creature with fewer hit points than that flies as a slow,
+  // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.
+  float longShotDistance = 40.0f;         // metres
+  float longShotMaxHitPoints = 600.0f;
+  float bulletSpeed = 60.0f;              // metres per game second of a visible bullet
+  std::string bulletTemplate;             // the visible bullet's look; empty: a bare object
+  // The kill-shot view (KillShotView): when *lastTarget is set, a killing shot plays in slow
+  // motion for a short real time and then asks the player to leave the zoomed view. Wired by the
+  // scene's content.
+  const bool* lastTarget = nullptr;
+  bool* zoomBlockRequest = nullptr;
+  float killShotTimeScale = 0.25f;
+  float killShotRealSeconds = 1.2f;
+
+  struct Shot {
+    bool fired = false;     // false: not ready, reloading or empty
+    bool hit = false;       // a creature was hit (now, or when its bullet arrives)
+    bool head = false;
+    bool killed = false;    // this shot killed (known at once unless it is a long shot)
+    bool longShot = false;
+    float distance = 0.0f;  // metres to what the ray hit; 0 for nothing
+    std::string struck;     // the name of what the ray hit first
+  };
+  // Fires one shot from origin along direction (through the crosshair), as the fire input does.
+  Shot Fire(Vec3 origin, Vec3 direction);
+  // Fires through the main camera's centre.
+  Shot FireFromView();
+  bool canFire() const;
+  bool reloading() const { return reloadingUntil_ > 0.0f; }
+  void Reload();
+  int shotsFired() const { return shotsFired_; }
+  float lastShotDistance() const { return lastShot_.distance; }
+  const Shot& lastShot() const { return lastShot_; }
+  // A kill-shot view is under way (whichever weapon started it).
+  bool killShotViewActive() const;
+  // A long shot fired as this weapon's shotNumber-th shot has landed (or been dropped).
+  void longShotLanded(int shotNumber, bool killed);
+
+  // The name of a creature's part whose hits are head hits.
+  static constexpr const char* kHeadPartName = "Head";
+
+  // ---- Sounds ----
+  // Clips wired by the scene's content; an unset one is not heard. The weapon's own sounds play
+  // through the sound source on its object (taken at start when unset); impacts through
+  // impactFx, moved to where the shot lands, so they are heard from there.
+  using Clip = std::shared_ptr<const SoundClip>;
+  Clip shotSound, emptySound, reloadSound;
+  Clip fleshImpactSound, groundImpactSound, woodImpactSound;
+  Handle<SoundSource> weaponFx;
+  Handle<SoundSource> impactFx;
+  LayerMask woodLayers = 0;  // what is struck on these layers sounds of wood, the rest of ground
+  float dryFireSeconds = 0.5f;  // at least this long between two empty clicks of a held trigger
+
+  enum class Surface { Flesh, Ground, Wood };
+  // Plays the impact on that surface at point, through impactFx.
+  void playImpact(Surface surface, Vec3 point);
+
+  // ---- Homing shots ----
+  std::string homingTemplate;        // template of the homing object; empty: the weapon has none
+  float homingLingerSeconds = 0.5f;  // an arrived homing object goes after this much game time
+  static constexpr std::size_t kMaxHomingInFlight = 8;  // the oldest is forgotten beyond this
+
+  // Creates a homing object at the weapon, points it at target and switches it on; null when the
+  // weapon has no homing template or it does not hold a homing object.
+  HomingShot* launchHoming(GameObject& target);
+  // Arrivals of this weapon's homing objects seen by its kill handler while it was enabled.
+  int homingArrivals() const { return homingArrivals_; }
+
+ protected:
+  void onStart() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onUpdate() override;
+
+ private:
+  void onHomingReached();
+  void playOwn(const Clip& clip);
+  void dryFire();
+  bool hitCreature(HealthUnit& health, bool head, GameObject* attacker, Vec3 from, Vec3 to);
+  void launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 to, GameObject* attacker);
+  KillShotView::Settings killShotSettings() const;
+
+  Handle<PlayerCore> core_;
+  Handle<KitInput> input_;
+  Handle<LookInput> look_;
+  std::vector<RaycastHit> hits_;
+  Shot lastShot_;
+  float reloadingUntil_ = 0.0f;
+  float selectedTime_ = -1.0e9f;
+  float dryFireTime_ = -1.0e9f;
+  int shotsFired_ = 0;
+
+  ReachedEvent::Token reachedToken_ = 0;
+  std::vector<Handle<HomingShot>> inFlight_;
+  int homingArrivals_ = 0;
+  bool headShotRule_ = true;
+  int level_ = 0;
+};
+
+}  // namespace engine
