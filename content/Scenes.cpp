@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/FeedbackContent.h"
+#include "content/GameDrawing.h"
 #include "content/LevelScene.h"
 #include "content/LoadingScene.h"
 #include "content/MenuScene.h"
@@ -13,6 +14,7 @@ void registerScenes(engine::World& world) {
   world.scenes().add(kMenuScene, buildMenuScene);
   world.scenes().add(kLevelScene, buildLevelScene);
   registerFeedbackTemplates(world);
+  registerDrawing(world);
 }
 
 }  // namespace content

@@ -9,7 +9,7 @@ namespace content {
 // The game's scene numbers.
 inline constexpr int kLoadingScene = 0;
 
-// Registers every scene builder and template of the game with the world.
+// Registers every scene builder and template of the game, and its drawing, with the world.
 void registerScenes(engine::World& world);
 
 }  // namespace content

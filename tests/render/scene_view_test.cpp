@@ -21,6 +21,7 @@
 #include "render/Camera.h"
 #include "render/SceneView.h"
 #include "render/TrailRenderer.h"
+#include "content/GameDrawing.h"
 #include "content/LevelGround.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -36,6 +37,8 @@ std::size_t total(const SceneView& view) {
 struct Scene {
   World world{std::make_unique<ManualClock>()};
   SceneView view;
+
+  Scene() { content::registerDrawing(world); }
 
   GameObject& player() {
     GameObject& p = world.createObject("Player");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameDrawing.h"
 #include "core/World.h"
 #include "window/GlRenderer.h"
 #include "window/Window.h"
@@ -34,6 +35,7 @@ struct WindowRig {
     std::string problem;
     window = Window::open(settings, problem);
     if (!window) return;
+    content::registerDrawing(*world);
     renderer = std::make_unique<GlRenderer>();
     renderer->setViewport(window->drawableWidth(), window->drawableHeight());
     world->setRenderer(renderer.get());

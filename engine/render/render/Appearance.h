@@ -5,11 +5,11 @@
 
 namespace engine {
 
-// How the renderer draws an object. Objects without one are still drawn: creatures (a HealthUnit)
-// as dinosaurs named by their object's name, solid colliders as their shape, mesh colliders as
-// terrain. An Appearance replaces what its object's colliders would show. A Figure is the player's
-// body as seen in third person: standing on the object's origin, facing its forward, its arms
-// reaching for the player's weapon object wherever that is held.
+// How the renderer draws an object. Objects without one are still drawn: solid colliders as their
+// shape, mesh colliders as terrain, and whatever the game's own drawing (SceneDrawer) takes on. An
+// Appearance replaces what its object's colliders would show. Dinosaur and Figure are looks the
+// game's drawing poses (a creature by its clips; the player's body as seen in third person); the
+// engine alone draws nothing for them.
 class Appearance : public Component {
  public:
   enum class Look { Hidden, House, Tree, Rock, Dinosaur, Block, Figure };

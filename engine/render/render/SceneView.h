@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/Object.h"
 #include "math/Math.h"
-#include "content/DinoPose.h"
 
 namespace engine {
 
@@ -34,13 +32,27 @@ struct ViewCamera {
   Mat4 projection{1.0f};
 };
 
+// What the game marks over or in a frame, set by its registered drawing (SceneDrawer); the window
+// draws the sights from them. All clear at the start of each gather.
+struct ViewMarks {
+  bool crosshair = false;  // the crosshair shows
+  bool scope = false;      // the sniper scope covers the view
+  bool weapon = false;     // the held weapon is drawn, at weaponPlacement
+  bool flash = false;      // its muzzle flash is drawn
+  bool hitMarker = false;  // a shot just hit a creature
+  bool hitHead = false;    // ... in the head: the marker is red
+  bool figure = false;     // the player's body is drawn (third person)
+  Mat4 weaponPlacement{1.0f};  // the weapon's receiver centre and axes
+  std::size_t creatures = 0;   // creatures drawn
+};
+
 // What a frame shows of a world, gathered from its objects: the camera, instances per mesh kind,
-// the terrain meshes, and the player's view state. Graphics-free, so it is tested headless; the GL
-// renderer draws it. Steady frames allocate nothing (lists keep their capacity).
+// the terrain meshes, and the marks the game's drawing sets. The engine draws the main camera,
+// trails, Appearance looks and colliders as their shapes; a game adds its own drawing through the
+// world's SceneDrawings. Graphics-free, so it is tested headless; the GL renderer draws it. Steady
+// frames allocate nothing (lists keep their capacity).
 class SceneView {
  public:
-  static constexpr std::size_t kTrackedCreatures = 256;
-
   SceneView();
 
   // Gathers the frame for a screen of the given aspect (width / height).
@@ -49,69 +61,44 @@ class SceneView {
   const ViewCamera& camera() const { return camera_; }
   const std::vector<DrawInstance>& instances(MeshKind kind) const { return instances_[static_cast<std::size_t>(kind)]; }
   const std::vector<const MeshCollider*>& terrain() const { return terrain_; }
-  std::size_t creatureCount() const { return creatures_; }
+  std::size_t creatureCount() const { return marks_.creatures; }
   // In a level with a living player and the clock running: the crosshair shows.
-  bool showCrosshair() const { return crosshair_; }
+  bool showCrosshair() const { return marks_.crosshair; }
   // The sniper scope covers the view while the player aims down a sniper rifle's sights.
-  bool showScope() const { return scope_; }
+  bool showScope() const { return marks_.scope; }
   // The selected weapon drawn at the weapon object (in view, or in the third-person figure's
   // hands), and its muzzle flash just after a shot.
-  bool showWeapon() const { return weapon_; }
-  bool showMuzzleFlash() const { return flash_; }
+  bool showWeapon() const { return marks_.weapon; }
+  bool showMuzzleFlash() const { return marks_.flash; }
   // Where the weapon is drawn (its receiver's centre and axes), while it shows.
-  const Mat4& weaponPlacement() const { return weaponRoot_; }
+  const Mat4& weaponPlacement() const { return marks_.weaponPlacement; }
   // Just after a shot of the selected weapon hit a creature: the hit marker, red for the head.
-  bool showHitMarker() const { return hitMarker_; }
+  bool showHitMarker() const { return marks_.hitMarker; }
   // The player's body is drawn (third person, the camera clear of its head).
-  bool showFigure() const { return figure_; }
-  bool hitMarkerOnHead() const { return hitHead_; }
+  bool showFigure() const { return marks_.figure; }
+  bool hitMarkerOnHead() const { return marks_.hitHead; }
   // Trails drawn this frame (each a chain of thin boxes between its points).
   std::size_t trailCount() const { return trails_; }
 
-  static constexpr float kFlashSeconds = 0.06f;      // game seconds the muzzle flash shows
-  static constexpr float kHitMarkerSeconds = 0.25f;  // game seconds the hit marker shows
+  // For a game's drawing, during a gather.
+  void push(MeshKind kind, const Mat4& model, Vec4 colour);
+  ViewMarks& marks() { return marks_; }
+  // Looks through `camera` when the scene has no main camera (menus have neither).
+  void setCamera(const ViewCamera& camera) { camera_ = camera; }
 
  private:
-  struct Track {
-    Handle<GameObject> creature;
-    int state = -1;
-    float since = 0.0f;  // game clock when the state began
-    bool seen = false;
-  };
-
-  void findCamera(World& world, float aspect);
-  void addWeapon(const GameObject& weapons, float now);
+  void findCamera(World& world);
   void addTrail(const class TrailRenderer& trail, float now);
   void visit(GameObject& object, float now);
-  void addCreature(GameObject& object, float now);
-  void addDinosaur(GameObject& object, int state, float now);
-  int clipState(GameObject& object) const;
-  void addAppearance(GameObject& object, float now);
-  void addFigure(GameObject& object, const Mat4& root);
-  void addLimb(Vec3 from, Vec3 to, float thickness, Vec4 colour);
+  void addAppearance(GameObject& object);
   void addColliders(GameObject& object);
-  void push(MeshKind kind, const Mat4& model, Vec4 colour);
-  Track& track(GameObject& creature, int state, float now);
 
   ViewCamera camera_;
   std::array<std::vector<DrawInstance>, kMeshKindCount> instances_;
   std::vector<const MeshCollider*> terrain_;
-  std::array<Track, kTrackedCreatures> tracks_{};
-  std::size_t trackCount_ = 0;
-  std::size_t creatures_ = 0;
-  bool crosshair_ = false;
-  bool scope_ = false;
-  bool killShotRide_ = false;  // the drawn view is the kill-shot view's, not the player's eyes
-  bool weapon_ = false;
-  bool flash_ = false;
-  bool hitMarker_ = false;
-  bool hitHead_ = false;
-  bool figure_ = false;
-  bool thirdPerson_ = false;
-  const GameObject* heldWeapons_ = nullptr;  // during a gather: the weapon to draw, if it shows
-  Mat4 weaponRoot_{1.0f};
+  ViewMarks marks_;
   std::size_t trails_ = 0;
-  DinoPose pose_;
+  const class SceneDrawings* drawings_ = nullptr;  // during a gather
 };
 
 }  // namespace engine

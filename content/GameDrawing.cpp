@@ -1,0 +1,319 @@
+#include "content/GameDrawing.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string_view>
+
+#include "anim/AnimationController.h"
+#include "anim/ClipPlayer.h"
+#include "core/GameObject.h"
+#include "core/TextMatch.h"
+#include "core/World.h"
+#include "fps/CameraControlBase.h"
+#include "fps/HealthUnit.h"
+#include "fps/KillShotView.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/PlayerWalker.h"
+#include "fps/WeaponUnit.h"
+#include "physics/Collider.h"
+#include "render/Appearance.h"
+#include "render/SceneDrawings.h"
+#include "render/SceneView.h"
+
+namespace content {
+
+using engine::Appearance;
+using engine::DinoAnim;
+using engine::GameObject;
+using engine::Mat4;
+using engine::MeshKind;
+using engine::SceneView;
+using engine::Transform;
+using engine::Vec3;
+using engine::Vec4;
+namespace math = engine::math;
+
+namespace {
+constexpr float kEyeHeight = 1.7f;  // metres above the player's feet when there is no camera
+constexpr engine::AnimationController::ParameterId kAnimState = engine::AnimationController::parameterId("AnimState");
+constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
+constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
+constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
+constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kGunMetal{0.16f, 0.16f, 0.18f, 1.0f};
+constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
+// Past 1 so that even the shaded side saturates: the flash glows instead of showing the light's
+// facets.
+constexpr Vec4 kFlash{2.8f, 2.3f, 0.5f, 1.0f};
+constexpr float kFigureClearance = 1.0f;  // metres from the head within which the figure hides
+constexpr Vec4 kShirt{0.66f, 0.58f, 0.38f, 1.0f};
+constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
+constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
+constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
+
+Mat4 placement(const GameObject& object) {
+  const Transform& t = object.transform();
+  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1.0f), t.lossyScale());
+}
+
+Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
+
+void addLimb(SceneView& view, Vec3 from, Vec3 to, float thickness, Vec4 colour) {
+  Vec3 along = to - from;
+  float length = math::magnitude(along);
+  if (length < 1.0e-3f) return;
+  Mat4 model = glm::translate(Mat4(1.0f), (from + to) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
+  view.push(MeshKind::Box, glm::scale(model, Vec3{thickness, thickness, length}), colour);
+}
+}  // namespace
+
+void registerDrawing(engine::World& world) {
+  world.service<engine::SceneDrawings>().add(std::make_unique<GameDrawing>());
+}
+
+void GameDrawing::beginGather(engine::World& world, SceneView& view, float aspect) {
+  for (std::size_t i = 0; i < trackCount_; ++i) tracks_[i].seen = false;
+  killShotRide_ = false;
+  heldWeapons_ = nullptr;
+  engine::ViewMarks& marks = view.marks();
+  const auto* control = engine::CameraControlBase::onMainCamera(world);
+  thirdPerson_ = control && control->thirdPersonActive;
+  const GameObject* player = world.findWithTag("Player");
+  if (!player) return;
+  if (const auto* core = player->getComponent<engine::PlayerCore>()) {
+    marks.crosshair = !core->dead() && world.timeScale() > 0.01f;
+    // The scope is a rifle's: aiming down any other weapon's sights keeps the crosshair.
+    const GameObject* weapons = core->weaponObj.get();
+    const auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>() : nullptr;
+    marks.scope = marks.crosshair && core->zoomed() && arsenal && arsenal->sniperSelected();
+    if (const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr; unit && marks.crosshair) {
+      const float since = world.time().now - unit->shootStartTime;
+      marks.hitMarker = unit->lastShot().hit && since >= 0.0f && since < kHitMarkerSeconds;
+      marks.hitHead = marks.hitMarker && unit->lastShot().head;
+    }
+    // Through the scope the rifle is out of sight.
+    if (weapons && !marks.scope && !core->dead()) heldWeapons_ = weapons;
+  }
+  if (!view.camera().present) lookThroughThePlayer(*player, view, aspect);
+}
+
+void GameDrawing::lookThroughThePlayer(const GameObject& player, SceneView& view, float aspect) {
+  // Without a camera rig: the player's eyes, level, looking where the body faces.
+  engine::ViewCamera camera;
+  camera.position = player.transform().position() + Vec3{0.0f, kEyeHeight, 0.0f};
+  Vec3 facing = math::projectOnPlane(player.transform().forward(), math::kUp);
+  camera.rotation = math::lookRotation(math::sqrMagnitude(facing) > 0.0f ? facing : math::kForward);
+  camera.fieldOfViewDegrees = 60.0f;
+  camera.nearClip = 0.1f;
+  camera.farClip = 1500.0f;
+  camera.present = true;
+  Vec3 forward = math::rotate(camera.rotation, math::kForward);
+  Vec3 up = math::rotate(camera.rotation, math::kUp);
+  camera.view = glm::lookAtLH(camera.position, camera.position + forward, up);
+  camera.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfViewDegrees), aspect > 0.0f ? aspect : 1.0f,
+                                            camera.nearClip, camera.farClip);
+  view.setCamera(camera);
+}
+
+bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
+  if (const auto* ride = object.getComponent<engine::KillShotView>(); ride && ride->riding()) killShotRide_ = true;
+  if (object.getComponent<engine::HealthUnit>()) {
+    addCreature(object, view, now);
+    return true;
+  }
+  if (const auto* look = object.getComponent<Appearance>()) {
+    if (look->look == Appearance::Look::Dinosaur) {
+      // Posed by the clip it plays, when it plays clips.
+      addDinosaur(object, clipState(object), view, now);
+      return true;
+    }
+    if (look->look == Appearance::Look::Figure) {
+      addFigure(object, view);
+      return true;
+    }
+    return false;
+  }
+  // The player's own body and a creature's parts are not scenery.
+  return object.getComponent<engine::Collider>() &&
+         (object.getComponentInParent<engine::PlayerCore>() || object.getComponentInParent<engine::HealthUnit>());
+}
+
+bool GameDrawing::drawBox(const GameObject& object, const Mat4& base, Vec3 size, SceneView& view) {
+  // Scenery named for what it is gets that look over its box: a cottage standing on the box's
+  // floor, a tree, a rock.
+  std::string_view name = object.name();
+  if (engine::containsIgnoringCase(name, "house") || engine::containsIgnoringCase(name, "hut") ||
+      engine::containsIgnoringCase(name, "cabin")) {
+    view.push(MeshKind::House, glm::scale(base, size), kHouse);
+  } else if (engine::containsIgnoringCase(name, "tree")) {
+    view.push(MeshKind::Cylinder, glm::scale(base, Vec3{size.x * 0.5f, size.y * 0.45f, size.z * 0.5f}), kBark);
+    Vec3 crown{std::max(size.x, size.z) * 4.0f, size.y * 0.7f, std::max(size.x, size.z) * 4.0f};
+    view.push(MeshKind::Cone, glm::scale(glm::translate(base, Vec3{0, size.y * 0.3f, 0}), crown), kLeaves);
+  } else if (engine::containsIgnoringCase(name, "rock") || engine::containsIgnoringCase(name, "stone")) {
+    view.push(MeshKind::Rock, glm::scale(glm::translate(base, Vec3{0, size.y * 0.5f, 0}), size), kRock);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void GameDrawing::endGather(engine::World& /*world*/, SceneView& view, float now) {
+  engine::ViewMarks& marks = view.marks();
+  // In third person the weapon is in the figure's hands, so it hides with the figure.
+  if (heldWeapons_ && (!thirdPerson_ || marks.figure)) addWeapon(*heldWeapons_, view, now);
+  heldWeapons_ = nullptr;
+  // The kill-shot view rides away from the player's eyes: no sights over it.
+  if (killShotRide_) marks.crosshair = marks.scope = marks.hitMarker = marks.hitHead = false;
+
+  // Forget creatures that are gone, keeping the table packed.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < trackCount_; ++i) {
+    if (tracks_[i].seen && tracks_[i].creature) tracks_[kept++] = tracks_[i];
+  }
+  for (std::size_t i = kept; i < trackCount_; ++i) tracks_[i] = Track{};
+  trackCount_ = kept;
+}
+
+void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float now) {
+  const auto* arsenal = weapons.getComponent<engine::PlayerArsenal>();
+  const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr;
+  if (!weapons.activeInHierarchy() || !unit || !unit->gameObject().activeInHierarchy()) return;
+  // A few boxes and a barrel at the weapon object, pointing along its forward; the rifles are longer.
+  const bool rifle = engine::PlayerArsenal::isSniperSlot(unit->slot);
+  const float barrel = rifle ? 0.55f : unit->slot == 1 ? 0.16f : 0.38f;
+  const Transform& t = weapons.transform();
+  Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  engine::ViewMarks& marks = view.marks();
+  marks.weaponPlacement = root;
+  view.push(MeshKind::Box, glm::scale(root, Vec3{0.05f, 0.07f, 0.22f}), kGunMetal);
+  view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}), kGunStock);
+  if (unit->slot != 1) {
+    view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.03f, -0.2f}), Vec3{0.045f, 0.08f, 0.2f}), kGunStock);
+  }
+  if (rifle) view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 0.055f, -0.08f}) *
+                                                           glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0})),
+                                                       Vec3{0.035f, 0.2f, 0.035f}), kGunMetal);
+  // The barrel: the unit cylinder laid along +Z from the receiver's front.
+  Mat4 along = glm::translate(root, Vec3{0.0f, 0.01f, 0.11f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
+  view.push(MeshKind::Cylinder, glm::scale(along, Vec3{0.022f, barrel, 0.022f}), kGunMetal);
+  marks.weapon = true;
+  const float since = now - unit->shootStartTime;
+  if (since >= 0.0f && since < kFlashSeconds) {
+    view.push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.07f, 0.07f, 0.12f}), kFlash);
+    marks.flash = true;
+  }
+}
+
+GameDrawing::Track& GameDrawing::track(GameObject& creature, int state, float now) {
+  for (std::size_t i = 0; i < trackCount_; ++i) {
+    Track& t = tracks_[i];
+    if (t.creature.get() != &creature) continue;
+    if (t.state != state) {
+      t.state = state;
+      t.since = now;
+    }
+    t.seen = true;
+    return t;
+  }
+  static Track overflow;  // more creatures than the table holds: they pose without timing
+  if (trackCount_ == kTrackedCreatures) {
+    overflow = Track{creature, state, now, true};
+    return overflow;
+  }
+  Track& t = tracks_[trackCount_++];
+  t = Track{creature, state, now, true};
+  return t;
+}
+
+void GameDrawing::addCreature(GameObject& object, SceneView& view, float now) {
+  const auto* health = object.getComponent<engine::HealthUnit>();
+  int state = 0;
+  if (health->dead()) {
+    state = static_cast<int>(DinoAnim::Dead);
+  } else if (const auto* anims = object.getComponentInChildren<engine::AnimationController>()) {
+    state = anims->getInteger(kAnimState);
+  } else {
+    state = clipState(object);  // a roaming creature, posed by the clip it plays
+  }
+  addDinosaur(object, state, view, now);
+  ++view.marks().creatures;
+}
+
+int GameDrawing::clipState(GameObject& object) const {
+  const auto* clips = object.getComponent<engine::ClipPlayer>();
+  if (!clips) return 0;
+  constexpr int kDead = static_cast<int>(DinoAnim::Dead);
+  if (!clips->isPlaying()) {
+    // A death clip plays once; the body stays down after it.
+    for (std::size_t i = 0; i < trackCount_; ++i) {
+      if (tracks_[i].creature.get() == &object) return tracks_[i].state == kDead ? kDead : 0;
+    }
+    return 0;
+  }
+  std::string_view clip = clips->currentClipName();
+  using engine::containsIgnoringCase;
+  if (containsIgnoringCase(clip, "death") || containsIgnoringCase(clip, "die")) return kDead;
+  if (containsIgnoringCase(clip, "run")) return static_cast<int>(DinoAnim::Run);
+  if (containsIgnoringCase(clip, "walk")) return static_cast<int>(DinoAnim::Walk);
+  if (containsIgnoringCase(clip, "attack") || containsIgnoringCase(clip, "bite")) return static_cast<int>(DinoAnim::Attack);
+  return 0;
+}
+
+void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, float now) {
+  const Track& t = track(object, state, now);
+  engine::DinoKind kind = engine::dinoKindFromName(object.name());
+  // Each creature breathes and steps out of step with its neighbours.
+  float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
+  engine::poseDinosaur(kind, state, now + offset, now - t.since, pose_);
+  Mat4 root = placement(object);
+  for (std::size_t i = 0; i < pose_.count; ++i) {
+    const engine::PosedPart& p = pose_.parts[i];
+    MeshKind mesh = p.shape == engine::PartShape::Sphere ? MeshKind::Sphere
+                    : p.shape == engine::PartShape::Cone ? MeshKind::Cone
+                                                         : MeshKind::Box;
+    view.push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
+  }
+}
+
+void GameDrawing::addFigure(GameObject& object, SceneView& view) {
+  const Mat4 placed = placement(object);
+  // Crouching lowers the body on shorter legs; lying prone it lies face down along its forward.
+  const auto* walker = object.getComponentInParent<engine::PlayerWalker>();
+  const bool prone = walker && walker->prone;
+  const float drop = walker && !prone ? std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f) : 0.0f;
+  const Mat4 root = prone ? glm::translate(placed, Vec3{0.0f, 0.13f, 0.0f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}))
+                          : placed;
+  const float hip = std::max(0.86f - drop, 0.3f);  // metres of leg
+  auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
+  // While the camera passes close by the head (entering or leaving third person) the body would
+  // fill the view: it shows once the camera is clear of it, as it is at the nearest orbit.
+  if (math::magnitude(view.camera().position - at({0.0f, hip + 0.69f, 0.0f})) < kFigureClearance) return;
+  view.marks().figure = true;
+  const Appearance& look = *object.getComponent<Appearance>();
+  Vec4 shirt = chosen(look, kShirt);
+  for (float side : {-0.11f, 0.11f}) {
+    view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}), kTrousers);
+  }
+  view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.28f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
+  view.push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.74f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}), kSkin);
+  view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.82f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
+  view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.84f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
+  // The arms reach for the weapon: the right hand at its grip, the left under its fore-end; with
+  // no weapon to hold they hang.
+  Vec3 rightShoulder = at({0.22f, hip + 0.52f, 0.0f}), leftShoulder = at({-0.22f, hip + 0.52f, 0.0f});
+  Vec3 rightHand = at({0.24f, hip - 0.01f, 0.05f}), leftHand = at({-0.24f, hip - 0.01f, 0.05f});
+  const auto* core = object.getComponentInParent<engine::PlayerCore>();
+  const GameObject* weapons = core ? core->weaponObj.get() : nullptr;
+  if (weapons && weapons->activeInHierarchy()) {
+    const Transform& t = weapons->transform();
+    rightHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.06f, -0.04f});
+    leftHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.03f, 0.2f});
+  }
+  addLimb(view, rightShoulder, rightHand, 0.09f, shirt);
+  addLimb(view, leftShoulder, leftHand, 0.09f, shirt);
+}
+
+}  // namespace content
