@@ -11,6 +11,7 @@
 #include "core/Assert.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "prefs/PrefsStore.h"
 #include "fps/PlayerCore.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Text.h"

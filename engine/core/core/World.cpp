@@ -6,9 +6,6 @@
 
 #include "core/Assert.h"
 #include "core/Log.h"
-#include "nav/Navigation.h"
-#include "physics/Physics.h"
-#include "prefs/PrefsStore.h"
 
 namespace engine {
 
@@ -409,17 +406,6 @@ void World::quit() {
   if (!quitRequested_) logInfo("application quit");
   quitRequested_ = true;
 }
-
-Physics& World::physics() { return service<Physics>(); }
-
-Navigation& World::navigation() { return service<Navigation>(); }
-
-PrefsStore& World::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PrefsStore>();
-  return *prefs_;
-}
-
-void World::setPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
 
 void World::removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
 

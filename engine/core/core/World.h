@@ -19,9 +19,6 @@
 namespace engine {
 
 class DebugDraw;
-class Navigation;
-class Physics;
-class PrefsStore;
 class World;
 
 // A service that steps with the frame (physics, navigation). Called in registration order.
@@ -141,12 +138,6 @@ class World {
   S& service();
   template <class S>
   S* findService() const;
-  // Shorthands for the services most components use.
-  Physics& physics();
-  Navigation& navigation();
-  // The saved preferences; a memory-only store until the application installs its own.
-  PrefsStore& prefs();
-  void setPrefs(std::unique_ptr<PrefsStore> prefs);
   void addSystem(WorldSystem& system) { systems_.push_back(&system); }
   void removeSystem(WorldSystem& system);
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
@@ -216,7 +207,6 @@ class World {
 
   Templates templates_;
   Random random_;
-  std::unique_ptr<PrefsStore> prefs_;
   struct ServiceEntry {
     const void* type;
     std::unique_ptr<WorldService> service;

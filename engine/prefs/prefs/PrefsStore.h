@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 enum class PrefType { Int, Float, Text };
 
 // The word stored in the `type` column: "int", "float" or "text".
@@ -116,5 +118,10 @@ class PrefsStore {
   explicit PrefsStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// The world's saved preferences: a memory-only store until the application installs its own
+// with setPrefs. The store lives as long as the world's services.
+PrefsStore& prefs(World& world);
+void setPrefs(World& world, std::unique_ptr<PrefsStore> store);
 
 }  // namespace engine

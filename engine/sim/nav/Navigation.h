@@ -108,4 +108,7 @@ class Navigation final : public WorldService, public WorldSystem {
   int loads_ = 0;
 };
 
+// The world's navigation service, created on first use.
+inline Navigation& navigation(World& world) { return world.service<Navigation>(); }
+
 }  // namespace engine

@@ -132,4 +132,7 @@ class Physics final : public WorldService, public WorldSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+// The world's physics service, created on first use.
+inline Physics& physics(World& world) { return world.service<Physics>(); }
+
 }  // namespace engine

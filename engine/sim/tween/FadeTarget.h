@@ -1,20 +1,24 @@
 #pragma once
 
+#include <concepts>
+
 #include "core/Component.h"
 #include "core/Object.h"
 
 namespace engine {
 
-class CanvasGroup;
-class Text;
-
-// Something whose opacity can be faded: a text's colour alpha or a canvas group's alpha. Holds a
-// handle, so it reads as gone once the widget is destroyed.
+// Something whose opacity can be faded: a widget with an `opacity()` it lends out (a text's colour
+// alpha, a canvas group's alpha). Holds a handle, so it reads as gone once the widget is
+// destroyed; the opacity is touched only while the handle still reads the widget.
 class FadeTarget {
  public:
   FadeTarget() = default;
-  FadeTarget(Text& text);          // NOLINT(google-explicit-constructor): stands in for the widget
-  FadeTarget(CanvasGroup& group);  // NOLINT(google-explicit-constructor)
+  template <class Widget>
+    requires std::derived_from<Widget, Component> && requires(Widget& w) {
+      { w.opacity() } -> std::same_as<float&>;
+    }
+  FadeTarget(Widget& widget)  // NOLINT(google-explicit-constructor): stands in for the widget
+      : component_(static_cast<Component*>(&widget)), alpha_(&widget.opacity()) {}
 
   // The widget, or null once it is destroyed (or for an empty target).
   Component* component() const { return component_.get(); }
@@ -26,7 +30,7 @@ class FadeTarget {
 
  private:
   Handle<Component> component_;
-  bool isText_ = false;
+  float* alpha_ = nullptr;  // inside the widget
 };
 
 }  // namespace engine

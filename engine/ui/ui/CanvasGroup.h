@@ -15,6 +15,8 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;       // read by pointer input: a group that lets rays through is not clicked
   bool ignoreParentGroups = false;  // stops the walk up: the groups above no longer apply
 
+  float& opacity() { return alpha; }  // what a fade changes
+
   // The product of the alphas of the groups on the object and its ancestors.
   static float effectiveAlpha(const GameObject& object);
   // False when any group on the object or its ancestors is not interactable.

@@ -19,7 +19,9 @@ class Text : public Component {
   std::string text;
   Colour colour;
 
-  // Its own opacity faded by the enclosing canvas groups: what a reader of the screen would see.
+  // Its own opacity (what a fade changes), and that faded by the enclosing canvas groups: what a
+  // reader of the screen would see.
+  float& opacity() { return colour.a; }
   float visibleAlpha() const;
 };
 
