@@ -6,7 +6,12 @@
 
 #include "core/TextMatch.h"
 
-namespace engine {
+namespace content {
+
+using engine::Mat4;
+using engine::Vec3;
+using engine::containsIgnoringCase;
+namespace math = engine::math;
 
 namespace {
 constexpr float kTau = 6.28318530718f;
@@ -166,4 +171,4 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
   }
 }
 
-}  // namespace engine
+}  // namespace content

@@ -6,15 +6,15 @@
 
 #include "math/Math.h"
 
-namespace engine {
+namespace content {
 
 // The body plan of one dinosaur kind: a few generated parts, coloured per kind.
 enum class DinoPlan { BigBiped, Raptor, Horned, LongNeck };
 
 struct DinoKind {
   DinoPlan plan = DinoPlan::BigBiped;
-  Vec3 skin{0.45f, 0.5f, 0.3f};
-  Vec3 belly{0.7f, 0.68f, 0.5f};
+  engine::Vec3 skin{0.45f, 0.5f, 0.3f};
+  engine::Vec3 belly{0.7f, 0.68f, 0.5f};
   float length = 6.0f;  // metres nose to tail tip at scale 1
 };
 
@@ -30,8 +30,8 @@ enum class PartShape { Sphere, Box, Cone };
 
 struct PosedPart {
   PartShape shape = PartShape::Box;
-  Mat4 placement{1.0f};  // unit shape to the creature's local space (feet at origin, +Z forward)
-  Vec3 colour{1.0f, 1.0f, 1.0f};
+  engine::Mat4 placement{1.0f};  // unit shape to the creature's local space (feet at origin, +Z forward)
+  engine::Vec3 colour{1.0f, 1.0f, 1.0f};
 };
 
 struct DinoPose {
@@ -45,4 +45,4 @@ struct DinoPose {
 // fall play out over it). Unknown states pose as idle. Allocates nothing.
 void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds, DinoPose& out);
 
-}  // namespace engine
+}  // namespace content

@@ -26,7 +26,6 @@
 namespace content {
 
 using engine::Appearance;
-using engine::DinoAnim;
 using engine::GameObject;
 using engine::Mat4;
 using engine::MeshKind;
@@ -264,15 +263,15 @@ int GameDrawing::clipState(GameObject& object) const {
 
 void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, float now) {
   const Track& t = track(object, state, now);
-  engine::DinoKind kind = engine::dinoKindFromName(object.name());
+  DinoKind kind = dinoKindFromName(object.name());
   // Each creature breathes and steps out of step with its neighbours.
   float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
-  engine::poseDinosaur(kind, state, now + offset, now - t.since, pose_);
+  poseDinosaur(kind, state, now + offset, now - t.since, pose_);
   Mat4 root = placement(object);
   for (std::size_t i = 0; i < pose_.count; ++i) {
-    const engine::PosedPart& p = pose_.parts[i];
-    MeshKind mesh = p.shape == engine::PartShape::Sphere ? MeshKind::Sphere
-                    : p.shape == engine::PartShape::Cone ? MeshKind::Cone
+    const PosedPart& p = pose_.parts[i];
+    MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere
+                    : p.shape == PartShape::Cone ? MeshKind::Cone
                                                          : MeshKind::Box;
     view.push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
   }

@@ -54,7 +54,7 @@ class GameDrawing final : public engine::SceneDrawer {
   bool killShotRide_ = false;  // the drawn view is the kill-shot view's, not the player's eyes
   bool thirdPerson_ = false;
   const engine::GameObject* heldWeapons_ = nullptr;  // during a gather: the weapon to draw, if it shows
-  engine::DinoPose pose_;
+  DinoPose pose_;
 };
 
 // Registers the game's drawing with the world's scene drawings (once per world).

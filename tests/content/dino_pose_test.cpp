@@ -2,8 +2,11 @@
 
 #include "content/DinoPose.h"
 
-namespace engine {
+namespace content {
 namespace {
+
+using engine::Vec3;
+namespace math = engine::math;
 
 Vec3 origin(const PosedPart& part) { return Vec3(part.placement[3]); }
 Vec3 upAxis(const PosedPart& part) { return math::normalized(Vec3(part.placement[1])); }
@@ -71,4 +74,4 @@ TEST(DinoPose, UnknownStatesPoseAsIdleAndSizeScalesTheAnimal) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace content

@@ -105,8 +105,8 @@ TEST(SceneView, DrawsCreaturesAsBodiesAndSceneryAsShapes) {
   house.addComponent<BoxCollider>();  // its look replaces the collider's box
   s.frame();
   EXPECT_EQ(s.view.creatureCount(), 1u);
-  DinoPose pose;
-  poseDinosaur(dinoKindFromName("Raptor"), 0, 0.0f, 0.0f, pose);
+  content::DinoPose pose;
+  content::poseDinosaur(content::dinoKindFromName("Raptor"), 0, 0.0f, 0.0f, pose);
   EXPECT_EQ(total(s.view), pose.count + 1u /* wall */ + 1u /* house */);
   EXPECT_EQ(s.view.instances(MeshKind::House).size(), 1u);
   EXPECT_EQ(s.view.instances(MeshKind::Cylinder).size(), 0u);  // no player capsule
