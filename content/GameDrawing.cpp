@@ -217,10 +217,9 @@ GameDrawing::Track& GameDrawing::track(GameObject& creature, int state, float no
     t.seen = true;
     return t;
   }
-  static Track overflow;  // more creatures than the table holds: they pose without timing
   if (trackCount_ == kTrackedCreatures) {
-    overflow = Track{creature, state, now, true};
-    return overflow;
+    overflow_ = Track{creature, state, now, true};
+    return overflow_;
   }
   Track& t = tracks_[trackCount_++];
   t = Track{creature, state, now, true};
