@@ -8,6 +8,7 @@
 #include "app/EventStream.h"
 #include "app/WidgetState.h"
 #include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "adsdk/SimulatedVexaAds.h"
@@ -94,7 +95,7 @@ void Autoplay::enterScene(int scene) {
     buysThisVisit_ = 0;
     bonusTried_ = false;
   } else if (scene == kLevelScene) {
-    if (playing_ == 0) playing_ = hunt::GuiManager::Level;
+    if (playing_ == 0) playing_ = hunt::LevelRun::of(world_).Level;
     videoTried_ = false;
     videoPressed_ = false;
     levelEnded_ = false;

@@ -7,6 +7,7 @@
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "game/MenuItems.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
@@ -22,13 +23,14 @@ using hunt::GameManager;
 using hunt::GuiManager;
 
 nlohmann::ordered_json describeRun(engine::World& world) {
-  nlohmann::ordered_json run{{"level", GuiManager::Level},
-                             {"levelComplete", GuiManager::LevelComplete},
-                             {"killed", GameManager::Killed},
-                             {"score", GameManager::score},
-                             {"lastDino", GameManager::lastDino},
-                             {"levelFailed", GameManager::levelFailed},
-                             {"zoomblock", GameManager::zoomblock}};
+  const hunt::LevelRun& state = hunt::LevelRun::of(world);
+  nlohmann::ordered_json run{{"level", state.Level},
+                             {"levelComplete", state.LevelComplete},
+                             {"killed", state.Killed},
+                             {"score", state.score},
+                             {"lastDino", state.lastDino},
+                             {"levelFailed", state.levelFailed},
+                             {"zoomblock", state.zoomblock}};
   if (GameManager* manager = world.findObjectOfType<GameManager>()) {
     run["enemies"] = manager->Enemies;
     run["once"] = manager->once;
@@ -106,13 +108,13 @@ void playLevel(engine::World& world, int level) {
   // pause within its two seconds) must not act, pay and raise the level just chosen. The new
   // run sets its own time scale when it starts.
   world.setTimeScale(0.0f);
-  GuiManager::Level = level;
+  hunt::LevelRun::of(world).Level = level;
   world.loadScene(content::kLevelScene);
 }
 
 std::optional<int> killCreatures(engine::World& world, int count, std::string& problem) {
   GameManager* manager = world.findObjectOfType<GameManager>();
-  int level = GuiManager::Level;
+  int level = hunt::LevelRun::of(world).Level;
   if (!manager || level < 1 || level > 30) {
     problem = "no level is being played";
     return std::nullopt;

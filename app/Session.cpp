@@ -95,7 +95,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   if (!events_.open(options.eventsFile, problem)) return false;
   if (!openScript(options, frontend, problem)) return false;
 
-  world_ = std::make_unique<engine::World>(clockFor(options, frontend));
+  world_ = std::make_unique<engine::World>(clockFor(options, frontend), &context_);
   events_.attach(*world_);
   sink_ = engine::Log::instance().addSink([this](const engine::LogLine& line) {
     if (line.level >= engine::LogLevel::Warning) {

@@ -26,7 +26,7 @@ enum class Frontend {
 };
 
 // What a run of the game holds whatever its front end: the event stream, the command script, the
-// world with its saved progress, simulated ad networks and scenes, the runner and its console,
+// game's context and the world with its saved progress, simulated ad networks and scenes, the runner and its console,
 // the autoplay player, and the bridge from the process-wide log and URL opener into the stream.
 // A front end starts it, adds what it shows the world through (before `play`), plays and finishes.
 class Session {
@@ -68,6 +68,8 @@ class Session {
   bool begun_ = false;
   std::ifstream scriptFile_;
   std::unique_ptr<CommandLines> script_;  // null without --exec
+  // The game's own state across its scenes (the run, the single instances); outlives the world.
+  engine::AppContext context_;
   std::unique_ptr<engine::World> world_;
   engine::Log::SinkId sink_{};
   bool bridged_ = false;

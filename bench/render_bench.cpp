@@ -20,7 +20,7 @@
 #include "app/WindowScreen.h"
 #include "bench/FrameMeasure.h"
 #include "bench/SideBySide.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "core/World.h"
 #include "window/GlRenderer.h"
 #include "window/Window.h"
@@ -65,7 +65,7 @@ void BM_LevelFrame(benchmark::State& state) {
       world.runFrame();
       present();
     }
-    hunt::GuiManager::Level = static_cast<int>(state.range(0));
+    hunt::LevelRun::of(world).Level = static_cast<int>(state.range(0));
     world.loadScene(2);
     for (int i = 0; i < 300; ++i) {
       world.runFrame();

@@ -9,7 +9,7 @@
 #include "content/Scenes.h"
 #include "ads/WatchVideo.h"
 #include "game/GameManager.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "adsdk/AdSdks.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -24,7 +24,7 @@ std::unique_ptr<engine::World> startGame(int scene, int level = 4) {
   world->loadScene(0);
   for (int i = 0; i < 150; ++i) world->runFrame();  // scene 0 hands over to the menu
   if (scene == 2) {
-    hunt::GuiManager::Level = level;
+    hunt::LevelRun::of(*world).Level = level;
     world->loadScene(2);
     // Standing at the start, the player is bitten; a failed level all but stops the world, and
     // the rest of the measurement would time a still picture. The level stays in play instead.

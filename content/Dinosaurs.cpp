@@ -9,7 +9,7 @@
 #include "content/PlayerRig.h"
 #include "content/SoundClips.h"
 #include "creatures/AI.h"
-#include "game/GameManager.h"
+#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "core/World.h"
@@ -136,8 +136,7 @@ GameObject& build(engine::World& world, const Kind& kind) {
 
   auto& health = root.addComponent<engine::HealthUnit>();
   health.hitPoints = kind.hitPoints;
-  health.killCounter = &hunt::GameManager::Killed;
-  health.scoreCounter = &hunt::GameManager::score;
+  health.run = &hunt::LevelRun::of(world);
   const Sounds& sounds = soundsOf(kind);
   health.hurtSound = sounds.hurt;
   health.deathSound = sounds.death;

@@ -7,7 +7,7 @@
 #include "content/LevelGround.h"
 #include "content/SoundClips.h"
 #include "game/GameManager.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundSource.h"
 #include "core/World.h"
@@ -67,8 +67,6 @@ void setWeaponStats(engine::WeaponUnit& w, int slot) {
   w.recoil = s.recoil;
   w.scope = s.scope;
   w.silentShots = s.silenced;
-  w.lastTarget = &hunt::GameManager::lastDino;
-  w.zoomBlockRequest = &hunt::GameManager::zoomblock;
 }
 
 // The weapon's own sounds are heard at the player's ear, its impacts where the shot lands.
@@ -94,7 +92,8 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   player.transform().setPosition(kPlayerStart);
   player.addComponent<engine::KitInput>();
   auto& core = player.addComponent<engine::PlayerCore>();
-  core.zoomBlockRequest = &hunt::GameManager::zoomblock;
+  hunt::LevelRun& run = hunt::LevelRun::of(world);
+  core.run = &run;
   core.voiceFx = player.addComponent<engine::SoundSource>();
   core.hurtSound = soundClip(kPlayerHurtSound);
   core.deathSound = soundClip(kPlayerDeathSound);
@@ -133,13 +132,13 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   impacts.dopplerLevel = 0.0f;
 
   GameObject& weapons = world.createObject("Weapons");
-  weapons.addComponent<engine::PlayerArsenal>().levelNumber = &hunt::GuiManager::Level;
+  weapons.addComponent<engine::PlayerArsenal>().run = &run;
   weapons.addComponent<engine::WeaponSway>();
   for (int slot = 1; slot <= engine::PlayerArsenal::kSlots; ++slot) {
     std::string name = slot == 1 ? "StartingWeapon" : "Gun" + std::to_string(slot - 2);
     auto& weapon = world.createObject(name, &weapons.transform()).addComponent<engine::WeaponUnit>();
     weapon.slot = slot;
-    weapon.levelNumber = &hunt::GuiManager::Level;
+    weapon.run = &run;
     weapon.fpZoomInThirdPerson = slot >= 6;  // the sniper rifles aim through their scopes
     weapon.homingTemplate = kHomingBulletTemplate;
     setWeaponStats(weapon, slot);

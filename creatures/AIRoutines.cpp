@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "creatures/AIShared.h"
-#include "game/GameManager.h"
+#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
@@ -277,7 +277,7 @@ engine::Routine AI::AttackTarget() {
             speedAmt = 0.0f;
             SetSpeed(0.0f);
             if (engine::NavAgent* a = navAgent()) a->stop();
-            GameManager::levelFailed = true;
+            LevelRun::of(world()).levelFailed = true;
           }
         }
       } else if (!huntPlayer && attackFinished) {

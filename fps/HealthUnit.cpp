@@ -15,6 +15,7 @@
 #include "fps/NpcSpawnPoint.h"
 #include "fps/PopUpSpawner.h"
 #include "physics/RigidBodyPart.h"
+#include "fps/RunState.h"
 #include "fps/ShotRules.h"
 #include "nav/NavAgent.h"
 
@@ -133,9 +134,7 @@ void HealthUnit::die() {
     }
     if (NpcAttackUnit* attack = gameObject().getComponent<NpcAttackUnit>()) attack->setEnabled(false);
     if (agent) agent->setEnabled(false);
-    // The counters are the run's, and a hand-edited save may have set them anywhere.
-    if (killCounter) *killCounter = math::saturatingAdd(*killCounter, 1);
-    if (scoreCounter) *scoreCounter = math::saturatingAdd(*scoreCounter, scorePerKill);
+    if (run) run->countKill(scorePerKill);
     return;
   }
   if (agent) agent->stop();

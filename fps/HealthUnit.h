@@ -13,6 +13,7 @@ namespace engine {
 class DamageEntry;
 class GameObject;
 class PopUpSpawner;
+class RunState;
 class SoundSource;
 struct SoundClip;
 
@@ -30,9 +31,9 @@ class HealthUnit : public Component {
   bool useRagdoll = false;  // die as a ragdoll instead of by the death animation
   int scorePerKill = 200;
   std::string deadModel;  // template placed where a removed creature stood; empty for none
-  // Counters the kit adds a counted kill to; wired by the scene's content, each may be null.
-  int* killCounter = nullptr;
-  int* scoreCounter = nullptr;
+  // The level run a counted kill adds to (with scorePerKill coins); wired by the scene's
+  // content, null for a creature outside the run.
+  RunState* run = nullptr;
   // Cries on a hit that does not kill and at death, through the brain's voice (vocalFx), or the
   // sound source on the creature's object when it has no brain; clips wired by the scene's
   // content, unset ones silent.

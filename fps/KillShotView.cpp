@@ -3,6 +3,7 @@
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "core/World.h"
+#include "fps/RunState.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
 
@@ -26,7 +27,7 @@ KillShotView* KillShotView::under(const World& world) {
 }
 
 KillShotView* KillShotView::present(World& world, const Settings& settings, Vec3 from, Vec3 to) {
-  if (!settings.lastTarget || !*settings.lastTarget) return nullptr;
+  if (!settings.run || !settings.run->lastTargetDue()) return nullptr;
   // Time already at or below the view's scale (paused, a failed level, another view) is someone
   // else's to give back: slowing it here would take that over.
   if (world.timeScale() <= settings.timeScale || under(world)) return nullptr;
@@ -108,7 +109,7 @@ Routine KillShotView::View() {
   // so the view waits for it and undoes that then.
   while (world().timeScale() <= 0.0f) co_await nextFrame();
   endSlowMotion();
-  if (settings_.zoomBlockRequest) *settings_.zoomBlockRequest = true;
+  if (settings_.run) settings_.run->setZoomBlockRequest(true);
   world().destroy(gameObject());
 }
 

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class RunState;
 class World;
 
 // The kill-shot view: the shot that ends the level, shown in slow motion for a short real time,
@@ -26,8 +27,9 @@ class KillShotView : public Component {
   static constexpr Vec4 kBulletColour{0.85f, 0.7f, 0.3f, 1.0f};
 
   struct Settings {
-    const bool* lastTarget = nullptr;  // the level's last kill is due; null or false: no view
-    bool* zoomBlockRequest = nullptr;  // raised when the view ends; may be null
+    // Asked whether the level's last kill is due (null or not due: no view); its zoom block
+    // request is raised when the view ends.
+    RunState* run = nullptr;
     float timeScale = 0.25f;
     float realSeconds = 1.2f;      // how long the view lasts, on the real clock
     float arriveFraction = 0.75f;  // of realSeconds, when the ridden bullet reaches the creature

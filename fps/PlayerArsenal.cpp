@@ -8,6 +8,7 @@
 #include "core/World.h"
 #include "fps/KitInput.h"
 #include "fps/PlayerCore.h"
+#include "fps/RunState.h"
 #include "fps/WeaponUnit.h"
 #include "prefs/PrefsStore.h"
 
@@ -55,7 +56,7 @@ void PlayerArsenal::handOut() {
     weapons_[w->slot] = w;
   }
 
-  int level = levelNumber ? *levelNumber : 0;
+  int level = run ? run->level() : 0;
   PrefsStore& prefs = engine::prefs(world());
   int last = 0;
   auto handOutSlot = [&](int slot) {

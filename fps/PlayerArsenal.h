@@ -8,6 +8,7 @@
 namespace engine {
 
 class KitInput;
+class RunState;
 class WeaponUnit;
 
 // The player's weapon set: eight slots. Slot 1 holds the free starting weapon; slot k + 2 holds
@@ -18,8 +19,8 @@ class PlayerArsenal : public Component {
  public:
   static constexpr int kSlots = 8;
   static constexpr int kSniperLevel = 21;  // from this level on only the rifles are carried
-  // The level being played; wired by the scene's content.
-  const int* levelNumber = nullptr;
+  // The level run, for the level being played; wired by the scene's content (null: level 0).
+  RunState* run = nullptr;
 
   bool carries(int slot) const;
   // 0 when nothing is carried.

@@ -12,6 +12,7 @@
 #include "fps/LookInput.h"
 #include "fps/NpcBrain.h"
 #include "fps/PlayerArsenal.h"
+#include "fps/RunState.h"
 #include "fps/WeaponUnit.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
@@ -69,9 +70,9 @@ void PlayerCore::onUpdate() {
   if (in && in->usePress && !dead()) {
     if (const Camera* camera = Camera::main(world())) Use(camera->transform().position(), camera->transform().forward());
   }
-  if (zoomBlockRequest && *zoomBlockRequest) {
+  if (run && run->zoomBlockRequested()) {
     zoomed_ = false;
-    *zoomBlockRequest = false;
+    run->setZoomBlockRequest(false);
   }
   if (dead()) zoomed_ = false;
   updateAimView();

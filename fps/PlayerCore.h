@@ -14,6 +14,7 @@ class GameObject;
 class LookInput;
 class NpcBrain;
 class PlayerArsenal;
+class RunState;
 class SoundSource;
 struct SoundClip;
 class WeaponUnit;
@@ -33,9 +34,10 @@ class PlayerCore : public Component {
  public:
   float hitPoints = 100.0f;     // [Limit: >= 0]
   float maxHitPoints = 100.0f;  // hit points at start
-  // A flag the game raises to ask the player to leave the zoomed aim view; the player acts on it
-  // in its next frame step and clears it. Wired by the scene's content; may be null.
-  bool* zoomBlockRequest = nullptr;
+  // The level run, whose zoom block request asks the player to leave the zoomed aim view; the
+  // player acts on it in its next frame step and clears it. Wired by the scene's content; may be
+  // null.
+  RunState* run = nullptr;
   // The weapon object: carries the PlayerArsenal, its weapons and their sway.
   Handle<GameObject> weaponObj;
   // The player object was taken out of its template's root object (and so has no parent).
@@ -65,7 +67,7 @@ class PlayerCore : public Component {
   void togglePause();
   bool paused() const { return paused_; }
 
-  // Aiming down the sights: the aim control (KitInput) toggles it, zoomBlockRequest ends it.
+  // Aiming down the sights: the aim control (KitInput) toggles it, the run's zoom block request ends it.
   void setZoomed(bool zoomed) { zoomed_ = zoomed; }
   bool zoomed() const { return zoomed_; }
   // How far the view is at the sights: 0 at the hip, 1 fully aimed, eased in between.

@@ -13,6 +13,7 @@
 #include "fps/LookInput.h"
 #include "fps/NpcBrain.h"
 #include "fps/PlayerCore.h"
+#include "fps/RunState.h"
 #include "fps/ShotRules.h"
 #include "fps/SlowBullet.h"
 #include "physics/Physics.h"
@@ -24,7 +25,7 @@ namespace engine {
 bool WeaponUnit::headShotRuleFor(int level) { return ShotRules::headShotRuleFor(level); }
 
 void WeaponUnit::onStart() {
-  level_ = levelNumber ? *levelNumber : 0;
+  level_ = run ? run->level() : 0;
   headShotRule_ = headShotRuleFor(level_);
   core_ = world().findObjectOfType<PlayerCore>(true);
   if (PlayerCore* core = core_.get()) {
@@ -179,8 +180,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
 
 KillShotView::Settings WeaponUnit::killShotSettings() const {
   KillShotView::Settings settings;
-  settings.lastTarget = lastTarget;
-  settings.zoomBlockRequest = zoomBlockRequest;
+  settings.run = run;
   settings.timeScale = killShotTimeScale;
   settings.realSeconds = killShotRealSeconds;
   return settings;

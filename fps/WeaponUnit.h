@@ -26,8 +26,9 @@ struct SoundClip;
 class WeaponUnit : public Component {
  public:
   int slot = 1;
-  // The level being played, read when the weapon starts; wired by the scene's content.
-  const int* levelNumber = nullptr;
+  // The level run: its level is read when the weapon starts, and the kill-shot view asks it
+  // whether the last kill is due. Wired by the scene's content; may be null (level 0, no view).
+  RunState* run = nullptr;
 
   // Timing and view settings the camera and the creatures read.
   bool fpZoomInThirdPerson = false;  // a scoped weapon: aiming it forces first person
@@ -68,11 +69,8 @@ class WeaponUnit : public Component {
   float longShotMaxHitPoints = 600.0f;
   float bulletSpeed = 60.0f;              // metres per game second of a visible bullet
   std::string bulletTemplate;             // the visible bullet's look; empty: a bare object
-  // The kill-shot view (KillShotView): when *lastTarget is set, a killing shot plays in slow
-  // motion for a short real time and then asks the player to leave the zoomed view. Wired by the
-  // scene's content.
-  const bool* lastTarget = nullptr;
-  bool* zoomBlockRequest = nullptr;
+  // The kill-shot view (KillShotView): when the run's last kill is due, a killing shot plays in
+  // slow motion for a short real time and then asks the player to leave the zoomed view.
   float killShotTimeScale = 0.25f;
   float killShotRealSeconds = 1.2f;
 

@@ -13,7 +13,6 @@
 #include "content/Scenes.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "fuzz/FuzzTarget.h"
-#include "game/GuiManager.h"
 #include "adsdk/AdSdks.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -32,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hunt::ZarnelAdmob::ResetForTesting();
   hunt::BubbleInfoUGUI::ResetForTesting();
   hunt::TrackingConsentRequest::ResetForTesting();
-  hunt::GuiManager::Level = 0;
-  hunt::GuiManager::LevelComplete = 0;
   engine::UtcClock::reset();
   {
     auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds));

@@ -5,6 +5,7 @@
 
 #include "ads/ZarnelAdmob.h"
 #include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "game/Progress.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundSource.h"
@@ -72,6 +73,8 @@ bool GameManager::shown(const ObjectRef& object) {
   return o && o->activeInHierarchy();
 }
 
+LevelRun& GameManager::run() { return LevelRun::of(world()); }
+
 void GameManager::setText(const Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.get()) t->text = value;
 }
@@ -79,20 +82,20 @@ void GameManager::setText(const Ref<engine::Text>& text, const std::string& valu
 // ---- Creation -------------------------------------------------------------------------------
 
 void GameManager::onCreate() {
-  levelFailed = false;
-  score = 0;
+  run().levelFailed = false;
+  run().score = 0;
   setText(scoreTxt, "0");
-  lastDino = false;
+  run().lastDino = false;
 
   if (engine::GameObject* button = nextbtn.get()) anim = button->getComponent<engine::AnimationController>();
   once = true;
-  Killed = 0;
+  run().Killed = 0;
 
   // However the scene was reached (the console's play comes straight from a paused or failed
   // run), a run starts at full speed: its delayed completion counts game time.
   world().setTimeScale(1.0f);
 
-  int level = GuiManager::Level;
+  int level = run().Level;
   scored_ = inTable(level);
   place(level);
   setUpLevel(level);
@@ -138,26 +141,27 @@ void GameManager::setUpLevel(int level) {
 // ---- Each frame -----------------------------------------------------------------------------
 
 void GameManager::onUpdate() {
+  LevelRun& r = run();
   // The texts change with the counters, not with the frame.
-  if (score != shownScore_ || !shownOnce_) setText(scoreTxt, std::to_string(score));
-  if (Enemies - Killed == 1 && !lastDino) lastDino = true;
-  if (Killed != shownKilled_ || Enemies != shownEnemies_ || !shownOnce_) {
+  if (r.score != shownScore_ || !shownOnce_) setText(scoreTxt, std::to_string(r.score));
+  if (Enemies - r.Killed == 1 && !r.lastDino) r.lastDino = true;
+  if (r.Killed != shownKilled_ || Enemies != shownEnemies_ || !shownOnce_) {
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%02d/%02d", Killed, Enemies);
+    std::snprintf(counter, sizeof counter, "%02d/%02d", r.Killed, Enemies);
     setText(Enemy, counter);
   }
-  shownScore_ = score;
-  shownKilled_ = Killed;
+  shownScore_ = r.score;
+  shownKilled_ = r.Killed;
   shownEnemies_ = Enemies;
   shownOnce_ = true;
 
   if (const engine::Input* in = world().findService<engine::Input>(); in && in->getButtonDown("Pause")) pauseKey();
 
   engine::PlayerCore* core = fpsplayer.get();
-  if ((core && core->hitPoints <= 0.0f) || levelFailed) LevelFailed();
+  if ((core && core->hitPoints <= 0.0f) || r.levelFailed) LevelFailed();
   // Asked again while it holds, but only when no request is pending: with time standing still
   // the pending requests would otherwise pile up every frame. `once` lets only the first act.
-  if (scored_ && Killed >= Enemies && !isInvoking(&GameManager::LevelComplete))
+  if (scored_ && r.Killed >= Enemies && !isInvoking(&GameManager::LevelComplete))
     invoke(&GameManager::LevelComplete, 2.0f, "LevelComplete");
 }
 
@@ -169,10 +173,10 @@ void GameManager::LevelFailed() {
   engine::PlayerCore* core = fpsplayer.get();
   if (core && core->paused()) core->togglePause();
   show(pausepanel, false);
-  setText(coinsFailed, std::to_string(score));
-  if (scored_) progress::addCoins(engine::prefs(world()), score);
+  setText(coinsFailed, std::to_string(run().score));
+  if (scored_) progress::addCoins(engine::prefs(world()), run().score);
   world().setTimeScale(0.0001f);  // the world all but stops behind the panel
-  zoomblock = true;
+  run().zoomblock = true;
   show(minimap, false);
   show(hod, false);
   show(failpanel, true);
@@ -181,18 +185,18 @@ void GameManager::LevelFailed() {
 void GameManager::LevelComplete() {
   if (!once) return;
   // The last level stays the last: replay plays it again and "next" returns to its mode.
-  if (GuiManager::Level < progress::kLevelCount) GuiManager::Level = std::max(GuiManager::Level + 1, 1);
+  if (run().Level < progress::kLevelCount) run().Level = std::max(run().Level + 1, 1);
   {
     // The next level and the run's coins land together: a kill between them would lose one.
     engine::PrefsStore::Batch completion(engine::prefs(world()));
-    progress::raiseProgress(engine::prefs(world()), GuiManager::Level);
-    progress::addCoins(engine::prefs(world()), score);
+    progress::raiseProgress(engine::prefs(world()), run().Level);
+    progress::addCoins(engine::prefs(world()), run().score);
   }
-  setText(coinsComplete, "x " + std::to_string(score));
+  setText(coinsComplete, "x " + std::to_string(run().score));
   if (!audio) audio = gameObject().getComponent<engine::SoundSource>();
   engine::SoundSource* source = audio.get();
   if (coinsSound && source && source->isActiveAndEnabled()) source->playOneShot(*coinsSound);
-  zoomblock = true;
+  run().zoomblock = true;
   show(minimap, false);
   once = false;
   show(hod, false);
@@ -206,7 +210,7 @@ void GameManager::OnClickVedio() {
   // (the store belongs to the world, which outlives the scene); only the panel update is skipped.
   Ref<GameManager> self(this);
   engine::World* w = &world();
-  const int bonus = score;
+  const int bonus = run().score;
   ZarnelAdmob::s_ShowRewardVideo([self, w, bonus](bool bSuccess) {
     if (!bSuccess) return;
     progress::addCoins(engine::prefs(*w), bonus);
@@ -232,7 +236,7 @@ void GameManager::pauseKey() {
 void GameManager::canvasbtn(const std::string& btn) {
   engine::World& w = world();
   if (btn == "pause") {
-    zoomblock = true;
+    run().zoomblock = true;
     show(hod, false);
     show(pausepanel, true);
     show(minimap, false);
@@ -261,7 +265,7 @@ void GameManager::canvasbtn(const std::string& btn) {
     if (engine::AnimationController* a = anim.get()) a->setSpeed(0.0f);
     show(helptext, false);
   } else if (btn == "next") {
-    GuiManager::LevelComplete = progress::modeOf(GuiManager::Level);
+    run().LevelComplete = progress::modeOf(run().Level);
     w.setTimeScale(1.0f);
     show(pausepanel, false);
     show(loadingpanel, true);

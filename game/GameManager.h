@@ -19,20 +19,15 @@ class Transform;
 
 namespace hunt {
 
-// The level scene's controller: sets a run up from GuiManager::Level, counts it down to the
+// The level scene's controller: sets a run up from the run's Level (LevelRun), counts it down to the
 // complete or failed panel, pays the run's coins, and serves the panels' buttons.
+class LevelRun;
+
 class GameManager : public engine::Component {
  public:
   template <class T>
   using Ref = engine::Handle<T>;
   using ObjectRef = engine::Handle<engine::GameObject>;
-
-  // ---- Run counters, shared with the first-person kit and the creatures ----
-  static inline int Killed = 0;            // dinosaurs killed in this run
-  static inline int score = 0;             // coins earned in this run
-  static inline bool lastDino = false;     // the next kill ends the level
-  static inline bool levelFailed = false;  // a creature has defeated the player
-  static inline bool zoomblock = false;    // asks the player to leave the zoomed aim view
 
   // ---- Settings, set by the scene ----
   ObjectRef vedioBut;
@@ -87,6 +82,8 @@ class GameManager : public engine::Component {
   static void show(const ObjectRef& object, bool visible);
   static bool shown(const ObjectRef& object);
   void pauseKey();
+  // The run's counters, shared with the first-person kit and the creatures.
+  LevelRun& run();
   void setText(const Ref<engine::Text>& text, const std::string& value);
   void place(int level);
   void setUpLevel(int level);

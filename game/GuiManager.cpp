@@ -5,6 +5,7 @@
 #include "ads/AdUtil.h"
 #include "ads/WatchVideo.h"
 #include "ads/ZarnelAdmob.h"
+#include "game/LevelRun.h"
 #include "game/MenuItems.h"
 #include "game/Progress.h"
 #include "audio/AudioSystem.h"
@@ -61,17 +62,18 @@ void GuiManager::onStart() {
   show(soundon, !audioPaused);
   show(soundoff, audioPaused);
 
-  if (LevelComplete >= 1 && LevelComplete <= 3) {
+  LevelRun& run = LevelRun::of(world());
+  if (run.LevelComplete >= 1 && run.LevelComplete <= 3) {
     show(mainpanel, false);
-    if (LevelComplete >= 2 && !ownsSniperRifle()) {
+    if (run.LevelComplete >= 2 && !ownsSniperRifle()) {
       // The same gate as the mode buttons: no sniper rifle, no mode 2 or 3.
       show(modepanel, true);
       show(popUpCantPlayMode2_3Panel, true);
     } else {
-      if (LevelSelectionMode* panel = panelOfMode(LevelComplete)) panel->gameObject().setActive(true);
+      if (LevelSelectionMode* panel = panelOfMode(run.LevelComplete)) panel->gameObject().setActive(true);
       show(modepanel, false);
     }
-    LevelComplete = 0;
+    run.LevelComplete = 0;
   }
 
   int balance = progress::coins(prefs);
@@ -158,7 +160,7 @@ void GuiManager::mode3() {
 
 void GuiManager::Levels(int lvl) {
   click(0.7f);
-  Level = lvl;
+  LevelRun::of(world()).Level = lvl;
   show(LoadingPanel, true);
   invoke(&GuiManager::call, 1.0f, "call");
   AdUtil::ShowAdWhenSwitch(engine::prefs(world()), 0.25f, kSwitchCountKey, 5);

@@ -20,16 +20,12 @@ class LevelSelectionMode;
 class ModeItem;
 
 // The menu's controller: turns the saved progress into locks, open levels, owned guns and the
-// balance, and serves the menu's buttons and the gun shop. Its run state lives in process-wide
-// statics that carry the chosen level into a level run and the mode to reopen back here.
+// balance, and serves the menu's buttons and the gun shop. The run state that carries the chosen
+// level into a level run and the mode to reopen back here (Level, LevelComplete) is the game's
+// LevelRun.
 class GuiManager : public engine::Component {
  public:
   using ObjectRef = engine::Handle<engine::GameObject>;
-
-  // The level being played; after a completion, the number of the next level.
-  static inline int Level = 0;
-  // 0: the menu opens at its main panel; 1, 2 or 3: at that mode's level panel.
-  static inline int LevelComplete = 0;
 
   static constexpr int VEDIO_COIN = 500;
 

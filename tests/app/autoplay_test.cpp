@@ -12,7 +12,7 @@
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "content/Scenes.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "core/World.h"
@@ -59,7 +59,7 @@ struct AutoplayRig {
     }
     return false;
   }
-  bool inLevel(int level) const { return world->sceneIndex() == 2 && hunt::GuiManager::Level == level; }
+  bool inLevel(int level) const { return world->sceneIndex() == 2 && hunt::LevelRun::of(*world).Level == level; }
   int savedInt(const char* key, int fallback) const { return engine::prefs(*world).getInt(key, fallback); }
 };
 
@@ -83,14 +83,14 @@ TEST(Autoplay, ANewInstallTakesTheVideoBonusAndStartsLevelOne) {
 TEST(Autoplay, BuysASniperRifleBeforeItPlaysModeTwo) {
   AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 11, 11, 5000); });
   ASSERT_TRUE(rig.runUntil(120.0, [&] { return rig.world->sceneIndex() == 2; }));
-  EXPECT_EQ(hunt::GuiManager::Level, 11) << "mode 2's first level, once a rifle is owned";
+  EXPECT_EQ(hunt::LevelRun::of(*rig.world).Level, 11) << "mode 2's first level, once a rifle is owned";
   EXPECT_EQ(rig.savedInt("gun4", 0), 1);
 }
 
 TEST(Autoplay, WithoutTheCoinsForARifleItEarnsThemInModeOne) {
   AutoplayRig rig([](PrefsStore& prefs) { unlockedUpTo(prefs, 11, 11, 100); }, /*rewardsEarn=*/false);
   ASSERT_TRUE(rig.runUntil(120.0, [&] { return rig.world->sceneIndex() == 2; }));
-  EXPECT_EQ(hunt::GuiManager::Level, 10);
+  EXPECT_EQ(hunt::LevelRun::of(*rig.world).Level, 10);
   EXPECT_EQ(rig.savedInt("coins", 50), 100);
 }
 

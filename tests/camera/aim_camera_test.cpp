@@ -5,6 +5,7 @@
 #include "physics/SphereCollider.h"
 #include "render/Camera.h"
 #include "tests/camera/CameraRig.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 using hunt::test::CameraRig;
@@ -93,12 +94,11 @@ TEST(AimCamera, AScopedRifleAimedFromThirdPersonZoomsInFirstPersonAndGivesBackTh
 
 TEST(AimCamera, TheKillShotRideIsSeenWithTheHipViewAndTheSightsAreLeftAfterIt) {
   AimCameraRig rig(true, 12.0f);
-  bool lastDino = true;
-  bool zoomBlock = false;
+  engine::test::KitRun run;
+  run.lastDino = true;
   rig.weapon.spread = rig.weapon.aimSpread = 0.0f;
-  rig.weapon.lastTarget = &lastDino;
-  rig.weapon.zoomBlockRequest = &zoomBlock;
-  rig.core.zoomBlockRequest = &zoomBlock;
+  rig.weapon.run = &run;
+  rig.core.run = &run;
   GameObject& target = rig.world.createObject("Target");
   target.addComponent<HealthUnit>().hitPoints = 20.0f;
   target.transform().setPosition({0.0f, rig.walker.standEyeHeight, 30.0f});

@@ -6,6 +6,7 @@
 #include "fps/KillShotView.h"
 #include "tests/camera/CameraRig.h"
 #include "tests/core/TestWorld.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 using hunt::test::CameraRig;
@@ -31,8 +32,9 @@ class DrawnViewProbe : public Component {
 // The camera rig facing +z, a bare 20-point target 30 m ahead at eye height, and the level's last
 // kill due.
 struct KillShotRig : CameraRig {
-  bool lastDino = true;
-  bool zoomBlock = false;
+  engine::test::KitRun run;
+  bool& lastDino = run.lastDino;
+  bool& zoomBlock = run.zoomBlock;
   GameObject& target = world.createObject("Target");
   HealthUnit& health = target.addComponent<HealthUnit>();
 
@@ -40,9 +42,9 @@ struct KillShotRig : CameraRig {
     weapon.spread = weapon.aimSpread = 0.0f;
     weapon.readyTime = 0.0f;
     weapon.damage = 50.0f;
-    weapon.lastTarget = &lastDino;
-    weapon.zoomBlockRequest = &zoomBlock;
-    core.zoomBlockRequest = &zoomBlock;
+    lastDino = true;
+    weapon.run = &run;
+    core.run = &run;
     health.hitPoints = 20.0f;
     target.transform().setPosition({0.0f, walker.standEyeHeight, 30.0f});
     target.addComponent<SphereCollider>().setRadius(0.5f);
@@ -109,9 +111,10 @@ TEST(KillShotView, APauseStopsTheRideAndItsResumeStillEndsTheSlowMotion) {
 TEST(KillShotView, UnderFindsTheViewUnderWayAndForgetsItWhenItsObjectLeaves) {
   engine::test::TestWorld t;
   World& world = *t.world;
-  const bool lastTarget = true;
+  engine::test::KitRun run;
+  run.lastDino = true;
   KillShotView::Settings settings;
-  settings.lastTarget = &lastTarget;
+  settings.run = &run;
   EXPECT_EQ(KillShotView::under(world), nullptr);
   KillShotView* first = KillShotView::present(world, settings, {}, {0.0f, 0.0f, 10.0f});
   ASSERT_NE(first, nullptr);

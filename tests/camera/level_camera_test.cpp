@@ -8,7 +8,7 @@
 #include "content/LevelGround.h"
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -28,8 +28,7 @@ namespace {
 struct LevelCamera {
   std::unique_ptr<World> world = std::make_unique<World>(std::make_unique<ManualClock>());
   explicit LevelCamera(int level) {
-    hunt::GameManager::Killed = 0;
-    hunt::GuiManager::Level = level;
+    hunt::LevelRun::of(*world).Level = level;
     world->scenes().add(content::kLevelScene, content::buildLevelScene);
     world->loadScene(content::kLevelScene);
     world->runFrame();  // loads at the end of this frame

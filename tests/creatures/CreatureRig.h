@@ -5,7 +5,7 @@
 #include <string>
 
 #include "creatures/AI.h"
-#include "game/GameManager.h"
+#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundClip.h"
@@ -40,8 +40,9 @@ struct CreatureRig {
   // Held still: tests place the player by hand and set its stance flags.
   engine::PlayerWalker& walker = player.addComponent<engine::PlayerWalker>();
   engine::GameObject& lean = t.world->createObject("Lean", &player.transform());
-  int kills = 0;
-  int score = 0;
+  LevelRun& run() { return LevelRun::of(*t.world); }
+  int& kills = run().Killed;
+  int& score = run().score;
 
   CreatureRig() {
     engine::NavGeometry ground;
@@ -55,10 +56,8 @@ struct CreatureRig {
     walker.leanObj = lean;
     walker.leanCol = lean.addComponent<engine::SphereCollider>();
     player.transform().setPosition({38.0f, 1.0f, 38.0f});
-    GameManager::levelFailed = false;
     engine::AudioSystem::instance().reset();
   }
-  ~CreatureRig() { GameManager::levelFailed = false; }
 
   // A creature with an agent, a body of two parts, hit points, an attack unit and an animation
   // controller; configure runs before it is first enabled.
@@ -69,8 +68,7 @@ struct CreatureRig {
     o.transform().setPosition(at);
     o.addComponent<engine::NavAgent>();
     auto& health = o.addComponent<engine::HealthUnit>();
-    health.killCounter = &kills;
-    health.scoreCounter = &score;
+    health.run = &run();
     o.addComponent<engine::NpcAttackUnit>();
     auto& anim = o.addComponent<engine::AnimationController>();
     anim.addState("idle", 1.0f, true);

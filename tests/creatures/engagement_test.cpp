@@ -48,7 +48,7 @@ TEST(Engagement, ATargetExactlyAtShootRangeIsTurnedToButNotAttacked) {
   rig.seconds(1.0f);
   EXPECT_GE(rig.attacks(), 1) << "inside the range and the angle: attacks";
   EXPECT_LT(rig.core.hitPoints, 100.0f);
-  EXPECT_FALSE(GameManager::levelFailed);
+  EXPECT_FALSE(rig.run().levelFailed);
 }
 
 TEST(Engagement, BitesComeOncePerAttackAndTheGuardReturnsOnceThePlayerIsGone) {
@@ -81,12 +81,12 @@ TEST(Engagement, ADownCreatureInAttackPositionFailsTheLevelAndNeverAttacks) {
   });
   EXPECT_TRUE(brain.playerTransform == goal);
   rig.seconds(6.0f);
-  EXPECT_TRUE(GameManager::levelFailed);
+  EXPECT_TRUE(rig.run().levelFailed);
   EXPECT_EQ(brain.NpcAttackUnitComponent->attacks(), 0);
   EXPECT_LT(engine::math::distance(brain.transform().position(), goal.transform().position()), 3.0f);
-  GameManager::levelFailed = false;
+  rig.run().levelFailed = false;
   rig.seconds(0.5f);
-  EXPECT_TRUE(GameManager::levelFailed) << "every step sets it again";
+  EXPECT_TRUE(rig.run().levelFailed) << "every step sets it again";
 }
 
 TEST(Engagement, AHitCreatureHuntsThePlayerFromAfar) {

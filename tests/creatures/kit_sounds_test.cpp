@@ -40,13 +40,14 @@ struct SoundRig : CreatureRig {
   engine::SoundSource& gunSource = gunObject.addComponent<engine::SoundSource>();
   engine::WeaponUnit& gun = gunObject.addComponent<engine::WeaponUnit>();
   engine::SoundSource& impacts = t.world->createObject("ShotImpacts").addComponent<engine::SoundSource>();
-  int level = 1;
+  int& level = run().Level;
 
   SoundRig() {
     core.weaponObj = weapons;
     core.hurtSound = clip("PlayerHurt");
     core.deathSound = clip("PlayerDeath");
-    gun.levelNumber = &level;
+    level = 1;
+    gun.run = &run();
     gun.spread = gun.aimSpread = 0.0f;
     gun.readyTime = 0.0f;
     gun.fireRate = 0.0f;

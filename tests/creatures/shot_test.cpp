@@ -46,11 +46,12 @@ struct RangeRig : CreatureRig {
   engine::PlayerCore& core = player.addComponent<engine::PlayerCore>();
   engine::GameObject& weapons = t.world->createObject("Weapons");
   engine::WeaponUnit& gun = t.world->createObject("Gun", &weapons.transform()).addComponent<engine::WeaponUnit>();
-  int level = 1;
+  int& level = run().Level;
 
   RangeRig() {
     core.weaponObj = weapons;
-    gun.levelNumber = &level;
+    level = 1;
+    gun.run = &run();
     gun.spread = 0.0f;
     gun.aimSpread = 0.0f;
     gun.readyTime = 0.0f;
@@ -148,10 +149,9 @@ TEST(WeaponShots, ALongShotSlowsTheCreatureThenRestoresItBeforeTheDamage) {
 
 TEST(WeaponShots, TheKillShotViewSlowsTimeOnTheRealClockThenLeavesTheZoomedView) {
   RangeRig rig;
-  bool lastDino = true;
-  bool zoomBlock = false;
-  rig.gun.lastTarget = &lastDino;
-  rig.gun.zoomBlockRequest = &zoomBlock;
+  bool& lastDino = rig.run().lastDino;
+  lastDino = true;
+  bool& zoomBlock = rig.run().zoomblock;
   AI& brain = rig.target(10.0f, 20.0f);
   rig.frames(2);
   EXPECT_TRUE(rig.fireAt(brain, "Body").killed);
@@ -167,8 +167,8 @@ TEST(WeaponShots, TheKillShotViewSlowsTimeOnTheRealClockThenLeavesTheZoomedView)
 
 TEST(WeaponShots, APauseDuringTheKillShotViewKeepsThePauseAndTheResumeEndsTheSlowMotion) {
   RangeRig rig;
-  bool lastDino = true;
-  rig.gun.lastTarget = &lastDino;
+  bool& lastDino = rig.run().lastDino;
+  lastDino = true;
   AI& brain = rig.target(10.0f, 20.0f);
   rig.frames(2);
   EXPECT_TRUE(rig.fireAt(brain, "Body").killed);
@@ -244,10 +244,9 @@ TEST(WeaponShots, ALongShotLandsAndTheCreatureRecoversWhateverBefallsTheWeaponIn
 TEST(WeaponShots, TheKillShotViewEndsItsSlowMotionWhateverBefallsTheWeapon) {
   for (Upset u : {Upset::Switch, Upset::Disable, Upset::Destroy}) {
     RangeRig rig;
-    bool lastDino = true;
-    bool zoomBlock = false;
-    rig.gun.lastTarget = &lastDino;
-    rig.gun.zoomBlockRequest = &zoomBlock;
+    bool& lastDino = rig.run().lastDino;
+    lastDino = true;
+    bool& zoomBlock = rig.run().zoomblock;
     AI& brain = rig.target(10.0f, 20.0f);
     rig.frames(2);
     ASSERT_TRUE(rig.fireAt(brain, "Body").killed) << nameOf(u);
@@ -263,10 +262,9 @@ TEST(WeaponShots, TheKillShotViewEndsItsSlowMotionWhateverBefallsTheWeapon) {
 
 TEST(WeaponShots, AKillByALongShotOnTheLastCreatureIsShownAfterItLandsEvenWithTheWeaponSwitchedOff) {
   RangeRig rig;
-  bool lastDino = true;
-  bool zoomBlock = false;
-  rig.gun.lastTarget = &lastDino;
-  rig.gun.zoomBlockRequest = &zoomBlock;
+  bool& lastDino = rig.run().lastDino;
+  lastDino = true;
+  bool& zoomBlock = rig.run().zoomblock;
   AI& brain = rig.target(50.0f, 20.0f);
   rig.gun.bulletSpeed = 50.0f;
   rig.frames(2);
@@ -285,8 +283,8 @@ TEST(WeaponShots, AKillByALongShotOnTheLastCreatureIsShownAfterItLandsEvenWithTh
 TEST(WeaponShots, AnUnloadMidFlightOrMidViewLeavesNoSlowMotionAndNoBullet) {
   for (bool inView : {false, true}) {
     RangeRig rig;
-    bool lastDino = inView;
-    rig.gun.lastTarget = &lastDino;
+    bool& lastDino = rig.run().lastDino;
+    lastDino = inView;
     rig.gun.bulletSpeed = 50.0f;
     rig.t.world->scenes().add(7, [](engine::World&) {});
     AI& brain = rig.target(inView ? 10.0f : 50.0f, inView ? 20.0f : 100.0f);
@@ -332,8 +330,8 @@ TEST(WeaponShots, ALongShotWhoseCreatureDiesOrGoesInFlightIsDroppedCleanly) {
 TEST(WeaponShots, ALastKillWhileTimeIsStoppedOrNearlySoShowsNoViewAndKeepsThatTimeScale) {
   for (float scale : {0.0f, 0.0001f}) {  // paused; behind the failed panel
     RangeRig rig;
-    bool lastDino = true;
-    rig.gun.lastTarget = &lastDino;
+    bool& lastDino = rig.run().lastDino;
+    lastDino = true;
     AI& brain = rig.target(10.0f, 20.0f);
     rig.frames(2);
     rig.t.world->setTimeScale(scale);

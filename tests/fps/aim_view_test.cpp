@@ -6,6 +6,7 @@
 #include "fps/WeaponUnit.h"
 #include "prefs/PrefsStore.h"
 #include "tests/fps/PlayerRig.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 
@@ -18,16 +19,18 @@ constexpr float kRifleZoom = 12.0f;
 // The player's rig with a pistol in slot 1 and a scoped rifle in slot 6 (gun 4, owned), and a
 // camera component base on the main camera for the view mode.
 struct AimRig : test::PlayerRig {
-  int level = 1;
+  engine::test::KitRun run;
+  int& level = run.levelNumber;
   CameraControlBase& view = cameraObject.addComponent<CameraControlBase>();
   WeaponUnit& pistol = addWeapon("Pistol", 1, kPistolZoom, false);
   WeaponUnit& rifle = addWeapon("Rifle", 6, kRifleZoom, true);
-  bool zoomblock = false;
+  bool& zoomblock = run.zoomBlock;
 
   AimRig() {
     engine::prefs(world).setInt("gun4", 1);
-    arsenal.levelNumber = &level;
-    core.zoomBlockRequest = &zoomblock;
+    level = 1;
+    arsenal.run = &run;
+    core.run = &run;
     frames(1);
     select(1);
     frames(60);  // standing, the pistol ready
@@ -38,7 +41,7 @@ struct AimRig : test::PlayerRig {
   WeaponUnit& addWeapon(const char* name, int slot, float zoom, bool scoped) {
     WeaponUnit& w = world.createObject(name, &weapons.transform()).addComponent<WeaponUnit>();
     w.slot = slot;
-    w.levelNumber = &level;
+    w.run = &run;
     w.zoomFieldOfView = zoom;
     w.scope = scoped;
     w.fpZoomInThirdPerson = scoped;

@@ -8,6 +8,7 @@
 #include "fps/WeaponUnit.h"
 #include "prefs/PrefsStore.h"
 #include "tests/core/TestWorld.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 using engine::test::TestWorld;
@@ -16,18 +17,20 @@ namespace {
 // A player with one weapon object per slot, all children of the arsenal's object.
 struct ArmedPlayer {
   TestWorld t;
-  int level = 1;
+  engine::test::KitRun run;
+  int& level = run.levelNumber;
   GameObject& player = t.world->createObject("player");
   PlayerArsenal& arsenal = player.addComponent<PlayerArsenal>();
   GameObject* weapons[PlayerArsenal::kSlots + 1] = {};
 
   explicit ArmedPlayer(bool weaponsStartInactive = false) {
-    arsenal.levelNumber = &level;
+    level = 1;
+    arsenal.run = &run;
     for (int s = 1; s <= PlayerArsenal::kSlots; ++s) {
       GameObject& w = t.world->createObject("slot" + std::to_string(s), &player.transform());
       WeaponUnit& unit = w.addComponent<WeaponUnit>();
       unit.slot = s;
-      unit.levelNumber = &level;
+      unit.run = &run;
       if (weaponsStartInactive) w.setActive(false);
       weapons[s] = &w;
     }
@@ -158,9 +161,11 @@ class WeaponUnitHeadShotRule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(WeaponUnitHeadShotRule, TakenFromTheLevelWhenTheWeaponStarts) {
   const RuleCase& c = GetParam();
   TestWorld t;
-  int level = 1;
+  engine::test::KitRun run;
+  int& level = run.levelNumber;
+  level = 1;
   WeaponUnit& w = t.world->createObject("rifle").addComponent<WeaponUnit>();
-  w.levelNumber = &level;
+  w.run = &run;
   level = c.level;  // read at start, not when added
   t.frames(1);
   EXPECT_EQ(w.headShotRule(), c.headShotRule);

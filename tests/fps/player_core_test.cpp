@@ -5,6 +5,7 @@
 
 #include "fps/PlayerCore.h"
 #include "tests/core/TestWorld.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 using engine::test::TestWorld;
@@ -55,8 +56,9 @@ TEST(PlayerCorePauseMemory, ResumingAfterSomeoneElseStoppedTimeBringsBackTheLast
 
 TEST(PlayerCoreZoom, ARaisedRequestLeavesTheZoomedViewInTheNextFrameStepAndIsCleared) {
   PlayerFixture f;
-  bool request = false;
-  f.player.zoomBlockRequest = &request;
+  engine::test::KitRun run;
+  bool& request = run.zoomBlock;
+  f.player.run = &run;
   f.player.setZoomed(true);
   f.t.frames(2);
   EXPECT_TRUE(f.player.zoomed()) << "no request raised: the view stays";

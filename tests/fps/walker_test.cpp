@@ -9,6 +9,7 @@
 #include "fps/WeaponUnit.h"
 #include "fps/WorldShifter.h"
 #include "tests/fps/PlayerRig.h"
+#include "tests/support/KitRun.h"
 
 using namespace engine;
 using engine::test::PlayerRig;
@@ -189,9 +190,10 @@ TEST(PlayerWalkerTest, StandsStillWhilePausedAndAScriptedMoveStopsAFall) {
 namespace {
 
 TEST(PlayerKitTest, TheAimControlTogglesTheSightsAndTheZoomBlockEndsThem) {
-  bool zoomBlock = false;
+  engine::test::KitRun run;
+  bool& zoomBlock = run.zoomBlock;
   PlayerRig rig;
-  rig.core.zoomBlockRequest = &zoomBlock;
+  rig.core.run = &run;
   rig.frames(1);
   const struct {
     bool press, block, aiming;

@@ -5,7 +5,7 @@
 
 #include "content/LevelScene.h"
 #include "game/GameManager.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
@@ -22,17 +22,13 @@ struct LevelRig {
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
 
   explicit LevelRig(int level) {
-    GameManager::Killed = 0;
-    GameManager::score = 0;
-    GameManager::zoomblock = false;
-    GuiManager::LevelComplete = 0;
     world->scenes().add(kMenu, [](engine::World& w) { w.createObject("menu"); });
     world->scenes().add(content::kLevelScene, content::buildLevelScene);
     start(level);
   }
   // Loads the level scene for `level` and runs its first frame.
   void start(int level) {
-    GuiManager::Level = level;
+    run().Level = level;
     world->loadScene(content::kLevelScene);
     world->runFrame();  // the scene loads at the end of this frame
     world->runFrame();  // its first frame
@@ -40,6 +36,7 @@ struct LevelRig {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world->runFrame();
   }
+  LevelRun& run() { return LevelRun::of(*world); }
   GameManager& manager() { return *world->findObjectOfType<GameManager>(); }
   engine::PlayerCore& player() { return *world->findObjectOfType<engine::PlayerCore>(); }
   engine::PrefsStore& prefs() { return engine::prefs(*world); }
@@ -54,7 +51,7 @@ struct LevelRig {
   }
   // Kills live creatures of the level's group as shots would.
   int kill(int count) {
-    engine::GameObject* group = manager().levels[static_cast<std::size_t>(GuiManager::Level - 1)].get();
+    engine::GameObject* group = manager().levels[static_cast<std::size_t>(run().Level - 1)].get();
     std::vector<engine::HealthUnit*> creatures;
     group->getComponentsInChildren<engine::HealthUnit>(creatures);
     int killed = 0;

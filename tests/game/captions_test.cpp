@@ -34,7 +34,6 @@ struct PaintedMenu {
     world->dontDestroyOnLoad(widgets);
     widgets.addComponent<WidgetPainter>();
     world->scenes().add(content::kMenuScene, content::buildMenuScene);
-    hunt::GuiManager::LevelComplete = 0;
     world->loadScene(content::kMenuScene);
     frames(2);
   }

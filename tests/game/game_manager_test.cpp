@@ -126,7 +126,7 @@ TEST(GameManagerSetUp, FollowsTheLevelTable) {
     EXPECT_EQ(rig.visible("joystick"), placementA);
     EXPECT_EQ(rig.visible("houses") || rig.visible("Houses"), placementA);
     EXPECT_EQ(rig.visible("runbtn"), placementA);
-    EXPECT_EQ(GameManager::Killed, 0);
+    EXPECT_EQ(rig.run().Killed, 0);
     EXPECT_TRUE(m.once);
   }
 }
@@ -134,14 +134,14 @@ TEST(GameManagerSetUp, FollowsTheLevelTable) {
 TEST(GameManagerRun, CounterShowsTwoDigitsAndLastDinoIsSetWhenOneKillRemains) {
   LevelRig first(1);
   EXPECT_EQ(first.text("Enemy"), "00/02");
-  EXPECT_FALSE(GameManager::lastDino);
+  EXPECT_FALSE(first.run().lastDino);
   first.kill(1);
   first.frames(1);
-  EXPECT_TRUE(GameManager::lastDino);
+  EXPECT_TRUE(first.run().lastDino);
   EXPECT_EQ(first.text("scoreTxt"), "200");
 
   LevelRig single(21);  // one kill asked: set on the first frame
-  EXPECT_TRUE(GameManager::lastDino);
+  EXPECT_TRUE(single.run().lastDino);
 
   LevelRig tenth(10);
   tenth.kill(23);
@@ -161,12 +161,12 @@ TEST(GameManagerRun, CompletionTwoSecondsAfterTheLastKillPaysAndOpensTheNextLeve
   EXPECT_EQ(rig.text("coinsComplete"), "x 1400");
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
   EXPECT_EQ(rig.prefs().getInt("mode1", 0), 5);
-  EXPECT_EQ(GuiManager::Level, 5);
+  EXPECT_EQ(rig.run().Level, 5);
   EXPECT_FLOAT_EQ(rig.world->timeScale(), 1.0f);  // the world keeps running behind the panel
 
   rig.frames(40);  // the repeated requests find the run over
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
-  EXPECT_EQ(GuiManager::Level, 5);
+  EXPECT_EQ(rig.run().Level, 5);
 }
 
 // The arena outside the level table asks for no kills, and must not take that as a target met.
@@ -178,8 +178,8 @@ TEST(GameManagerRun, TheArenaOutsideTheTableNeverCompletesNorWritesTheSavedProgr
     rig.frames(60);
     EXPECT_FALSE(rig.visible("completepanel"));
     EXPECT_TRUE(rig.manager().once);
-    EXPECT_EQ(GuiManager::Level, level);
-    GameManager::score = 400;  // kills of creatures spawned into the arena by hand
+    EXPECT_EQ(rig.run().Level, level);
+    rig.run().score = 400;  // kills of creatures spawned into the arena by hand
     rig.player().applyDamage(1000.0f, nullptr, true);
     rig.frames(1);
     EXPECT_TRUE(rig.visible("failpanel"));
@@ -193,9 +193,9 @@ TEST(GameManagerRun, ZoomBlockIsRaisedAtTheEndAndClearedByThePlayer) {
   rig.player().setZoomed(true);
   rig.kill(3);
   rig.frames(21);  // completion runs in this frame's delayed calls, after the player's step
-  EXPECT_TRUE(GameManager::zoomblock);
+  EXPECT_TRUE(rig.run().zoomblock);
   rig.frames(1);
-  EXPECT_FALSE(GameManager::zoomblock);
+  EXPECT_FALSE(rig.run().zoomblock);
   EXPECT_FALSE(rig.player().zoomed());
 }
 
@@ -210,7 +210,7 @@ TEST(GameManagerRun, DefeatWithinTheTwoSecondsShowsOnlyTheFailedPanelAndPaysOnce
   EXPECT_EQ(rig.text("coinsFailed"), "1400");
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 1450);
   EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0001f);
-  EXPECT_EQ(GuiManager::Level, 4);
+  EXPECT_EQ(rig.run().Level, 4);
   EXPECT_FALSE(rig.prefs().hasKey("mode1"));
 }
 
@@ -218,11 +218,10 @@ TEST(GameManagerRun, AFailedRunStillPaysWhatItEarned) {
   LevelRig rig(4);
   rig.prefs().setInt("coins", 100);
   rig.kill(2);
-  GameManager::levelFailed = true;
+  rig.run().levelFailed = true;
   rig.frames(1);
   EXPECT_TRUE(rig.visible("failpanel"));
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 500);
-  GameManager::levelFailed = false;
 }
 
 TEST(GameManagerRun, PauseHoldsTheCompletionUntilResume) {
@@ -280,7 +279,7 @@ TEST(GameManagerButtons, NextReopensTheMenuAtTheModeOfTheNextLevel) {
     LevelRig rig(c.level);
     completeLevel(rig);
     ASSERT_TRUE(rig.press("next"));
-    EXPECT_EQ(GuiManager::LevelComplete, c.mode);
+    EXPECT_EQ(rig.run().LevelComplete, c.mode);
     EXPECT_TRUE(rig.visible("loadingpanel"));
     rig.frames(9);
     EXPECT_EQ(rig.world->sceneIndex(), content::kLevelScene);
@@ -314,9 +313,9 @@ TEST(GameManagerButtons, ReplayNeedsALivingMediatorAndThenStartsTheRaisedLevel) 
   completeLevel(rig);
   ASSERT_TRUE(rig.press("replay"));
   rig.frames(2);
-  EXPECT_EQ(GuiManager::Level, 5);
+  EXPECT_EQ(rig.run().Level, 5);
   EXPECT_EQ(rig.manager().Enemies, 10);  // a new run of level 5
-  EXPECT_EQ(GameManager::Killed, 0);
+  EXPECT_EQ(rig.run().Killed, 0);
   EXPECT_TRUE(rig.visible("hod"));
 }
 
@@ -389,12 +388,12 @@ TEST(GameManagerDoubleCoins, ARewardArrivingAfterTheLevelIsGoneIsStillPaidOnce) 
 TEST(GameManagerFlow, CompletingTheLastLevelKeepsItTheLastLevel) {
   LevelRig rig(30);
   completeLevel(rig);
-  EXPECT_EQ(GuiManager::Level, 30);
+  EXPECT_EQ(rig.run().Level, 30);
   EXPECT_EQ(rig.prefs().getInt("mode3", 0), 30) << "nothing beyond 30 is opened";
   ASSERT_TRUE(rig.press("replay"));
   rig.frames(3);
   ASSERT_EQ(rig.world->sceneIndex(), content::kLevelScene);
-  EXPECT_EQ(GuiManager::Level, 30);
+  EXPECT_EQ(rig.run().Level, 30);
   EXPECT_EQ(rig.manager().Enemies, GameManager::killTarget(30));
   rig.frames(30);
   EXPECT_FALSE(rig.visible("completepanel")) << "replaying 30 does not complete by itself";
@@ -418,13 +417,12 @@ TEST(GameManagerFlow, AFailureWhilePausedEndsThePauseFirst) {
   LevelRig rig(4);
   ASSERT_TRUE(rig.press("pause"));
   ASSERT_FLOAT_EQ(rig.world->timeScale(), 0.0f);
-  GameManager::levelFailed = true;
+  rig.run().levelFailed = true;
   rig.frames(1);
   EXPECT_TRUE(rig.visible("failpanel"));
   EXPECT_FALSE(rig.visible("pausepanel"));
   EXPECT_FALSE(rig.player().paused());
   EXPECT_FLOAT_EQ(rig.world->timeScale(), 0.0001f);
-  GameManager::levelFailed = false;
 }
 
 TEST(GameManagerFlow, TheCounterTextIsWrittenWhenACounterChanges) {

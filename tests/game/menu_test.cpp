@@ -7,6 +7,7 @@
 #include "content/MenuScene.h"
 #include "content/SoundClips.h"
 #include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "game/MenuItems.h"
 #include "audio/AudioSystem.h"
 #include "core/Log.h"
@@ -50,8 +51,9 @@ struct MenuRig {
   }
   ~MenuRig() { engine::UtcClock::reset(); }
   engine::PrefsStore& prefs() { return engine::prefs(*world); }
+  LevelRun& run() { return LevelRun::of(*world); }
   void start(int levelComplete = 0) {
-    GuiManager::LevelComplete = levelComplete;
+    run().LevelComplete = levelComplete;
     world->loadScene(content::kMenuScene);
     world->runFrame();
     world->runFrame();
@@ -250,7 +252,7 @@ TEST(Menu, NextFromALevelReopensThatModesPanel) {
   EXPECT_TRUE(rig.visible("LevelPanel2"));
   EXPECT_FALSE(rig.visible("mainpanel"));
   EXPECT_FALSE(rig.visible("modepanel"));
-  EXPECT_EQ(GuiManager::LevelComplete, 0);
+  EXPECT_EQ(rig.run().LevelComplete, 0);
   EXPECT_TRUE(rig.pressable("level11"));
   EXPECT_FALSE(rig.pressable("level12"));
   ASSERT_TRUE(rig.press("levelBack2"));
@@ -268,7 +270,7 @@ TEST(Menu, ALevelButtonLoadsTheLevelAndEveryFifthStartAsksForAnInterstitial) {
     EXPECT_EQ(ads.interstitials, i / 5) << "start " << i;
   }
   EXPECT_EQ(rig.prefs().getInt("_switch_pages_times_", -1), 0);
-  EXPECT_EQ(GuiManager::Level, 1);
+  EXPECT_EQ(rig.run().Level, 1);
   EXPECT_TRUE(rig.visible("LoadingPanel"));
   rig.frames(11);
   EXPECT_EQ(rig.world->sceneIndex(), 2);
@@ -343,7 +345,7 @@ TEST(Menu, NextIntoModeTwoOrThreeWithoutARifleShowsTheModeButtonsNotice) {
     EXPECT_FALSE(rig.visible(mode == 2 ? "LevelPanel2" : "LevelPanel3"));
     EXPECT_TRUE(rig.visible("popUpCantPlayMode2_3Panel"));
     EXPECT_TRUE(rig.visible("modepanel"));
-    EXPECT_EQ(GuiManager::LevelComplete, 0);
+    EXPECT_EQ(rig.run().LevelComplete, 0);
   }
 }
 

@@ -27,7 +27,7 @@ bool isBite(engine::Collider* c) {
 // Takes shots, but outside the level's kill count.
 bool shootableOutsideTheCount(engine::GameObject& dino) {
   auto* health = dino.getComponent<engine::HealthUnit>();
-  return health && !health->dead() && !health->killCounter && !health->scoreCounter;
+  return health && !health->dead() && !health->run;
 }
 
 // The player's weapon fired from 6 m behind a creature at its middle, as the fire control would,
@@ -109,7 +109,7 @@ TEST(RoamingLifeTest, AWalkerFallsToOneShotAndAWandererToItsHitPointsWithoutCoun
     rig.world->findObjectsOfType(wanderers);
     ASSERT_FALSE(walkers.empty());
     ASSERT_FALSE(wanderers.empty());
-    const int killsBefore = hunt::GameManager::Killed;
+    const int killsBefore = rig.run().Killed;
 
     hunt::EnemyPlayer& walker = *walkers.front();
     engine::WeaponUnit::Shot shot = shootAt(rig, walker.gameObject(), 0.9f);
@@ -143,8 +143,8 @@ TEST(RoamingLifeTest, AWalkerFallsToOneShotAndAWandererToItsHitPointsWithoutCoun
     shot = shootAt(rig, walker.gameObject(), 0.9f);
     EXPECT_NE(shot.struck, walker.gameObject().name());
 
-    EXPECT_EQ(hunt::GameManager::Killed, killsBefore) << "level " << level;
-    EXPECT_EQ(hunt::GuiManager::LevelComplete, 0);
+    EXPECT_EQ(rig.run().Killed, killsBefore) << "level " << level;
+    EXPECT_EQ(rig.run().LevelComplete, 0);
   }
 }
 

@@ -8,8 +8,7 @@
 
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
-#include "game/GameManager.h"
-#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "core/World.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
@@ -60,10 +59,11 @@ struct Painted {
     engine::UtcClock::reset();
   }
   void load(int scene) {
-    hunt::GuiManager::LevelComplete = 0;
-    hunt::GuiManager::Level = 1;
-    hunt::GameManager::Killed = 0;
-    hunt::GameManager::score = 0;
+    hunt::LevelRun& run = hunt::LevelRun::of(*world);
+    run.LevelComplete = 0;
+    run.Level = 1;
+    run.Killed = 0;
+    run.score = 0;
     world->loadScene(scene);
     world->runFrame();
     world->runFrame();

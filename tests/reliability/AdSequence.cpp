@@ -209,8 +209,6 @@ class Session {
     ZarnelAdmob::ResetForTesting();
     BubbleInfoUGUI::ResetForTesting();
     TrackingConsentRequest::ResetForTesting();
-    GuiManager::Level = 0;
-    GuiManager::LevelComplete = 0;
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
     ledger.world = world_.get();
     sink_ = engine::Log::instance().addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });

@@ -13,7 +13,10 @@ namespace {
 constexpr double kSmoothing = 0.2;  // weight of the newest step in the smoothed frame time
 }
 
-World::World(std::unique_ptr<RealClock> clock) : clock_(std::move(clock)) {
+World::World(std::unique_ptr<RealClock> clock, AppContext* context)
+    : ownContext_(context ? nullptr : std::make_unique<AppContext>()),
+      context_(context ? context : ownContext_.get()),
+      clock_(std::move(clock)) {
   ENGINE_ASSERT(clock_, "a world needs a real clock");
   objects_.reserve(256);
   components_.reserve(512);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Component.h"
 #include "core/FrameTime.h"
@@ -73,7 +74,8 @@ class World {
  public:
   static constexpr double kMaxGameStepSeconds = 1.0 / 3.0;  // a stall does not teleport the game
 
-  explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>());
+  // Without a context the world owns one of its own; with one, the context must outlive it.
+  explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>(), AppContext* context = nullptr);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -132,6 +134,8 @@ class World {
 
   // ---- Services ----
   Scheduler& scheduler() { return scheduler_; }
+  // The running game's context: what outlives the scenes of this world.
+  AppContext& context() { return *context_; }
   Templates& templates() { return templates_; }
   Random& random() { return random_; }
   template <class S>
@@ -170,6 +174,8 @@ class World {
   void switchScene(int index);
   void compactLists();
 
+  std::unique_ptr<AppContext> ownContext_;  // destroyed last, after every object and service
+  AppContext* context_ = nullptr;
   std::unique_ptr<RealClock> clock_;
   FrameTime time_;
   double gameNow_ = 0.0;
