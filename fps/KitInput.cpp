@@ -27,6 +27,7 @@ void KitInput::onUpdate() {
   pronePress = in.getButtonDown("Prone");
   jumpPress = in.getButtonDown("Jump");
   usePress = in.getButtonDown("Use");
+  nextWeaponPress = in.getButtonDown("NextWeapon");
   static constexpr std::string_view kSlotButtons[] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4",
                                                       "Weapon5", "Weapon6", "Weapon7", "Weapon8"};
   static_assert(std::size(kSlotButtons) == Input::kWeaponSlots);

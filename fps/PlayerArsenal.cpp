@@ -42,7 +42,19 @@ void PlayerArsenal::onStart() {
 
 void PlayerArsenal::onUpdate() {
   const KitInput* in = input_.get();
-  if (in && in->slotPress && in->slotPress != selected_) select(in->slotPress);
+  if (!in) return;
+  if (in->slotPress && in->slotPress != selected_) {
+    select(in->slotPress);
+  } else if (in->nextWeaponPress) {
+    // The next carried slot after the selected one, round to the first.
+    for (int step = 1; step < kSlots; ++step) {
+      int slot = (selected_ + step - 1) % kSlots + 1;
+      if (carries(slot)) {
+        select(slot);
+        break;
+      }
+    }
+  }
 }
 
 void PlayerArsenal::handOut() {
