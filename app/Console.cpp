@@ -16,6 +16,7 @@
 #include "app/PlayerCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScreenCommands.h"
+#include "app/TouchCommands.h"
 #include "app/WidgetState.h"
 #include "game/Progress.h"
 #include "core/Log.h"
@@ -79,6 +80,7 @@ void Console::execute(std::string_view text) {
   if (name == "popup" || name == "homing" || name == "overlay") return feedback(line);
   if (name == "key") return key(line);
   if (name == "click") return click(line);
+  if (name == "touch") return touchCommand(world_, events_, runner_, line.words);
   if (name == "input" || name == "camera" || name == "player" || name == "collider" || name == "weapon") {
     return playerSide(line);
   }

@@ -31,6 +31,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--safe-area", options.safeArea, "Insets in pixels the buttons keep clear of: LEFT TOP RIGHT BOTTOM")
       ->expected(4)
       ->check(CLI::Range(0, 16384));
+  cli.add_flag("--touch", options.touch, "Show the touch controls whatever was used last, as on a phone");
   try {
     cli.parse(argc, argv);
     options.manualClock = frameTime->count() > 0;

@@ -24,6 +24,7 @@ struct Options {
   // Pixels at the screen's left, top, right and bottom edges that the interface keeps its buttons
   // clear of (a notch, rounded corners), headless too.
   std::vector<int> safeArea{0, 0, 0, 0};
+  bool touch = false;  // the touch controls show whatever device was used last
   // Whether --frame-time was given: a window then runs on the manual clock too, so a script
   // drives it frame for frame.
   bool manualClock = false;

@@ -16,6 +16,7 @@
 #include "content/LevelCreatures.h"
 #include "content/Scenes.h"
 #include "adsdk/AdSdks.h"
+#include "input/TouchControls.h"
 #include "os/AppPaths.h"
 #include "os/UrlOpener.h"
 #include "os/DataDir.h"
@@ -109,6 +110,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   feedbackEvents_ = std::make_unique<FeedbackEvents>(events_);
 
   world_->random().reseed(options.seed);
+  world_->service<engine::TouchControls>().setForced(options.touch);
   engine::setPrefs(*world_, openPrefs(options));
   world_->setSceneLoadedListener([this](int index) { events_.event("scene", {{"index", index}}); });
   // The mediator finds its networks when it starts in scene 0.

@@ -4,6 +4,7 @@
 #include "core/World.h"
 #include "os/Screen.h"
 #include "render/Frames.h"
+#include "ui/TouchPainter.h"
 #include "ui/WidgetPainter.h"
 #include "window/Window.h"
 
@@ -21,6 +22,7 @@ engine::GameObject& screenWidgets(engine::World& world) {
 WindowScreen::WindowScreen(engine::World& world, const engine::Window& window) : world_(world) {
   engine::GameObject& ui = screenWidgets(world);
   painter_ = &ui.addComponent<engine::WidgetPainter>();
+  ui.addComponent<engine::TouchPainter>();
   ads_ = &ui.addComponent<engine::AdScreens>();
   world.setRenderer(&renderer_);
   world.service<engine::Frames>().install(&renderer_);

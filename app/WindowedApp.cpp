@@ -15,6 +15,7 @@
 #include "content/SoundClips.h"
 #include "ads/AdScreens.h"
 #include "input/Input.h"
+#include "input/TouchControls.h"
 #include "ui/Button.h"
 #include "ui/WidgetPainter.h"
 #include "window/AudioOutput.h"
@@ -35,12 +36,24 @@ class WindowFrame {
         world_(world),
         painter_(screen.painter()),
         ads_(screen.ads()),
-        input_(world.service<engine::Input>()) {
+        input_(world.service<engine::Input>()),
+        touch_(world.service<engine::TouchControls>()) {
     audio_.prepare(content::allSoundClipNames());
+    // A tap on a widget presses it as a click does.
+    touch_.setTapper([this](float x, float y) {
+      engine::Button* button = painter_.buttonAt({x, y});
+      if (button) button->press();
+      return button != nullptr;
+    });
   }
+  ~WindowFrame() { touch_.setTapper({}); }
+  WindowFrame(const WindowFrame&) = delete;
+  WindowFrame& operator=(const WindowFrame&) = delete;
 
   void run() {
     SDL_Event event;
+    // Fingers steer and shoot only where the mouse would look; elsewhere they only tap.
+    touch_.setPanelsUp(!lookingAround());
     while (SDL_PollEvent(&event)) handle(event);
     sdlInput_.pump(input_, world_.time().realDeltaSeconds);
     world_.runFrame();
@@ -48,7 +61,7 @@ class WindowFrame {
     takeWantedScreenshot(world_);
     window_.swap();
     // Looking around takes the mouse; menus, panels and a dead or paused player free it.
-    window_.setMouseCaptured(renderer_.view().showCrosshair() && painter_.coveringPanels() == 0 && !ads_.covering());
+    window_.setMouseCaptured(lookingAround());
   }
 
   // A left click at a drawable pixel, queued as the mouse's own press and release so that the
@@ -72,6 +85,10 @@ class WindowFrame {
   }
 
  private:
+  bool lookingAround() const {
+    return renderer_.view().showCrosshair() && painter_.coveringPanels() == 0 && !ads_.covering();
+  }
+
   void resize() { screen_.fit(window_); }
 
   // Window coordinates to drawable pixels (they differ on high-density screens).
@@ -87,10 +104,15 @@ class WindowFrame {
     // A full-screen ad takes all input while it is up, as on a phone: only releases go through,
     // so nothing held before it stays held.
     if (ads_.covering() && event.type != SDL_QUIT && event.type != SDL_KEYUP && event.type != SDL_MOUSEBUTTONUP &&
-        event.type != SDL_WINDOWEVENT) {
-      // Only the ad's own button takes a click.
-      if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        event.type != SDL_FINGERUP && event.type != SDL_WINDOWEVENT) {
+      // Only the ad's own button takes a click or a tap.
+      if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+          event.button.which != SDL_TOUCH_MOUSEID) {
         ads_.click(pixel(event.button.x, event.button.y));
+      }
+      if (event.type == SDL_FINGERDOWN) {
+        ads_.click({event.tfinger.x * static_cast<float>(window_.drawableWidth()),
+                    event.tfinger.y * static_cast<float>(window_.drawableHeight())});
       }
       return;
     }
@@ -109,17 +131,18 @@ class WindowFrame {
         }
         break;
       case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         painter_.setPointer(pixel(event.motion.x, event.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (!captured && event.button.button == SDL_BUTTON_LEFT) {
+        if (!captured && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
           if (engine::Button* button = painter_.buttonAt(pixel(event.button.x, event.button.y))) button->press();
         }
         break;
       default:
         break;
     }
-    sdlInput_.handle(event, input_, captured);
+    sdlInput_.handle(event, input_, touch_, captured);
   }
 
   engine::Window& window_;
@@ -129,6 +152,7 @@ class WindowFrame {
   engine::WidgetPainter& painter_;
   engine::AdScreens& ads_;
   engine::Input& input_;
+  engine::TouchControls& touch_;
   engine::SdlInput sdlInput_;
   engine::AudioOutput audio_;
 };

@@ -16,6 +16,7 @@
 #include "anim/AnimationController.h"
 #include "audio/SoundSource.h"
 #include "core/World.h"
+#include "input/TouchControls.h"
 #include "fps/HealthUnit.h"
 #include "physics/RigidBodyPart.h"
 #include "ui/Button.h"
@@ -93,6 +94,8 @@ void buildLevelScene(World& world) {
   manager.minimap = widget(world, "minimap", canvas);
   manager.joystick = widget(world, "joystick", canvas);
   manager.runbtn = widget(world, "runbtn", canvas);
+  // Fingers steer and shoot while this scene's stick widget lives; it goes with the scene.
+  world.service<engine::TouchControls>().setLevelWidgets(manager.joystick, manager.runbtn);
   manager.trackpad1 = widget(world, "trackpad1", canvas);
   manager.trackpad2 = widget(world, "trackpad2", canvas);
 

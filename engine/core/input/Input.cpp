@@ -37,6 +37,8 @@ Input::Input(World& world) : world_(&world) {
       {"CameraToggle", {"v"}},
       {"Reload", {"r"}},
       {"Pause", {"escape"}},
+      // The next carried weapon, for the touch controls' switch button; keys pick a slot instead.
+      {"NextWeapon", {}},
   };
   for (const auto& b : buttons) {
     defineButton(b.name);
@@ -152,6 +154,7 @@ bool Input::setButton(std::string_view name, bool down) {
 bool Input::setKey(std::string_view key, bool down) {
   int i = keyIndex(key);
   if (i < 0) return false;
+  if (down) lastDevice_ = Device::KeyboardMouse;
   keys_[static_cast<std::size_t>(i)].edges.feed(down);
   return true;
 }

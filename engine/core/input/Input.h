@@ -31,6 +31,10 @@ class Input final : public WorldService, public WorldSystem {
   static constexpr std::string_view kScrollWheel = "Mouse Scroll Wheel";  // this frame's wheel delta
   static constexpr int kWeaponSlots = 8;  // buttons "Weapon1" to "Weapon8", on the keys 1 to 8
 
+  // The kind of device the player used last, so that on-screen touch controls show only while
+  // fingers play: a key going down says keyboard and mouse, a finger says touch.
+  enum class Device : std::uint8_t { None, KeyboardMouse, Touch, Controller };
+
   explicit Input(World& world);
   ~Input() override;
   Input(const Input&) = delete;
@@ -58,6 +62,9 @@ class Input final : public WorldService, public WorldSystem {
   bool setKey(std::string_view key, bool down);
   // Everything up, every axis 0 (focus lost, scene reset by tests).
   void releaseAll();
+  // A device was used now; setKey(key, true) notes the keyboard and mouse by itself.
+  void noteDevice(Device device) { lastDevice_ = device; }
+  Device lastDevice() const { return lastDevice_; }
 
   // ---- The device table ----
   void defineButton(std::string_view name);
@@ -113,6 +120,7 @@ class Input final : public WorldService, public WorldSystem {
   int keyIndex(std::string_view key);  // adds the key when new; -1 when the table is full
 
   World* world_;
+  Device lastDevice_ = Device::None;
   std::vector<Key> keys_;
   std::vector<Button> buttons_;
   std::vector<Axis> axes_;

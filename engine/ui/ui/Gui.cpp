@@ -178,6 +178,17 @@ void Gui::fillRect(Vec2 topLeft, Vec2 size, GuiColour colour) {
   record(GuiDrawn::Kind::Rect, {}, tinted, 0.0f, topLeft, size);
 }
 
+void Gui::fillCircle(Vec2 centre, float radius, GuiColour colour, float outline, GuiColour outlineColour) {
+  ENGINE_ASSERT(world_.inGuiPass(), "Gui::fillCircle is called from a component's onGui hook only");
+  if (!frameOpen_) openFrame();
+  ContextScope scope(context_);
+  GuiColour tinted = colour * colour_;
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  list->AddCircleFilled(ImVec2(centre.x, centre.y), radius, packed(tinted));
+  if (outline > 0.0f) list->AddCircle(ImVec2(centre.x, centre.y), radius, packed(outlineColour * colour_), 0, outline);
+  record(GuiDrawn::Kind::Circle, {}, tinted, 0.0f, centre - Vec2(radius, radius), Vec2(2.0f * radius, 2.0f * radius));
+}
+
 Vec2 Gui::textSize(std::string_view text, float fontSize) const {
   ContextScope scope(context_);
   const float pixels = textPixels(fontSize);

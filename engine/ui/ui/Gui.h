@@ -27,11 +27,11 @@ struct GuiLabelStyle {
 
 // One thing a GUI pass drew, in drawing order.
 struct GuiDrawn {
-  enum class Kind : std::uint8_t { Label, Text, Rect };
+  enum class Kind : std::uint8_t { Label, Text, Rect, Circle };
   Kind kind = Kind::Label;
   std::string_view text;                     // valid until the next pass begins; empty for rectangles
   GuiColour colour{1.0f, 1.0f, 1.0f, 1.0f};  // after the pass's GUI colour was applied
-  float fontSize = 0.0f;                     // pixels of the font used; 0 for rectangles
+  float fontSize = 0.0f;                     // pixels of the font used; 0 for rectangles and circles
   Vec2 min{0.0f, 0.0f};                      // screen pixels, top-left origin, y down
   Vec2 size{0.0f, 0.0f};                     // pixels
 };
@@ -69,6 +69,10 @@ class Gui : public WorldService, public WorldSystem {
   void text(Vec2 topLeft, std::string_view text, GuiColour colour, float fontSize = 0.0f);
   // A filled rectangle.
   void fillRect(Vec2 topLeft, Vec2 size, GuiColour colour);
+  // A filled disc, with a ring of `outline` pixels in outlineColour round it (none for 0); the
+  // record holds its bounding square.
+  void fillCircle(Vec2 centre, float radius, GuiColour colour, float outline = 0.0f,
+                  GuiColour outlineColour = {1.0f, 1.0f, 1.0f, 1.0f});
   // The size a text takes at fontSize as text() draws it; callable at any time.
   Vec2 textSize(std::string_view text, float fontSize = 0.0f) const;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "input/Input.h"
+#include "input/TouchControls.h"
+#include "os/Screen.h"
 
 namespace engine {
 
@@ -68,31 +70,53 @@ SdlInput::~SdlInput() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlInput::handle(const SDL_Event& event, Input& input, bool pointerCaptured) {
+void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch, bool pointerCaptured) {
   std::array<char, 32> buffer{};
   switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // SDL gives the finger's place as 0..1 of the window.
+      const Screen& screen = Screen::instance();
+      const auto phase = event.type == SDL_FINGERDOWN ? TouchControls::Phase::Down
+                         : event.type == SDL_FINGERUP ? TouchControls::Phase::Up
+                                                      : TouchControls::Phase::Move;
+      touch.finger(phase, static_cast<std::int64_t>(event.tfinger.fingerId),
+                   event.tfinger.x * static_cast<float>(screen.width()),
+                   event.tfinger.y * static_cast<float>(screen.height()));
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!event.key.repeat) input.setKey(keyName(event.key.keysym.sym, buffer), event.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) input.noteDevice(Input::Device::KeyboardMouse);
       // A release always goes through, so a press made while captured never sticks.
       if (const char* key = mouseKey(event.button.button); key && (pointerCaptured || event.type == SDL_MOUSEBUTTONUP)) {
         input.setKey(key, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      input.noteDevice(Input::Device::KeyboardMouse);
       if (pointerCaptured) {
         input.addAxisDelta("Mouse X", static_cast<float>(event.motion.xrel) * kMouseScale);
         input.addAxisDelta("Mouse Y", -static_cast<float>(event.motion.yrel) * kMouseScale);
       }
       break;
     case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input.noteDevice(Input::Device::KeyboardMouse);
       input.addAxisDelta(Input::kScrollWheel, static_cast<float>(event.wheel.y) * kWheelScale);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        touch.releaseAll();
+        input.releaseAll();
+      }
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (!controller_) controller_ = SDL_GameControllerOpen(event.cdevice.which);
@@ -106,6 +130,7 @@ void SdlInput::handle(const SDL_Event& event, Input& input, bool pointerCaptured
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      input.noteDevice(Input::Device::Controller);
       if (const char* name = padButton(event.cbutton.button)) input.setButton(name, event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {

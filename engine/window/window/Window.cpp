@@ -23,6 +23,8 @@ bool Window::displayAvailable() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& problem) {
+  // Fingers reach the game as touch only; a made-up mouse would press every tapped button twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     problem = std::string("no video: ") + SDL_GetError();
     return nullptr;
