@@ -16,7 +16,6 @@
 #include "ads/AdScreens.h"
 #include "input/Input.h"
 #include "input/TouchControls.h"
-#include "ui/Button.h"
 #include "ui/WidgetPainter.h"
 #include "window/AudioOutput.h"
 #include "window/GlRenderer.h"
@@ -40,11 +39,7 @@ class WindowFrame {
         touch_(world.service<engine::TouchControls>()) {
     audio_.prepare(content::allSoundClipNames());
     // A tap on a widget presses it as a click does.
-    touch_.setTapper([this](float x, float y) {
-      engine::Button* button = painter_.buttonAt({x, y});
-      if (button) button->press();
-      return button != nullptr;
-    });
+    touch_.setTapper([this](float x, float y) { return painter_.pressAt({x, y}); });
   }
   ~WindowFrame() { touch_.setTapper({}); }
   WindowFrame(const WindowFrame&) = delete;
@@ -136,7 +131,7 @@ class WindowFrame {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (!captured && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          if (engine::Button* button = painter_.buttonAt(pixel(event.button.x, event.button.y))) button->press();
+          painter_.pressAt(pixel(event.button.x, event.button.y));
         }
         break;
       default:

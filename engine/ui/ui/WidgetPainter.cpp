@@ -94,6 +94,12 @@ bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame,
   return true;
 }
 
+bool WidgetPainter::pressAt(Vec2 pixel) const {
+  Button* button = buttonAt(pixel);
+  if (button) button->press();
+  return button != nullptr;
+}
+
 void WidgetPainter::onGui() {
   hits_.clear();
   coveringPanels_ = 0;

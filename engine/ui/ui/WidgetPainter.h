@@ -39,6 +39,8 @@ class WidgetPainter : public Component {
 
   // The topmost pressable button drawn at a pixel (top-left origin, y down) by the last pass.
   Button* buttonAt(Vec2 pixel) const;
+  // Presses that button, as a click or a tap there does; false when there is none.
+  bool pressAt(Vec2 pixel) const;
   const std::vector<Hit>& hits() const { return hits_; }
   // Backdrops of the last pass that cover at least half the screen (pause, results, the shop).
   int coveringPanels() const { return coveringPanels_; }
