@@ -408,14 +408,15 @@ bool ZarnelAdmob::ShowRewardVideo_Admob() {
   // This request is AdMob's now; a stray result of the second network must not answer it.
   m_OnCloseAdCallback = nullptr;
   note("admob rewarded video shows");
-  rewardedShown();
+  rewardedShown(true);
   rewardBasedVideo->show();
   return true;
 }
 
-void ZarnelAdmob::rewardedShown() {
+void ZarnelAdmob::rewardedShown(bool byAdmob) {
   ++rewardedShow_;
   rewardedUp_ = true;
+  rewardedByAdmob_ = byAdmob;
   rewardedShownAt_ = now();
 }
 
@@ -453,7 +454,7 @@ bool ZarnelAdmob::ShowRewardVideo_VexaAds() {
     // This request is the second network's now; a stray AdMob close must not answer it.
     onRewardFunc = nullptr;
     onCloseFunc = nullptr;
-    rewardedShown();
+    rewardedShown(false);
     note("vexa rewarded video shows");
   }
   return started;
@@ -592,7 +593,11 @@ void ZarnelAdmob::HandleRewardBasedVideoClosed() {
   // inside the callback keeps its own.
   CallbackFunc onClose = std::exchange(onCloseFunc, nullptr);
   onRewardFunc = nullptr;
-  rewardedUp_ = false;
+  if (rewardedUp_ && !rewardedByAdmob_) {
+    note("admob rewarded close over the second network's video; that video stays pending");
+  } else {
+    rewardedUp_ = false;
+  }
   if (onClose) onClose();
   isVideoClosed = true;
   updateVideoCloseTime = true;

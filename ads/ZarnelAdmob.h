@@ -189,7 +189,7 @@ class ZarnelAdmob : public engine::Component {
   bool admobVideoReady() const;
   void runPendingInterstitialAction(const char* why);
   void interstitialShown(bool byAdmob);
-  void rewardedShown();
+  void rewardedShown(bool byAdmob);
   void answerRewardedVideoWithoutItsEnd();
   engine::Routine RequestBannerLater();
   void subscribeBanner();
@@ -228,8 +228,11 @@ class ZarnelAdmob : public engine::Component {
   std::uint32_t interstitialShow_ = 0;
   bool interstitialByAdmob_ = false;
   // A rewarded video this mediator started is on screen (until its close, or the watchdog), and
-  // its number, which a late second-network finish must match.
+  // its number, which a late second-network finish must match. Which network shows it: an AdMob
+  // close that arrives over the second network's video (the late end of an AdMob video the user
+  // left through) must not end it, or its callback would wait with no watchdog.
   bool rewardedUp_ = false;
+  bool rewardedByAdmob_ = false;
   float rewardedShownAt_ = 0.0f;
   std::uint32_t rewardedShow_ = 0;
   bool videoLoadInFlight_ = false;

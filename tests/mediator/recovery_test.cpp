@@ -183,3 +183,33 @@ TEST(MediatorRecovery, AnInterstitialOverARewardedVideoRunsItsActionAtOnce) {
   EXPECT_EQ(runs, 1);
   EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
 }
+
+// An AdMob video the user left through closes at the leave, and its own end still arrives later.
+// Arriving over the second network's video, whose finish is lost with that network then silent,
+// it must not end that video: the video's callback is answered once, by the watchdog, and a
+// request made meanwhile neither takes its place nor goes unanswered itself.
+TEST(MediatorRecovery, ALateAdmobCloseOverASilentSecondNetworkVideoLeavesItAnsweredOnce) {
+  MediatorRig rig;
+  rig.vexa.setShowSeconds(20.0f);
+  rig.start();
+  std::vector<bool> first, second, third;
+  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { first.push_back(earned); });
+  rig.seconds(0.5);
+  ASSERT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing);
+  rig.admob.leaveApplicationThroughShownAd();
+  rig.admob.setFill(false);
+  rig.seconds(0.25);
+  ASSERT_EQ(first, std::vector<bool>{false});
+
+  rig.vexa.dropNext(SimulatedVexaAds::Event::Finish);
+  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { second.push_back(earned); });
+  ASSERT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing);
+  rig.vexa.setNeverAnswer(true);
+  rig.seconds(30.0);  // the AdMob video's late end, then the lost finish and a silent reload
+  const bool thirdStarted = ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool earned) { third.push_back(earned); });
+
+  rig.seconds(ZarnelAdmob::kAdWatchdogSeconds + 5.0);
+  EXPECT_EQ(second, std::vector<bool>{false}) << "the lost finish is answered once, as unearned";
+  EXPECT_EQ(third.size(), thirdStarted ? 1u : 0u);
+  EXPECT_EQ(first, std::vector<bool>{false});
+}
