@@ -133,19 +133,25 @@ TEST(TouchControls, EachButtonHoldsItsNamedButtonWhileAFingerIsOnIt) {
 
 // Sized against the height: every control lies on the screen and apart from the others and from
 // the stick, from the smallest phone to the widest.
-TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080) {
-  const int sizes[][2] = {{640, 360}, {1280, 720}, {1920, 1080}, {2400, 1080}};
-  for (const auto& size : sizes) {
+TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheSafeArea) {
+  const struct {
+    int size[2];
+    Screen::Insets insets;
+  } cases[] = {{{640, 360}, {}},          {{1280, 720}, {}},           {{1920, 1080}, {}},
+               {{2400, 1080}, {}},        {{2400, 1080}, {96, 0, 96, 40}}, {{640, 360}, {24, 0, 24, 12}}};
+  for (const auto& c : cases) {
+    const int* size = c.size;
     TouchRig rig(size[0], size[1]);
+    Screen::instance().setSafeArea(c.insets);
     std::vector<TouchControls::Circle> circles{rig.touch.stickBase()};
     for (std::size_t i = 0; i < rig.touch.controls().size(); ++i) circles.push_back(rig.touch.controlCircle(i));
     const float w = static_cast<float>(size[0]), h = static_cast<float>(size[1]);
     for (std::size_t i = 0; i < circles.size(); ++i) {
       const TouchControls::Circle& a = circles[i];
-      EXPECT_GE(a.x - a.radius, 0.0f) << i;
-      EXPECT_LE(a.x + a.radius, w) << i;
-      EXPECT_GE(a.y - a.radius, 0.0f) << i;
-      EXPECT_LE(a.y + a.radius, h) << i;
+      EXPECT_GE(a.x - a.radius, static_cast<float>(c.insets.left)) << i;
+      EXPECT_LE(a.x + a.radius, w - static_cast<float>(c.insets.right)) << i;
+      EXPECT_GE(a.y - a.radius, static_cast<float>(c.insets.top)) << i;
+      EXPECT_LE(a.y + a.radius, h - static_cast<float>(c.insets.bottom)) << i;
       EXPECT_GE(a.radius, 0.05f * h) << i;  // a thumb's width even on the smallest screen
       for (std::size_t j = i + 1; j < circles.size(); ++j) {
         const TouchControls::Circle& b = circles[j];

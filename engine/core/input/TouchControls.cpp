@@ -79,18 +79,23 @@ bool TouchControls::controlShown(std::size_t index) const {
 TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
   const Control& c = kControls[index];
   const float w = screenWidth(), h = screenHeight();
+  // Corners are the safe area's, so no thumb has to reach under a notch or the home bar.
+  const Screen::Insets in = Screen::instance().safeArea();
+  const float left = static_cast<float>(in.left), top = static_cast<float>(in.top);
+  const float right = w - static_cast<float>(in.right), bottom = h - static_cast<float>(in.bottom);
   Circle circle{0.0f, 0.0f, c.radius * h};
   switch (c.corner) {
-    case Corner::BottomLeft: circle.x = c.dx * h; circle.y = h - c.dy * h; break;
-    case Corner::BottomRight: circle.x = w - c.dx * h; circle.y = h - c.dy * h; break;
-    case Corner::TopRight: circle.x = w - c.dx * h; circle.y = c.dy * h; break;
+    case Corner::BottomLeft: circle.x = left + c.dx * h; circle.y = bottom - c.dy * h; break;
+    case Corner::BottomRight: circle.x = right - c.dx * h; circle.y = bottom - c.dy * h; break;
+    case Corner::TopRight: circle.x = right - c.dx * h; circle.y = top + c.dy * h; break;
   }
   return circle;
 }
 
 TouchControls::Circle TouchControls::stickBase() const {
   const float h = screenHeight();
-  return {kStickX * h, h - kStickY * h, kStickRadius * h};
+  const Screen::Insets in = Screen::instance().safeArea();
+  return {static_cast<float>(in.left) + kStickX * h, h - static_cast<float>(in.bottom) - kStickY * h, kStickRadius * h};
 }
 
 TouchControls::Circle TouchControls::stickKnob() const {
