@@ -3,7 +3,7 @@
 #include <string>
 
 namespace engine {
-class PrefsStore;
+class World;
 }
 
 namespace hunt {
@@ -11,9 +11,9 @@ namespace hunt {
 // Stateless helpers around the ad entry points.
 class AdUtil {
  public:
-  // Counts one screen switch under `key` in the store; every maxCount-th switch asks for an
+  // Counts one screen switch under `key` in the world's store; every maxCount-th switch asks for an
   // interstitial `delay` seconds ahead (the count runs 1 .. maxCount-1, then 0 with a request).
-  static void ShowAdWhenSwitch(engine::PrefsStore& prefs, float delay, const std::string& key, int maxCount);
+  static void ShowAdWhenSwitch(engine::World& world, float delay, const std::string& key, int maxCount);
 };
 
 }  // namespace hunt

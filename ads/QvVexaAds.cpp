@@ -53,7 +53,7 @@ void QvVexaAds::onVexaAdsFinish(std::string_view placementId, engine::VexaShowRe
   // Emptied before the call, so that a repeated finish event, or a show started from inside the
   // action, is never confused with this one.
   if (placementId == kVideoPlacement) {
-    ZarnelAdmob::LastInterstitialAdClosedTime = world().time().realNow;
+    ZarnelAdmob::state(world()).LastInterstitialAdClosedTime = world().time().realNow;
     if (CallbackFunc action = std::exchange(mOnInterstitialAdClosedFunc, nullptr)) action();
   } else if (placementId == kRewardedPlacement) {
     if (QvVexaAdsCallback callback = std::exchange(mRewardVideoCallback, nullptr)) {

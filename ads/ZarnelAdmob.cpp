@@ -34,88 +34,80 @@ ZarnelAdmob::~ZarnelAdmob() = default;
 
 // ---- Static entry points ----------------------------------------------------------------------
 
-void ZarnelAdmob::s_ShowInterstitial(float time, CallbackFunc action, bool bForce) {
-  if (ZarnelAdmob* mediator = Instance())
+void ZarnelAdmob::s_ShowInterstitial(engine::World& world, float time, CallbackFunc action, bool bForce) {
+  if (ZarnelAdmob* mediator = Instance(world))
     mediator->ShowInterstitial(time, runOnce(std::move(action)), bForce);
 }
 
-void ZarnelAdmob::s_ShowRewardVideo(OnCloseAdCallback closeCallback) {
-  if (s_ShowRewardVideoIfReady(std::move(closeCallback))) return;
-  if (ZarnelAdmob* mediator = Instance()) mediator->note("rewarded request: %s", kVideoNotReady);
-  BubbleInfoUGUI::s_ShowText(kVideoNotReady);
+void ZarnelAdmob::s_ShowRewardVideo(engine::World& world, OnCloseAdCallback closeCallback) {
+  if (s_ShowRewardVideoIfReady(world, std::move(closeCallback))) return;
+  if (ZarnelAdmob* mediator = Instance(world)) mediator->note("rewarded request: %s", kVideoNotReady);
+  BubbleInfoUGUI::s_ShowText(world, kVideoNotReady);
 }
 
-bool ZarnelAdmob::s_ShowRewardVideoIfReady(OnCloseAdCallback closeCallback) {
-  ZarnelAdmob* mediator = Instance();
+bool ZarnelAdmob::s_ShowRewardVideoIfReady(engine::World& world, OnCloseAdCallback closeCallback) {
+  ZarnelAdmob* mediator = Instance(world);
   return mediator && mediator->ShowRewardVideoIfReady(runOnce(std::move(closeCallback)));
 }
 
-bool ZarnelAdmob::s_IsVideoReady() {
-  ZarnelAdmob* mediator = Instance();
+bool ZarnelAdmob::s_IsVideoReady(engine::World& world) {
+  ZarnelAdmob* mediator = Instance(world);
   return mediator && mediator->IsRewardVideoReady();
 }
 
-void ZarnelAdmob::s_CheckVideoReady(int count) {
-  ++VideoCheckCount;
-  if (VideoCheckCount <= count) return;
-  VideoCheckCount = 0;
-  if (ZarnelAdmob* mediator = Instance()) mediator->CheckRewardVideoReady();
+void ZarnelAdmob::s_CheckVideoReady(engine::World& world, int count) {
+  ++state(world).VideoCheckCount;
+  if (state(world).VideoCheckCount <= count) return;
+  state(world).VideoCheckCount = 0;
+  if (ZarnelAdmob* mediator = Instance(world)) mediator->CheckRewardVideoReady();
 }
 
-void ZarnelAdmob::s_ShowInterstitialOrVideo(float time, OnCloseAdCallback closeCallback) {
+void ZarnelAdmob::s_ShowInterstitialOrVideo(engine::World& world, float time, OnCloseAdCallback closeCallback) {
   // The draw needs the living mediator's random numbers; without one no video could be ready.
-  if (ZarnelAdmob* mediator = Instance()) {
+  if (ZarnelAdmob* mediator = Instance(world)) {
     int draw = mediator->world().random().range(0, 100);
-    if (draw < s_showVideo && s_ShowRewardVideoIfReady(std::move(closeCallback))) return;
+    if (draw < state(world).s_showVideo && s_ShowRewardVideoIfReady(world, std::move(closeCallback))) return;
   }
-  s_ShowInterstitial(time, nullptr, false);
+  s_ShowInterstitial(world, time, nullptr, false);
 }
 
-void ZarnelAdmob::s_ShowBannerView() {
-  if (sbBarStatus) return;
-  sbBarStatus = true;
-  if (ZarnelAdmob* mediator = Instance()) mediator->ShowBanner();
+void ZarnelAdmob::s_ShowBannerView(engine::World& world) {
+  if (state(world).sbBarStatus) return;
+  state(world).sbBarStatus = true;
+  if (ZarnelAdmob* mediator = Instance(world)) mediator->ShowBanner();
 }
 
-void ZarnelAdmob::s_HideBannerView() {
-  if (!sbBarStatus) return;
-  sbBarStatus = false;
-  if (ZarnelAdmob* mediator = Instance()) mediator->HideBanner();
+void ZarnelAdmob::s_HideBannerView(engine::World& world) {
+  if (!state(world).sbBarStatus) return;
+  state(world).sbBarStatus = false;
+  if (ZarnelAdmob* mediator = Instance(world)) mediator->HideBanner();
 }
 
-void ZarnelAdmob::AdsBannerShow(bool bShow) {
+void ZarnelAdmob::AdsBannerShow(engine::World& world, bool bShow) {
   if (bShow) {
-    s_ShowBannerView();
+    s_ShowBannerView(world);
   } else {
-    s_HideBannerView();
+    s_HideBannerView(world);
   }
 }
 
-void ZarnelAdmob::ResetForTesting() {
-  requireConfig = false;
-  s_showAdBar = 85;
-  s_showInterstitial = 95;
-  s_showVideo = 0;
-  sbBarStatus = true;
-  s_mode = QvAdMode::Mix;
-  LastInterstitialAdClosedTime = -100.0f;
-  VideoCheckCount = 0;
-  bShouldRestoreBar = false;
-  fStartRestoreBarTime = 0.0f;
-  s_noAdCount = 3;
-  s_PlayCount = 0;
+ZarnelAdmob::Shared& ZarnelAdmob::state(engine::World& world) { return world.context().service<Shared>(); }
+
+ZarnelAdmob* ZarnelAdmob::Instance(engine::World& world) {
+  const Shared* shared = world.context().findService<Shared>();
+  return shared ? shared->s_instance.get() : nullptr;
 }
 
 // ---- Life ---------------------------------------------------------------------------------------
 
 void ZarnelAdmob::onCreate() {
-  TrackingConsentRequest::Request();
+  TrackingConsentRequest::Request(world());
   if (isPaidVersion) QvGlobals::InitLine(engine::prefs(world()), kPaidVersionKey, "1", 0);
 }
 
 void ZarnelAdmob::onStart() {
   // One mediator per process: the first keeps its object across scene loads, a later one goes.
-  if (s_instance && s_instance.get() != this) {
+  if (shared().s_instance && shared().s_instance.get() != this) {
     world().destroy(gameObject());
     return;
   }
@@ -125,7 +117,7 @@ void ZarnelAdmob::onStart() {
   adInterstitialUnitId = conf.adInterstitialUnitId.RawValue();
   adRewardVideoUnitId = conf.adRewardVideoUnitId.RawValue();
 
-  s_instance = this;
+  shared().s_instance = this;
   world().dontDestroyOnLoad(gameObject());
 
   engine::AdSdks* sdks = engine::AdSdks::find(world());
@@ -135,7 +127,7 @@ void ZarnelAdmob::onStart() {
     engine::VexaAdsSdk* vexa = sdks->vexa();
     hasNetwork_ = admob_ || (vexa && vexa->isSupported());
   }
-  note("mediator starts: %s, AdMob %s", toString(s_mode), admob_ ? "present" : "absent");
+  note("mediator starts: %s, AdMob %s", toString(shared().s_mode), admob_ ? "present" : "absent");
   if (admob_) admob_->initialize([] {});
   m_QvVexaAds = &gameObject().addComponent<QvVexaAds>();
   if (admob_) {
@@ -143,14 +135,14 @@ void ZarnelAdmob::onStart() {
     subscribeRewardedVideo();
   }
 
-  if (!requireConfig) {
-    requireConfig = true;
-    if (engine::prefs(world()).getInt(kPaidVersionKey, 0) != 0) s_showInterstitial = 5;
+  if (!shared().requireConfig) {
+    shared().requireConfig = true;
+    if (engine::prefs(world()).getInt(kPaidVersionKey, 0) != 0) shared().s_showInterstitial = 5;
   }
   RequestInterstitial();
   RequestRewardedVideo();
-  s_showAdBar = 10;
-  sbBarStatus = false;
+  shared().s_showAdBar = 10;
+  shared().sbBarStatus = false;
   startRoutine(RequestBannerLater());
 }
 
@@ -160,7 +152,7 @@ engine::Routine ZarnelAdmob::RequestBannerLater() {
 }
 
 void ZarnelAdmob::onDestroy() {
-  if (s_instance.get() == this) s_instance.reset();
+  if (shared().s_instance.get() == this) shared().s_instance.reset();
   // The shared video outlives us; the banner and interstitial go with us.
   if (rewardBasedVideo) rewardBasedVideo->events() = {};
   rewardBasedVideo = nullptr;
@@ -202,8 +194,8 @@ void ZarnelAdmob::onUpdate() {
     bShowInterstitial = false;
     ShowInterstitial();
   }
-  if (bShouldRestoreBar && now() > fStartRestoreBarTime) {
-    bShouldRestoreBar = false;
+  if (shared().bShouldRestoreBar && now() > shared().fStartRestoreBarTime) {
+    shared().bShouldRestoreBar = false;
     if (bannerView) bannerView->setPosition(m_barPostion);
   }
 }
@@ -240,9 +232,9 @@ void ZarnelAdmob::ShowInterstitial(float time, CallbackFunc action, bool bForce)
     return;
   }
   const float t = now();
-  if (!bForce && t - LastInterstitialAdClosedTime < kCoolDownSeconds) {
+  if (!bForce && t - shared().LastInterstitialAdClosedTime < kCoolDownSeconds) {
     note("interstitial request inside the cool-down (%.1fs since the last); its action runs now",
-         t - LastInterstitialAdClosedTime);
+         t - shared().LastInterstitialAdClosedTime);
     mOnInterstitialAdClosedFunc = nullptr;
     if (action) action();
     return;
@@ -261,7 +253,7 @@ void ZarnelAdmob::ShowInterstitial() {
     return;
   }
   bool shown = false;
-  switch (s_mode) {
+  switch (shared().s_mode) {
     case QvAdMode::Mix: shown = ShowInterstitial_Admob() || ShowInterstitial_VexaAds(); break;
     case QvAdMode::AdmobOnly: shown = ShowInterstitial_Admob(); break;
     case QvAdMode::VexaAdOnly: shown = ShowInterstitial_VexaAds(); break;
@@ -286,8 +278,8 @@ void ZarnelAdmob::runPendingInterstitialAction(const char* why) {
 
 bool ZarnelAdmob::ShowInterstitial_Admob() {
   if (interstitial && interstitial->isLoaded()) {
-    if (!draw(s_showInterstitial, "admob interstitial")) return false;
-    LastInterstitialAdClosedTime = now();
+    if (!draw(shared().s_showInterstitial, "admob interstitial")) return false;
+    shared().LastInterstitialAdClosedTime = now();
     note("admob interstitial shows");
     interstitialShown(true);
     interstitial->show();
@@ -301,7 +293,7 @@ bool ZarnelAdmob::ShowInterstitial_Admob() {
 bool ZarnelAdmob::ShowInterstitial_VexaAds() {
   QvVexaAds* ads = m_QvVexaAds.get();
   if (!ads || !ads->IsVideoAdReady()) return false;
-  if (!draw(s_showInterstitial, "vexa video")) return false;
+  if (!draw(shared().s_showInterstitial, "vexa video")) return false;
   CallbackFunc onFinished;
   const std::uint32_t show = interstitialShow_ + 1;
   if (mOnInterstitialAdClosedFunc) {
@@ -340,7 +332,7 @@ bool ZarnelAdmob::ShowRewardVideoIfReady(OnCloseAdCallback closeCallback) {
     // the retries gave up.
     // A load that never answers counts as in flight for one retry period only.
     const bool inFlight = videoLoadInFlight_ && now() - lastLoadVideoTime < kRetrySeconds;
-    if (s_mode != QvAdMode::VexaAdOnly && !inFlight) RequestRewardedVideo();
+    if (shared().s_mode != QvAdMode::VexaAdOnly && !inFlight) RequestRewardedVideo();
     return false;
   }
   auto bReward = std::make_shared<bool>(false);
@@ -368,7 +360,7 @@ bool ZarnelAdmob::IsRewardVideoReady_VexaAds() const {
 }
 
 bool ZarnelAdmob::IsRewardVideoReady() const {
-  switch (s_mode) {
+  switch (shared().s_mode) {
     case QvAdMode::Mix: return admobVideoReady() || IsRewardVideoReady_VexaAds();
     case QvAdMode::AdmobOnly: return admobVideoReady();
     case QvAdMode::VexaAdOnly: return IsRewardVideoReady_VexaAds();
@@ -377,7 +369,7 @@ bool ZarnelAdmob::IsRewardVideoReady() const {
 }
 
 bool ZarnelAdmob::CheckRewardVideoReady() {
-  switch (s_mode) {
+  switch (shared().s_mode) {
     case QvAdMode::Mix:
       if (admobVideoReady()) return true;
       RequestRewardedVideo();
@@ -392,7 +384,7 @@ bool ZarnelAdmob::CheckRewardVideoReady() {
 }
 
 bool ZarnelAdmob::ShowRewardVideo() {
-  switch (s_mode) {
+  switch (shared().s_mode) {
     case QvAdMode::Mix: return ShowRewardVideo_Admob() || ShowRewardVideo_VexaAds();
     case QvAdMode::AdmobOnly: return ShowRewardVideo_Admob();
     case QvAdMode::VexaAdOnly: return ShowRewardVideo_VexaAds();
@@ -476,7 +468,7 @@ void ZarnelAdmob::RequestBanner() {
   bannerView.reset();
   // Without the service there is nothing to draw for, and the world's random numbers stay untouched.
   if (!admob_) return;
-  if (!draw(s_showAdBar, "banner")) return;
+  if (!draw(shared().s_showAdBar, "banner")) return;
   bannerView = admob_->createBanner(adBarUnitId, engine::AdSize::standardBanner(), m_barPostion);
   subscribeBanner();
   bannerView->load(engine::AdRequest{});
@@ -525,7 +517,7 @@ void ZarnelAdmob::HandleOnAdLoaded() {
   isBarLoadError = false;
   updateLastLoadBarTime = true;
   barFailedCount = 0;
-  if (!sbBarStatus && bannerView) bannerView->hide();
+  if (!shared().sbBarStatus && bannerView) bannerView->hide();
 }
 
 void ZarnelAdmob::HandleOnAdFailedToLoad(std::string_view) {
@@ -555,7 +547,7 @@ void ZarnelAdmob::HandleOnInterstitialAdFailedToLoad(std::string_view) {
 void ZarnelAdmob::HandleOnInterstitialAdOpened() {}
 
 void ZarnelAdmob::HandleOnInterstitialAdClosed() {
-  LastInterstitialAdClosedTime = now();
+  shared().LastInterstitialAdClosedTime = now();
   runPendingInterstitialAction("admob interstitial closed");
   RequestInterstitial();
 }
@@ -607,17 +599,17 @@ void ZarnelAdmob::HandleRewardBasedVideoLeftApplication() {}
 
 // ---- State --------------------------------------------------------------------------------------
 
-ZarnelAdmob::Description ZarnelAdmob::Describe() {
+ZarnelAdmob::Description ZarnelAdmob::Describe(engine::World& world) {
   Description d;
-  d.mode = s_mode;
-  d.requireConfig = requireConfig;
-  d.showAdBar = s_showAdBar;
-  d.showInterstitial = s_showInterstitial;
-  d.showVideo = s_showVideo;
-  d.barWanted = sbBarStatus;
-  d.lastInterstitialClosed = LastInterstitialAdClosedTime;
-  d.videoCheckCount = VideoCheckCount;
-  const ZarnelAdmob* m = Instance();
+  d.mode = state(world).s_mode;
+  d.requireConfig = state(world).requireConfig;
+  d.showAdBar = state(world).s_showAdBar;
+  d.showInterstitial = state(world).s_showInterstitial;
+  d.showVideo = state(world).s_showVideo;
+  d.barWanted = state(world).sbBarStatus;
+  d.lastInterstitialClosed = state(world).LastInterstitialAdClosedTime;
+  d.videoCheckCount = state(world).VideoCheckCount;
+  const ZarnelAdmob* m = Instance(world);
   if (!m) return d;
   d.alive = true;
   d.admob = m->admob_ != nullptr;

@@ -7,6 +7,7 @@
 
 #include "ads/AdCallbacks.h"
 #include "adsdk/AdmobTypes.h"
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 #include "core/Routine.h"
@@ -17,6 +18,7 @@ class AdmobBanner;
 class AdmobInterstitial;
 class AdmobRewardedVideo;
 class AdmobSdk;
+class World;
 }  // namespace engine
 
 namespace hunt {
@@ -33,7 +35,9 @@ enum class QvAdMode : int { Mix = 0, AdmobOnly = 1, VexaAdOnly = 2 };
 const char* toString(QvAdMode mode);
 
 // The ad mediator. The rest of the game reaches it only through the static entry points, which
-// look at the living mediator first and are safe to call while none lives. Actions and callbacks
+// look at the living mediator of the given world's game first and are safe to call while none
+// lives. What outlives a mediator (its slot, the percentages, the banner wish, the cool-down) is
+// the game's, a service of its context (Shared): another game in the same process has its own. Actions and callbacks
 // handed to an entry point run at most once, whatever the networks behind it do.
 //
 // The networks' SDKs come from the world's engine::AdSdks when the mediator starts; with none
@@ -61,33 +65,42 @@ class ZarnelAdmob : public engine::Component {
   // ---- Static entry points ----
   // Asks for an interstitial `time` seconds from now; with a living mediator `action` runs once,
   // when the ad has closed or at once when none is shown. With none alive nothing happens.
-  static void s_ShowInterstitial(float time, CallbackFunc action, bool bForce);
+  static void s_ShowInterstitial(engine::World& world, float time, CallbackFunc action, bool bForce);
   // With a mediator and a ready video the video starts and closeCallback is called once when it
   // ends; otherwise the toast says the video is not ready and closeCallback is never called.
-  static void s_ShowRewardVideo(OnCloseAdCallback closeCallback);
-  static bool s_ShowRewardVideoIfReady(OnCloseAdCallback closeCallback);
-  static bool s_IsVideoReady();
-  static void s_CheckVideoReady(int count);
-  static void s_ShowInterstitialOrVideo(float time, OnCloseAdCallback closeCallback);
-  static void s_ShowBannerView();
-  static void s_HideBannerView();
-  static void AdsBannerShow(bool bShow);
+  static void s_ShowRewardVideo(engine::World& world, OnCloseAdCallback closeCallback);
+  static bool s_ShowRewardVideoIfReady(engine::World& world, OnCloseAdCallback closeCallback);
+  static bool s_IsVideoReady(engine::World& world);
+  static void s_CheckVideoReady(engine::World& world, int count);
+  static void s_ShowInterstitialOrVideo(engine::World& world, float time, OnCloseAdCallback closeCallback);
+  static void s_ShowBannerView(engine::World& world);
+  static void s_HideBannerView(engine::World& world);
+  static void AdsBannerShow(engine::World& world, bool bShow);
 
-  // The living mediator, or null.
-  static ZarnelAdmob* Instance() { return s_instance.get(); }
+  // The living mediator of the world's game, or null.
+  static ZarnelAdmob* Instance(engine::World& world);
 
-  // ---- Process-wide state ----
-  static inline bool requireConfig = false;   // the one-time configuration has run
-  static inline int s_showAdBar = 85;         // banner percentage; the first start sets 10
-  static inline int s_showInterstitial = 95;  // interstitial percentage, both networks
-  static inline bool sbBarStatus = true;      // whether the banner is meant to be visible
-  // Real clock when an interstitial of either network was last shown or closed.
-  static inline float LastInterstitialAdClosedTime = -100.0f;
-  static inline int VideoCheckCount = 0;
-  static inline int s_noAdCount = 3;
-  static inline int s_PlayCount = 0;
-  static QvAdMode Mode() { return s_mode; }
-  static int ShowVideoPercentage() { return s_showVideo; }
+  // ---- The game's state, kept across scene loads and mediators ----
+  struct Shared : engine::ContextService {
+    explicit Shared(engine::AppContext& /*context*/) {}
+    engine::Handle<ZarnelAdmob> s_instance;
+    bool requireConfig = false;   // the one-time configuration has run
+    int s_showAdBar = 85;         // banner percentage; the first start sets 10
+    int s_showInterstitial = 95;  // interstitial percentage, both networks
+    bool sbBarStatus = true;      // whether the banner is meant to be visible
+    // Real clock when an interstitial of either network was last shown or closed.
+    float LastInterstitialAdClosedTime = -100.0f;
+    int VideoCheckCount = 0;
+    int s_noAdCount = 3;
+    int s_PlayCount = 0;
+    int s_showVideo = 0;  // percentage with which interstitial-or-video prefers a video
+    QvAdMode s_mode = QvAdMode::Mix;
+    bool bShouldRestoreBar = false;
+    float fStartRestoreBarTime = 0.0f;
+  };
+  static Shared& state(engine::World& world);
+  static QvAdMode Mode(engine::World& world) { return state(world).s_mode; }
+  static int ShowVideoPercentage(engine::World& world) { return state(world).s_showVideo; }
 
   // ---- Settings ----
   bool isPaidVersion;  // the HUNT_PAID_VERSION build setting
@@ -157,11 +170,7 @@ class ZarnelAdmob : public engine::Component {
     Retry interstitialLoad;
     Retry videoClosed;
   };
-  static Description Describe();
-
-  // Puts the process-wide state back to how a process starts; for tests that run several
-  // mediators in one process.
-  static void ResetForTesting();
+  static Description Describe(engine::World& world);
 
  protected:
   void onCreate() override;
@@ -197,11 +206,7 @@ class ZarnelAdmob : public engine::Component {
   void subscribeRewardedVideo();
   void note(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  static inline engine::Handle<ZarnelAdmob> s_instance;
-  static inline int s_showVideo = 0;  // percentage with which interstitial-or-video prefers a video
-  static inline QvAdMode s_mode = QvAdMode::Mix;
-  static inline bool bShouldRestoreBar = false;
-  static inline float fStartRestoreBarTime = 0.0f;
+  Shared& shared() const { return state(world()); }
 
   engine::AdmobSdk* admob_ = nullptr;
   engine::AdEventLog* log_ = nullptr;

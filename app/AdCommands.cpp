@@ -115,7 +115,7 @@ bool applyVexaFault(engine::SimulatedVexaAds& vexa, const std::vector<std::strin
 }  // namespace
 
 Json describeAds(engine::World& world) {
-  hunt::ZarnelAdmob::Description m = hunt::ZarnelAdmob::Describe();
+  hunt::ZarnelAdmob::Description m = hunt::ZarnelAdmob::Describe(world);
   Json mediator{{"alive", m.alive},
                 {"mode", hunt::toString(m.mode)},
                 {"bannerWanted", m.barWanted},
@@ -164,7 +164,7 @@ Json describeAds(engine::World& world) {
     }
   }
   Json out{{"ads", std::move(ads)}};
-  if (hunt::BubbleInfoUGUI* toast = hunt::BubbleInfoUGUI::Instance()) {
+  if (hunt::BubbleInfoUGUI* toast = hunt::BubbleInfoUGUI::Instance(world)) {
     engine::Text* line = toast->m_Text.get();
     if (line && line->gameObject().activeInHierarchy()) out["toast"] = line->text;
   }

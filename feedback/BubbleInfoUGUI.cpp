@@ -29,8 +29,13 @@ void riseAndFade(engine::World& world, engine::GameObject& object, engine::FadeT
 }
 }  // namespace
 
-void BubbleInfoUGUI::s_ShowText(const std::string& text) {
-  if (BubbleInfoUGUI* toast = Instance()) toast->ShowText(text);
+void BubbleInfoUGUI::s_ShowText(engine::World& world, const std::string& text) {
+  if (BubbleInfoUGUI* toast = Instance(world)) toast->ShowText(text);
+}
+
+BubbleInfoUGUI* BubbleInfoUGUI::Instance(engine::World& world) {
+  const Slot* slot = world.context().findService<Slot>();
+  return slot ? slot->s_instance.get() : nullptr;
 }
 
 void BubbleInfoUGUI::ShowText(const std::string& text) {
@@ -86,14 +91,16 @@ engine::Routine BubbleInfoUGUI::hideAfter(engine::Handle<engine::GameObject> obj
 }
 
 void BubbleInfoUGUI::onCreate() {
-  if (bInit) return;
-  s_instance = this;
-  bInit = true;
+  Slot& slot = world().context().service<Slot>();
+  if (slot.bInit) return;
+  slot.s_instance = this;
+  slot.bInit = true;
   world().dontDestroyOnLoad(gameObject());
 }
 
 void BubbleInfoUGUI::onDestroy() {
-  if (s_instance.get() == this) s_instance.reset();
+  Slot& slot = world().context().service<Slot>();
+  if (slot.s_instance.get() == this) slot.s_instance.reset();
 }
 
 }  // namespace hunt

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 #include "core/Routine.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class GameObject;
 class Text;
+class World;
 }  // namespace engine
 
 namespace hunt {
@@ -17,10 +19,11 @@ namespace hunt {
 // Toasts: a line of text, or a coin icon with "+count", that rises 80 units, fades out and is
 // hidden. All motion runs on the real clock, so toasts also play while the game is paused.
 //
-// The first instance created claims the static slot for the rest of the run and marks its object
-// to survive scene loads; that object must be a root, and the toast widgets must sit under it.
-// Later instances are ordinary objects of their scene. Once the claimed instance is destroyed the
-// slot stays empty for good, and s_ShowText does nothing.
+// The first instance created in a running game claims the game's slot (a service of its context)
+// for the rest of the run and marks its object to survive scene loads; that object must be a
+// root, and the toast widgets must sit under it. Later instances are ordinary objects of their
+// scene. Once the claimed instance is destroyed the slot stays empty for good, and s_ShowText
+// does nothing.
 class BubbleInfoUGUI : public engine::Component {
  public:
   // ---- Settings, set by the scene ----
@@ -28,13 +31,8 @@ class BubbleInfoUGUI : public engine::Component {
   // One icon toast per coin kind: each carries a canvas group, and a text on itself or a child.
   std::vector<engine::Handle<engine::GameObject>> m_TextAndIcons;
 
-  static void s_ShowText(const std::string& text);
-  // Back to a process that has seen no toast component; lets tests share one process.
-  static void ResetForTesting() {
-    s_instance.reset();
-    bInit = false;
-  }
-  static BubbleInfoUGUI* Instance() { return s_instance.get(); }
+  static void s_ShowText(engine::World& world, const std::string& text);
+  static BubbleInfoUGUI* Instance(engine::World& world);
 
   // Shows the line again from the start; cancels every pending hide, an icon toast's included.
   void ShowText(const std::string& text);
@@ -53,8 +51,11 @@ class BubbleInfoUGUI : public engine::Component {
   void startHide(engine::GameObject& object, float seconds);
   engine::Routine hideAfter(engine::Handle<engine::GameObject> object, float seconds);
 
-  static inline engine::Handle<BubbleInfoUGUI> s_instance;
-  static inline bool bInit = false;  // set by the first instance, never cleared
+  struct Slot : engine::ContextService {
+    explicit Slot(engine::AppContext& /*context*/) {}
+    engine::Handle<BubbleInfoUGUI> s_instance;
+    bool bInit = false;  // set by the first instance, never cleared
+  };
   std::string lastText_;
 };
 

@@ -10,10 +10,11 @@ namespace hunt {
 void FloatingTxt::onCreate() {
   engine::AnimationController* animation = anim.get();
   if (!animation) {
-    if (!warnedMissingAnim_)
+    bool& warned = world().context().service<Warnings>().warnedMissingAnim_;
+    if (!warned)
       engine::logWarning("FloatingTxt on '%s' has no animation; the pop-up is removed",
                          gameObject().name().c_str());
-    warnedMissingAnim_ = true;
+    warned = true;
     world().destroy(gameObject());
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 
@@ -18,14 +19,15 @@ class FloatingTxt : public engine::Component {
 
   engine::Handle<engine::AnimationController> anim;  // the template's, set before creation
 
-  // Back to a run that has not warned yet; for tests.
-  static void ResetForTesting() { warnedMissingAnim_ = false; }
-
  protected:
   void onCreate() override;
 
  private:
-  static inline bool warnedMissingAnim_ = false;
+  // Whether a pop-up without an animation has been warned of in this running game.
+  struct Warnings : engine::ContextService {
+    explicit Warnings(engine::AppContext& /*context*/) {}
+    bool warnedMissingAnim_ = false;
+  };
 };
 
 }  // namespace hunt

@@ -6,18 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ZarnelAdmob.h"
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
 #include "content/Scenes.h"
-#include "feedback/BubbleInfoUGUI.h"
 #include "fuzz/FuzzTarget.h"
 #include "adsdk/AdSdks.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "os/UtcClock.h"
-#include "services/TrackingConsentRequest.h"
 
 namespace {
 constexpr double kFrameSeconds = 0.25;
@@ -28,9 +25,6 @@ constexpr std::size_t kMostLines = 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const engine::Log::SinkId quiet = engine::Log::instance().addSink([](const engine::LogLine&) {});
   (void)quiet;
-  hunt::ZarnelAdmob::ResetForTesting();
-  hunt::BubbleInfoUGUI::ResetForTesting();
-  hunt::TrackingConsentRequest::ResetForTesting();
   engine::UtcClock::reset();
   {
     auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds));
@@ -53,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text.remove_prefix(end + 1);
     }
   }
-  hunt::ZarnelAdmob::ResetForTesting();
   engine::UtcClock::reset();
   return 0;
 }

@@ -211,7 +211,7 @@ void GameManager::OnClickVedio() {
   Ref<GameManager> self(this);
   engine::World* w = &world();
   const int bonus = run().score;
-  ZarnelAdmob::s_ShowRewardVideo([self, w, bonus](bool bSuccess) {
+  ZarnelAdmob::s_ShowRewardVideo(*w, [self, w, bonus](bool bSuccess) {
     if (!bSuccess) return;
     progress::addCoins(engine::prefs(*w), bonus);
     GameManager* manager = self.get();
@@ -241,13 +241,13 @@ void GameManager::canvasbtn(const std::string& btn) {
     show(pausepanel, true);
     show(minimap, false);
     if (engine::PlayerCore* core = fpsplayer.get()) core->togglePause();
-    ZarnelAdmob::s_ShowInterstitial(0.1f, nullptr, false);
+    ZarnelAdmob::s_ShowInterstitial(w, 0.1f, nullptr, false);
   } else if (btn == "home") {
     w.setTimeScale(1.0f);
     show(pausepanel, false);
     show(loadingpanel, true);
     invoke(&GameManager::call, 1.0f, "call");
-    ZarnelAdmob::s_ShowInterstitial(0.25f, nullptr, false);
+    ZarnelAdmob::s_ShowInterstitial(w, 0.25f, nullptr, false);
   } else if (btn == "replay" || btn == "restart") {
     w.setTimeScale(1.0f);
     show(loadingpanel, true);
@@ -255,7 +255,7 @@ void GameManager::canvasbtn(const std::string& btn) {
     show(completepanel, false);
     show(failpanel, false);
     engine::World* world = &w;
-    ZarnelAdmob::s_ShowInterstitial(0.01f, [world] { world->loadScene(world->sceneIndex()); }, false);
+    ZarnelAdmob::s_ShowInterstitial(*world, 0.01f, [world] { world->loadScene(world->sceneIndex()); }, false);
   } else if (btn == "resume") {
     if (engine::PlayerCore* core = fpsplayer.get()) core->togglePause();
     show(pausepanel, false);

@@ -163,7 +163,7 @@ void GuiManager::Levels(int lvl) {
   LevelRun::of(world()).Level = lvl;
   show(LoadingPanel, true);
   invoke(&GuiManager::call, 1.0f, "call");
-  AdUtil::ShowAdWhenSwitch(engine::prefs(world()), 0.25f, kSwitchCountKey, 5);
+  AdUtil::ShowAdWhenSwitch(world(), 0.25f, kSwitchCountKey, 5);
 }
 
 void GuiManager::call() { world().loadScene(kLevelScene); }
@@ -265,7 +265,7 @@ void GuiManager::OnClickVedio() {
   engine::Handle<GuiManager> self(this);
   engine::World* w = &world();
   const float coolDownMinutes = bonus->MinutesTime;
-  ZarnelAdmob::s_ShowRewardVideo([self, w, coolDownMinutes](bool bSuccess) {
+  ZarnelAdmob::s_ShowRewardVideo(world(), [self, w, coolDownMinutes](bool bSuccess) {
     if (!bSuccess) return;
     engine::PrefsStore& prefs = engine::prefs(*w);
     {

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "core/AppContext.h"
+
+namespace engine {
+class World;
+}
+
 namespace hunt {
 
-// The game's request for the player's consent to tracking: only the first call in the process
+// The game's request for the player's consent to tracking: only the first call in a running game
 // reaches the platform, whichever object makes it and whether or not that object still lives.
-// The answer is not read. Main-thread only.
-class TrackingConsentRequest {
+// The answer is not read. Main-thread only. A service of the game's context.
+class TrackingConsentRequest : public engine::ContextService {
  public:
-  static void Request();
-  static bool Requested() { return s_requested; }
+  explicit TrackingConsentRequest(engine::AppContext& /*context*/) {}
 
-  // Forgets the request, so that one test process can try several first requests.
-  static void ResetForTesting() { s_requested = false; }
+  static void Request(engine::World& world);
+  static bool Requested(engine::World& world);
 
  private:
-  static inline bool s_requested = false;
+  bool s_requested = false;
 };
 
 }  // namespace hunt

@@ -8,13 +8,6 @@
 
 namespace hunt::test {
 
-// The process-wide ad state a test relies on; the mediator slot empties with its world.
-inline void resetAdStatics() {
-  ZarnelAdmob::VideoCheckCount = 0;
-  ZarnelAdmob::sbBarStatus = true;
-  BubbleInfoUGUI::ResetForTesting();
-}
-
 // Records what reaches the mediator and, like a careless network, calls back as often as told.
 class FakeMediator : public ZarnelAdmob {
  public:
@@ -59,10 +52,7 @@ template <class M = FakeMediator>
 struct MediatorWorld {
   engine::test::TestWorld t;
   M& mediator = t.world->createObject("ads").addComponent<M>();
-  MediatorWorld() {
-    resetAdStatics();
-    t.frames(1);
-  }
+  MediatorWorld() { t.frames(1); }
 };
 
 }  // namespace hunt::test

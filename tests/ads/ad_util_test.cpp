@@ -16,7 +16,7 @@ TEST(AdUtilSwitch, EveryFifthSwitchAsksForOneInterstitialAndRestartsTheCount) {
   engine::PrefsStore& prefs = engine::prefs(*w.t.world);
   const int expectedStored[] = {1, 2, 3, 4, 0, 1, 2, 3, 4, 0};
   for (int call = 1; call <= 10; ++call) {
-    AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
+    AdUtil::ShowAdWhenSwitch(*w.t.world, 0.25f, kKey, 5);
     EXPECT_EQ(prefs.getInt(kKey, -1), expectedStored[call - 1]) << "call " << call;
     EXPECT_EQ(w.mediator.interstitials, call / 5) << "call " << call;
   }
@@ -29,19 +29,18 @@ TEST(AdUtilSwitch, AStoredCountAlreadyPastTheLimitRequestsAtOnce) {
   MediatorWorld<> w;
   engine::PrefsStore& prefs = engine::prefs(*w.t.world);
   prefs.setInt(kKey, 9);
-  AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
+  AdUtil::ShowAdWhenSwitch(*w.t.world, 0.25f, kKey, 5);
   EXPECT_EQ(prefs.getInt(kKey, -1), 0);
   EXPECT_EQ(w.mediator.interstitials, 1);
 }
 
 TEST(AdUtilSwitch, TheCountRunsWithoutAMediatorAndKeysAreApart) {
   engine::test::TestWorld t;
-  hunt::test::resetAdStatics();
   engine::PrefsStore& prefs = engine::prefs(*t.world);
-  for (int i = 0; i < 4; ++i) AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
-  AdUtil::ShowAdWhenSwitch(prefs, 0.25f, "other", 5);
+  for (int i = 0; i < 4; ++i) AdUtil::ShowAdWhenSwitch(*t.world, 0.25f, kKey, 5);
+  AdUtil::ShowAdWhenSwitch(*t.world, 0.25f, "other", 5);
   EXPECT_EQ(prefs.getInt(kKey, -1), 4);
   EXPECT_EQ(prefs.getInt("other", -1), 1);
-  AdUtil::ShowAdWhenSwitch(prefs, 0.25f, kKey, 5);
+  AdUtil::ShowAdWhenSwitch(*t.world, 0.25f, kKey, 5);
   EXPECT_EQ(prefs.getInt(kKey, -1), 0);
 }

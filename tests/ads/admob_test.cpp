@@ -11,45 +11,41 @@ using engine::Handle;
 using engine::test::TestWorld;
 using hunt::test::FakeMediator;
 using hunt::test::MediatorWorld;
-using hunt::test::resetAdStatics;
 
 // ---- No mediator alive ----------------------------------------------------------------------
 
 TEST(AdmobNoMediator, InterstitialNeverRunsTheAction) {
   TestWorld t;
-  resetAdStatics();
-  ASSERT_EQ(ZarnelAdmob::Instance(), nullptr);
+  ASSERT_EQ(ZarnelAdmob::Instance(*t.world), nullptr);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.01f, [&] { ++runs; }, false);
-  ZarnelAdmob::s_ShowInterstitial(0.0f, [&] { ++runs; }, true);
-  ZarnelAdmob::s_ShowInterstitial(0.01f, nullptr, false);
-  ZarnelAdmob::s_ShowInterstitialOrVideo(0.01f, nullptr);
+  ZarnelAdmob::s_ShowInterstitial(*t.world, 0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(*t.world, 0.0f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(*t.world, 0.01f, nullptr, false);
+  ZarnelAdmob::s_ShowInterstitialOrVideo(*t.world, 0.01f, nullptr);
   t.frames(10);
   EXPECT_EQ(runs, 0);
 }
 
 TEST(AdmobNoMediator, RewardVideoNeverCallsBackAndTheToastSaysItIsNotReady) {
   TestWorld t;
-  resetAdStatics();
   auto& toast = t.world->createObject("toast").addComponent<BubbleInfoUGUI>();
   int calls = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++calls; });
+  ZarnelAdmob::s_ShowRewardVideo(*t.world, [&](bool) { ++calls; });
   EXPECT_EQ(toast.lastText(), "VIDEO IS NOT READY!");
-  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool) { ++calls; }));
-  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady());
+  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady(*t.world, [&](bool) { ++calls; }));
+  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady(*t.world));
   t.frames(5);
   EXPECT_EQ(calls, 0);
 }
 
 TEST(AdmobNoMediator, WithoutAToastOrCallbacksNothingBreaks) {
   TestWorld t;
-  resetAdStatics();
-  ASSERT_EQ(BubbleInfoUGUI::Instance(), nullptr);
+  ASSERT_EQ(BubbleInfoUGUI::Instance(*t.world), nullptr);
   int calls = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++calls; });
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);
-  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady(nullptr));
-  BubbleInfoUGUI::s_ShowText("hello");
+  ZarnelAdmob::s_ShowRewardVideo(*t.world, [&](bool) { ++calls; });
+  ZarnelAdmob::s_ShowRewardVideo(*t.world, nullptr);
+  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady(*t.world, nullptr));
+  BubbleInfoUGUI::s_ShowText(*t.world, "hello");
   EXPECT_EQ(calls, 0);
 }
 
@@ -60,26 +56,25 @@ TEST(BubbleToast, TheStaticEntryReachesTheFirstToastAndForgetsItWhenDestroyed) {
   GameObject& first = t.world->createObject("toast");
   auto& toast = first.addComponent<BubbleInfoUGUI>();
   auto& later = t.world->createObject("toast2").addComponent<BubbleInfoUGUI>();
-  BubbleInfoUGUI::s_ShowText("saved");
+  BubbleInfoUGUI::s_ShowText(*t.world, "saved");
   EXPECT_EQ(toast.lastText(), "saved");
   EXPECT_EQ(later.lastText(), "");
 
   t.world->destroy(first);
   t.frames(1);
-  EXPECT_NE(BubbleInfoUGUI::Instance(), &toast);
-  BubbleInfoUGUI::s_ShowText("after");  // must not reach the destroyed toast
+  EXPECT_NE(BubbleInfoUGUI::Instance(*t.world), &toast);
+  BubbleInfoUGUI::s_ShowText(*t.world, "after");  // must not reach the destroyed toast
 }
 
 // ---- The mediator's life --------------------------------------------------------------------
 
 TEST(AdmobMediator, ClaimsTheSlotWhenItStartsAndSurvivesSceneLoads) {
   TestWorld t;
-  resetAdStatics();
   GameObject& object = t.world->createObject("ads");
   auto& mediator = object.addComponent<ZarnelAdmob>();
-  EXPECT_EQ(ZarnelAdmob::Instance(), nullptr) << "claims in its start hook, not when added";
+  EXPECT_EQ(ZarnelAdmob::Instance(*t.world), nullptr) << "claims in its start hook, not when added";
   t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::Instance(), &mediator);
+  EXPECT_EQ(ZarnelAdmob::Instance(*t.world), &mediator);
   EXPECT_TRUE(object.survivesSceneLoad());
 }
 
@@ -90,18 +85,17 @@ TEST(AdmobMediator, ALaterMediatorDestroysItsOwnObjectAndTheFirstStays) {
   Handle<GameObject> secondHandle(second);
   w.t.frames(1);
   EXPECT_FALSE(secondHandle);
-  EXPECT_EQ(ZarnelAdmob::Instance(), &w.mediator);
+  EXPECT_EQ(ZarnelAdmob::Instance(*w.t.world), &w.mediator);
   EXPECT_TRUE(w.mediator.gameObject().survivesSceneLoad());
 }
 
 TEST(AdmobMediator, OfTwoAddedTogetherTheEarlierOneWins) {
   TestWorld t;
-  resetAdStatics();
   auto& first = t.world->createObject("a").addComponent<ZarnelAdmob>();
   Handle<GameObject> second(t.world->createObject("b"));
   second->addComponent<ZarnelAdmob>();
   t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::Instance(), &first);
+  EXPECT_EQ(ZarnelAdmob::Instance(*t.world), &first);
   EXPECT_FALSE(second);
 }
 
@@ -109,19 +103,18 @@ TEST(AdmobMediator, TheSlotEmptiesWhenTheLivingOneGoesAndANewOneCanClaimIt) {
   MediatorWorld<> w;
   w.t.world->destroy(w.mediator.gameObject());
   w.t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::Instance(), nullptr);
+  EXPECT_EQ(ZarnelAdmob::Instance(*w.t.world), nullptr);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 0);
 
   auto& next = w.t.world->createObject("ads").addComponent<ZarnelAdmob>();
   w.t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::Instance(), &next);
+  EXPECT_EQ(ZarnelAdmob::Instance(*w.t.world), &next);
 }
 
 TEST(AdmobMediator, TheFirstMediatorOutlivesSceneLoadsThatBringTheirOwn) {
   TestWorld t;
-  resetAdStatics();
   // Every scene brings a mediator, as each scene of the game would.
   auto scene = [](const char* scenery) {
     return [scenery](engine::World& w) {
@@ -133,7 +126,7 @@ TEST(AdmobMediator, TheFirstMediatorOutlivesSceneLoadsThatBringTheirOwn) {
   t.world->scenes().add(1, scene("forest"));
   ASSERT_TRUE(t.world->loadScene(0));
   t.frames(2);
-  ZarnelAdmob* first = ZarnelAdmob::Instance();
+  ZarnelAdmob* first = ZarnelAdmob::Instance(*t.world);
   ASSERT_NE(first, nullptr);
   Handle<ZarnelAdmob> firstHandle(first);
 
@@ -141,7 +134,7 @@ TEST(AdmobMediator, TheFirstMediatorOutlivesSceneLoadsThatBringTheirOwn) {
     ASSERT_TRUE(t.world->loadScene(scene));
     t.frames(2);
     EXPECT_TRUE(firstHandle) << "scene " << scene;
-    EXPECT_EQ(ZarnelAdmob::Instance(), first);
+    EXPECT_EQ(ZarnelAdmob::Instance(*t.world), first);
     std::vector<ZarnelAdmob*> alive;
     t.world->findObjectsOfType(alive, true);
     EXPECT_EQ(alive.size(), 1u) << "the scene's own mediator went";
@@ -156,15 +149,15 @@ TEST(AdmobDefaultMediator, InterstitialRunsTheActionAtOnceAndNoVideoIsEverReady)
   MediatorWorld<ZarnelAdmob> w;
   auto& toast = w.t.world->createObject("toast").addComponent<BubbleInfoUGUI>();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 1);
-  ZarnelAdmob::s_ShowInterstitial(0.01f, nullptr, true);
+  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, nullptr, true);
   w.t.frames(5);
   EXPECT_EQ(runs, 1);
 
   int calls = 0;
-  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady());
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++calls; });
+  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady(*w.t.world));
+  ZarnelAdmob::s_ShowRewardVideo(*w.t.world, [&](bool) { ++calls; });
   EXPECT_EQ(toast.lastText(), ZarnelAdmob::kVideoNotReady);
   EXPECT_EQ(calls, 0);
 }
@@ -173,13 +166,13 @@ TEST(AdmobFakeMediator, AReadyVideoPlaysWithoutTheToast) {
   MediatorWorld<> w;
   auto& toast = w.t.world->createObject("toast").addComponent<BubbleInfoUGUI>();
   std::vector<bool> results;
-  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady());
-  ZarnelAdmob::s_ShowRewardVideo([&](bool ok) { results.push_back(ok); });
+  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady(*w.t.world));
+  ZarnelAdmob::s_ShowRewardVideo(*w.t.world, [&](bool ok) { results.push_back(ok); });
   EXPECT_EQ(results, (std::vector<bool>{true}));
   EXPECT_EQ(toast.lastText(), "");
 
   w.mediator.videoReady = false;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool ok) { results.push_back(ok); });
+  ZarnelAdmob::s_ShowRewardVideo(*w.t.world, [&](bool ok) { results.push_back(ok); });
   EXPECT_EQ(toast.lastText(), ZarnelAdmob::kVideoNotReady);
   EXPECT_EQ(results.size(), 1u);
 }
@@ -192,8 +185,8 @@ TEST(AdmobAtMostOnce, AMediatorCallingBackTwiceReachesTheCallerOnce) {
   w.mediator.rewardCalls = 2;
   int runs = 0;
   std::vector<bool> results;
-  ZarnelAdmob::s_ShowInterstitial(0.01f, [&] { ++runs; }, false);
-  ASSERT_TRUE(ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool ok) { results.push_back(ok); }));
+  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
+  ASSERT_TRUE(ZarnelAdmob::s_ShowRewardVideoIfReady(*w.t.world, [&](bool ok) { results.push_back(ok); }));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(results, (std::vector<bool>{true}));
 
@@ -208,12 +201,12 @@ TEST(AdmobAtMostOnce, AMediatorCallingBackTwiceReachesTheCallerOnce) {
 TEST(AdmobAtMostOnce, EmptyActionsReachTheMediatorEmpty) {
   MediatorWorld<> w;
   w.mediator.actionCalls = 2;
-  ZarnelAdmob::s_ShowInterstitial(0.01f, nullptr, false);
+  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, nullptr, false);
   EXPECT_EQ(w.mediator.interstitials, 1);
   EXPECT_TRUE(w.mediator.lastActionEmpty);
-  EXPECT_TRUE(ZarnelAdmob::s_ShowRewardVideoIfReady(nullptr));
+  EXPECT_TRUE(ZarnelAdmob::s_ShowRewardVideoIfReady(*w.t.world, nullptr));
   EXPECT_FALSE(w.mediator.lastReward);
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);
+  ZarnelAdmob::s_ShowRewardVideo(*w.t.world, nullptr);
 }
 
 namespace {
@@ -267,8 +260,8 @@ TEST(AdmobAtMostOnce, RandomRepeatedCallbacksReachEachCallerAtMostOnce) {
     constexpr int kRequests = 6;
     std::vector<int> seen(2 * kRequests, 0);
     for (int r = 0; r < kRequests; ++r) {
-      ZarnelAdmob::s_ShowInterstitial(0.01f, [&seen, r] { ++seen[2 * r]; }, false);
-      ZarnelAdmob::s_ShowRewardVideo([&seen, r](bool) { ++seen[2 * r + 1]; });
+      ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&seen, r] { ++seen[2 * r]; }, false);
+      ZarnelAdmob::s_ShowRewardVideo(*w.t.world, [&seen, r](bool) { ++seen[2 * r + 1]; });
       w.t.frames(rng.range(0, 3));
     }
     w.t.frames(12);
@@ -287,9 +280,9 @@ TEST_P(AdmobVideoCheck, EveryCountPlusFirstCallChecks) {
   const int count = GetParam();
   MediatorWorld<> w;
   for (int call = 1; call <= 3 * (count + 1); ++call) {
-    ZarnelAdmob::s_CheckVideoReady(count);
+    ZarnelAdmob::s_CheckVideoReady(*w.t.world, count);
     const bool checks = call % (count + 1) == 0;
-    EXPECT_EQ(ZarnelAdmob::VideoCheckCount, checks ? 0 : call % (count + 1)) << "call " << call;
+    EXPECT_EQ(ZarnelAdmob::state(*w.t.world).VideoCheckCount, checks ? 0 : call % (count + 1)) << "call " << call;
     EXPECT_EQ(w.mediator.checks, call / (count + 1)) << "call " << call;
   }
 }
@@ -298,17 +291,16 @@ INSTANTIATE_TEST_SUITE_P(Counts, AdmobVideoCheck, ::testing::Values(0, 1, 3, 7))
 
 TEST(AdmobVideoCheckEdges, WithoutAMediatorTheCountStillAdvancesAndAHighCountResets) {
   TestWorld t;
-  resetAdStatics();
-  ZarnelAdmob::s_CheckVideoReady(2);
-  ZarnelAdmob::s_CheckVideoReady(2);
-  EXPECT_EQ(ZarnelAdmob::VideoCheckCount, 2);
-  ZarnelAdmob::s_CheckVideoReady(2);
-  EXPECT_EQ(ZarnelAdmob::VideoCheckCount, 0);
+  ZarnelAdmob::s_CheckVideoReady(*t.world, 2);
+  ZarnelAdmob::s_CheckVideoReady(*t.world, 2);
+  EXPECT_EQ(ZarnelAdmob::state(*t.world).VideoCheckCount, 2);
+  ZarnelAdmob::s_CheckVideoReady(*t.world, 2);
+  EXPECT_EQ(ZarnelAdmob::state(*t.world).VideoCheckCount, 0);
 
   MediatorWorld<> w;
-  ZarnelAdmob::VideoCheckCount = 10;
-  ZarnelAdmob::s_CheckVideoReady(3);
-  EXPECT_EQ(ZarnelAdmob::VideoCheckCount, 0);
+  ZarnelAdmob::state(*w.t.world).VideoCheckCount = 10;
+  ZarnelAdmob::s_CheckVideoReady(*w.t.world, 3);
+  EXPECT_EQ(ZarnelAdmob::state(*w.t.world).VideoCheckCount, 0);
   EXPECT_EQ(w.mediator.checks, 1);
 }
 
@@ -316,41 +308,40 @@ TEST(AdmobVideoCheckEdges, WithoutAMediatorTheCountStillAdvancesAndAHighCountRes
 
 TEST(AdmobBanner, ShowAndHideFlipTheFlagAndReachTheMediatorOnlyOnAChange) {
   MediatorWorld<> w;
-  ZarnelAdmob::sbBarStatus = true;
-  ZarnelAdmob::s_ShowBannerView();
-  EXPECT_TRUE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::state(*w.t.world).sbBarStatus = true;
+  ZarnelAdmob::s_ShowBannerView(*w.t.world);
+  EXPECT_TRUE(ZarnelAdmob::state(*w.t.world).sbBarStatus);
   EXPECT_EQ(w.mediator.bannersShown, 0) << "already visible";
 
-  ZarnelAdmob::s_HideBannerView();
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::s_HideBannerView(*w.t.world);
+  EXPECT_FALSE(ZarnelAdmob::state(*w.t.world).sbBarStatus);
   EXPECT_EQ(w.mediator.bannersHidden, 1);
 
-  ZarnelAdmob::s_ShowBannerView();
-  EXPECT_TRUE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::s_ShowBannerView(*w.t.world);
+  EXPECT_TRUE(ZarnelAdmob::state(*w.t.world).sbBarStatus);
   EXPECT_EQ(w.mediator.bannersShown, 1);
 }
 
 TEST(AdmobBanner, AdsBannerShowForwards) {
   MediatorWorld<> w;
-  ZarnelAdmob::sbBarStatus = true;
-  ZarnelAdmob::AdsBannerShow(false);
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::state(*w.t.world).sbBarStatus = true;
+  ZarnelAdmob::AdsBannerShow(*w.t.world, false);
+  EXPECT_FALSE(ZarnelAdmob::state(*w.t.world).sbBarStatus);
   EXPECT_EQ(w.mediator.bannersHidden, 1);
-  ZarnelAdmob::AdsBannerShow(true);
-  EXPECT_TRUE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::AdsBannerShow(*w.t.world, true);
+  EXPECT_TRUE(ZarnelAdmob::state(*w.t.world).sbBarStatus);
   EXPECT_EQ(w.mediator.bannersShown, 1);
-  ZarnelAdmob::AdsBannerShow(true);
+  ZarnelAdmob::AdsBannerShow(*w.t.world, true);
   EXPECT_EQ(w.mediator.bannersShown, 1);
 }
 
 TEST(AdmobBanner, TheFlagChangesWithoutAMediator) {
   TestWorld t;
-  resetAdStatics();
-  ASSERT_EQ(ZarnelAdmob::Instance(), nullptr);
-  ZarnelAdmob::s_HideBannerView();
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
-  ZarnelAdmob::s_ShowBannerView();
-  EXPECT_TRUE(ZarnelAdmob::sbBarStatus);
-  ZarnelAdmob::AdsBannerShow(false);
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
+  ASSERT_EQ(ZarnelAdmob::Instance(*t.world), nullptr);
+  ZarnelAdmob::s_HideBannerView(*t.world);
+  EXPECT_FALSE(ZarnelAdmob::state(*t.world).sbBarStatus);
+  ZarnelAdmob::s_ShowBannerView(*t.world);
+  EXPECT_TRUE(ZarnelAdmob::state(*t.world).sbBarStatus);
+  ZarnelAdmob::AdsBannerShow(*t.world, false);
+  EXPECT_FALSE(ZarnelAdmob::state(*t.world).sbBarStatus);
 }

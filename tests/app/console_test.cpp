@@ -433,8 +433,6 @@ namespace {
 struct GameRig : ConsoleRig {
   // Without fill no ad ever loads: the networks are told before the mediator's first requests.
   explicit GameRig(bool fill = true) {
-    hunt::ZarnelAdmob::ResetForTesting();
-    hunt::BubbleInfoUGUI::ResetForTesting();
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10} +
                                std::chrono::milliseconds{700});
     engine::AdSdks::installSimulated(*world);

@@ -17,7 +17,6 @@ namespace hunt::test {
 struct ToastRig {
   static constexpr double kFrame = 0.05;
 
-  bool fresh = (BubbleInfoUGUI::ResetForTesting(), true);  // before any toast below is created
   engine::test::TestWorld t{kFrame};
   engine::GameObject& root = t.world->createObject("Toasts");
   engine::GameObject& line = t.world->createObject("Line", &root.transform());

@@ -35,7 +35,6 @@ struct PopUpRig {
   Camera& other = camera("Other Camera", "Untagged");
 
   PopUpRig(bool withTemplate = true, bool withCanvas = true) {
-    FloatingTxt::ResetForTesting();
     Screen::instance().setSize(800, 400);
     canvasObject.transform().setPosition({400.0f, 200.0f, 0.0f});  // under a canvas, world = pixels
     if (withCanvas) canvasObject.addComponent<Canvas>();

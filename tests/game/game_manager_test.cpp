@@ -50,7 +50,7 @@ template <class Mediator = ZarnelAdmob, class... Args>
 void addMediator(LevelRig& rig, Args&&... args) {
   rig.world->createObject("Ads").addComponent<Mediator>(std::forward<Args>(args)...);
   rig.frames(1);  // it claims the slot when it starts
-  ASSERT_NE(ZarnelAdmob::Instance(), nullptr);
+  ASSERT_NE(ZarnelAdmob::Instance(*rig.world), nullptr);
 }
 
 void completeLevel(LevelRig& rig) {
@@ -356,7 +356,6 @@ TEST(GameManagerDoubleCoins, NoRewardOrNoVideoChangesNothing) {
     EXPECT_TRUE(closed.visible("vedioBut"));
   }
   LevelRig none(4);
-  BubbleInfoUGUI::ResetForTesting();
   auto& toast = none.world->createObject("Toast").addComponent<BubbleInfoUGUI>();
   completeLevel(none);
   ASSERT_TRUE(none.press("vedioBut"));

@@ -8,15 +8,14 @@
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "adsdk/SimulatedVexaAds.h"
-#include "services/TrackingConsentRequest.h"
 #include "tests/core/TestWorld.h"
 
 namespace hunt::test {
 
-// Reaches the mediator's private process-wide settings, which no operation of the game changes.
+// Sets the game's mediator settings that no operation of the game changes.
 struct MediatorPeer {
-  static void setMode(QvAdMode mode) { ZarnelAdmob::s_mode = mode; }
-  static void setShowVideo(int percentage) { ZarnelAdmob::s_showVideo = percentage; }
+  static void setMode(engine::World& world, QvAdMode mode) { ZarnelAdmob::state(world).s_mode = mode; }
+  static void setShowVideo(engine::World& world, int percentage) { ZarnelAdmob::state(world).s_showVideo = percentage; }
 };
 
 // A world of 8 frames a second (exact binary steps) with the simulated SDKs, a toast and, once
@@ -51,8 +50,8 @@ struct MediatorRig {
     M& m = t.world->createObject("Ads").template addComponent<M>();
     mediator = &m;
     t.frames(1);
-    ZarnelAdmob::s_showInterstitial = 100;
-    ZarnelAdmob::s_showAdBar = 100;
+    ZarnelAdmob::state(*t.world).s_showInterstitial = 100;
+    ZarnelAdmob::state(*t.world).s_showAdBar = 100;
     seconds(1.0);
     return m;
   }
@@ -63,15 +62,10 @@ struct MediatorRig {
     const double until = now() + s - 1e-9;
     while (now() < until) t.frames(1);
   }
-  ZarnelAdmob::Description state() const { return ZarnelAdmob::Describe(); }
+  ZarnelAdmob::Description state() const { return ZarnelAdmob::Describe(*t.world); }
 
  private:
-  static engine::AdSdks& prepare(engine::test::TestWorld& t) {
-    ZarnelAdmob::ResetForTesting();
-    TrackingConsentRequest::ResetForTesting();
-    BubbleInfoUGUI::ResetForTesting();
-    return engine::AdSdks::installSimulated(*t.world);
-  }
+  static engine::AdSdks& prepare(engine::test::TestWorld& t) { return engine::AdSdks::installSimulated(*t.world); }
 };
 
 }  // namespace hunt::test

@@ -20,19 +20,19 @@ TEST(MediatorBanner, TheFirstBannerComesTwoSecondsOfGameTimeAfterStartAndStaysHi
   rig.t.world->setTimeScale(1.0f);
   rig.seconds(1.5);
   ASSERT_TRUE(rig.state().banner);
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
+  EXPECT_FALSE(ZarnelAdmob::state(*rig.t.world).sbBarStatus);
   EXPECT_FALSE(bannerVisible(rig)) << "loaded, and hidden because nobody asked to see it";
-  ZarnelAdmob::s_ShowBannerView();
+  ZarnelAdmob::s_ShowBannerView(*rig.t.world);
   EXPECT_TRUE(bannerVisible(rig));
-  ZarnelAdmob::AdsBannerShow(false);
+  ZarnelAdmob::AdsBannerShow(*rig.t.world, false);
   EXPECT_FALSE(bannerVisible(rig));
 }
 
 TEST(MediatorBanner, TheWantedVisibilityIsKeptWithoutABannerAndALaterBannerObeysIt) {
   MediatorRig rig;
   rig.start();
-  ZarnelAdmob::s_ShowBannerView();  // no banner yet
-  EXPECT_TRUE(ZarnelAdmob::sbBarStatus);
+  ZarnelAdmob::s_ShowBannerView(*rig.t.world);  // no banner yet
+  EXPECT_TRUE(ZarnelAdmob::state(*rig.t.world).sbBarStatus);
   EXPECT_TRUE(rig.state().barWanted);
   rig.seconds(2.0);
   ASSERT_TRUE(rig.state().banner);
@@ -46,11 +46,11 @@ TEST(MediatorBanner, ABannerRequestThatLosesItsDrawLeavesNoBannerAtAll) {
   rig.seconds(2.0);
   ASSERT_TRUE(rig.state().banner);
   ASSERT_TRUE(rig.state().bannerLoad.error);
-  ZarnelAdmob::s_showAdBar = -1;  // every draw loses
+  ZarnelAdmob::state(*rig.t.world).s_showAdBar = -1;  // every draw loses
   rig.seconds(31.0);
   EXPECT_FALSE(rig.state().banner) << "the old banner went before the draw";
   EXPECT_EQ(rig.admob.describe().banners, 0u);
-  ZarnelAdmob::s_showAdBar = 100;
+  ZarnelAdmob::state(*rig.t.world).s_showAdBar = 100;
   rig.seconds(100.0);
   EXPECT_FALSE(rig.state().banner) << "and nothing asks again";
 }

@@ -22,7 +22,7 @@ struct CoinOffer : engine::Component {
   int* coins = nullptr;
   void ask() {
     engine::Handle<CoinOffer> self(this);
-    ZarnelAdmob::s_ShowRewardVideo([self](bool bSuccess) {
+    ZarnelAdmob::s_ShowRewardVideo(world(), [self](bool bSuccess) {
       if (CoinOffer* offer = self.get(); offer && bSuccess) *offer->coins += 200;
     });
   }
@@ -35,7 +35,7 @@ TEST(AdmobEndToEnd, AnInterstitialRunsItsActionOnceWhenTheAdClosesSecondsLaterEv
   rig.start();
   rig.admob.repeatNext(Ad::Interstitial, Event::Closed, 3);
   int reloads = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.25f, [&] { ++reloads; }, false);
   rig.seconds(0.25 + 6.0 - MediatorRig::kFrame);
   EXPECT_EQ(reloads, 0) << "the ad is still on screen";
@@ -51,7 +51,7 @@ TEST(AdmobEndToEnd, ARewardedVideoPaysThroughItsCallbackOnceEvenIfTheCloseRepeat
   rig.admob.repeatNext(Ad::Rewarded, Event::Closed, 3);
   rig.admob.repeatNext(Ad::Rewarded, Event::Rewarded, 2);
   int coins = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool bSuccess) {
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool bSuccess) {
     if (bSuccess) coins += 200;
   });
   rig.seconds(4.0 - MediatorRig::kFrame);
@@ -68,12 +68,12 @@ TEST(AdmobEndToEnd, WithNoFillTheToastSaysTheVideoIsNotReadyAndNoCallbackEverCom
   rig.vexa.setFill(false);
   rig.start();
   int calls = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++calls; });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { ++calls; });
   EXPECT_EQ(rig.toast.lastText(), "VIDEO IS NOT READY!");
   rig.admob.setFill(true);
   rig.vexa.setFill(true);
   rig.seconds(120.0);
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady()) << "videos are ready again; the refused request stays refused";
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world)) << "videos are ready again; the refused request stays refused";
   EXPECT_EQ(calls, 0);
 }
 
@@ -96,9 +96,9 @@ TEST(AdmobEndToEnd, AVideoThatEndsAfterItsSceneIsGonePaysNobodyAndTheNextRequest
   ASSERT_TRUE(rig.t.world->loadScene(1));
   rig.t.frames(3);
   EXPECT_EQ(coins, 0) << "its asker went with the level";
-  ASSERT_NE(ZarnelAdmob::Instance(), nullptr);
+  ASSERT_NE(ZarnelAdmob::Instance(*rig.t.world), nullptr);
 
-  ZarnelAdmob::s_CheckVideoReady(0);
+  ZarnelAdmob::s_CheckVideoReady(*rig.t.world, 0);
   rig.seconds(1.0);
   rig.t.world->findObjectOfType<CoinOffer>()->ask();
   rig.seconds(5.0);
@@ -110,7 +110,7 @@ TEST(AdmobEndToEnd, AnInterstitialLeftThroughStillRunsItsAction) {
   rig.admob.setInterstitialSeconds(60.0f);
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.0f, [&] { ++runs; }, false);
   rig.t.frames(2);
   rig.admob.leaveApplicationThroughShownAd();
@@ -128,7 +128,7 @@ TEST(AdmobEndToEnd, RandomEventSequencesRunEveryActionAndCallbackAtMostOnce) {
     rig.t.world->scenes().add(1, [](engine::World&) {});
     rig.t.world->scenes().add(2, [](engine::World&) {});
     rig.start();
-    MediatorPeer::setShowVideo(50);
+    MediatorPeer::setShowVideo(*rig.t.world, 50);
     engine::Random rng(seed);
     std::vector<int> calls;
     auto slot = [&calls] {
@@ -164,16 +164,16 @@ TEST(AdmobEndToEnd, RandomEventSequencesRunEveryActionAndCallbackAtMostOnce) {
           rig.vexa.failNextLoads(rng.range(0, 3));
           break;
         case 7: rig.t.world->loadScene(rng.range(1, 3)); break;
-        default: ZarnelAdmob::s_CheckVideoReady(rng.range(0, 3)); break;
+        default: ZarnelAdmob::s_CheckVideoReady(*rig.t.world, rng.range(0, 3)); break;
       }
       const std::size_t s = slot();
       switch (rng.range(0, 3)) {
         case 0:
-          ZarnelAdmob::s_ShowInterstitial(
+          ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
               0.5f * static_cast<float>(rng.range(0, 3)), [&calls, s] { ++calls[s]; }, rng.value() < 0.3f);
           break;
-        case 1: ZarnelAdmob::s_ShowRewardVideo([&calls, s](bool) { ++calls[s]; }); break;
-        default: ZarnelAdmob::s_ShowInterstitialOrVideo(0.25f, [&calls, s](bool) { ++calls[s]; }); break;
+        case 1: ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&calls, s](bool) { ++calls[s]; }); break;
+        default: ZarnelAdmob::s_ShowInterstitialOrVideo(*rig.t.world, 0.25f, [&calls, s](bool) { ++calls[s]; }); break;
       }
       rig.seconds(0.25 * rng.range(0, 40));
     }
@@ -190,8 +190,8 @@ TEST(AdmobEndToEnd, NoIdentifierIsEverLoggedInFull) {
   {
     MediatorRig rig;
     rig.start();
-    ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, false);
-    ZarnelAdmob::s_ShowRewardVideo(nullptr);
+    ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
+    ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);
     rig.seconds(40.0);
   }
   AdConf& conf = AdConf::Instance();

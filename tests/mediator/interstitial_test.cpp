@@ -19,18 +19,18 @@ TEST(MediatorInterstitial, TheFirstRequestIsScheduledAndItsActionRunsOnceWhenThe
   rig.start();
   ASSERT_TRUE(rig.state().interstitialLoaded);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.5f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 0) << "the stamp left at start is far in the past";
   EXPECT_TRUE(rig.state().interstitialScheduled);
   rig.seconds(0.5);
   EXPECT_EQ(rig.admob.describe().interstitialState, engine::SimulatedAdmob::AdState::Showing);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
   rig.seconds(3.0 - MediatorRig::kFrame);
   EXPECT_EQ(runs, 0);
   rig.seconds(MediatorRig::kFrame);
   EXPECT_EQ(runs, 1);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
   rig.seconds(1.0);
   EXPECT_TRUE(rig.state().interstitialLoaded) << "the close starts the next load";
   rig.seconds(60.0);
@@ -49,14 +49,14 @@ TEST_P(MediatorCoolDown, ANotForcedRequestInsideFifteenSecondsRunsItsActionAtOnc
   const CoolDownCase c = GetParam();
   MediatorRig rig;
   rig.start();
-  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, false);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
   rig.seconds(MediatorRig::kFrame + 3.0);  // shown, then closed
-  const float closedAt = ZarnelAdmob::LastInterstitialAdClosedTime;
+  const float closedAt = ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime;
   ASSERT_FLOAT_EQ(closedAt, static_cast<float>(rig.now()));
   rig.seconds(c.secondsAfterClose);
 
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       1.0f, [&] { ++runs; }, c.force);
   EXPECT_EQ(runs, c.runsAtOnce ? 1 : 0);
   EXPECT_EQ(rig.state().interstitialScheduled, !c.runsAtOnce);
@@ -72,12 +72,12 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, MediatorCoolDown,
 TEST(MediatorInterstitial, ARequestInTheCoolDownDropsTheScheduledActionButNotTheScheduledShow) {
   MediatorRig rig;
   rig.start();
-  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, false);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
   rig.seconds(MediatorRig::kFrame + 3.0);
   int forced = 0, inCoolDown = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       2.0f, [&] { ++forced; }, true);
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       2.0f, [&] { ++inCoolDown; }, false);
   EXPECT_EQ(inCoolDown, 1);
   EXPECT_TRUE(rig.state().interstitialScheduled);
@@ -92,9 +92,9 @@ TEST(MediatorInterstitial, ASecondRequestReplacesTheScheduleAndTheAction) {
   MediatorRig rig;
   rig.start();
   std::vector<int> ran;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.5f, [&] { ran.push_back(1); }, false);
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       2.0f, [&] { ran.push_back(2); }, false);
   EXPECT_FLOAT_EQ(rig.state().interstitialDue, static_cast<float>(rig.now() + 2.0));
   rig.seconds(1.0);
@@ -108,7 +108,7 @@ TEST(MediatorInterstitial, TheTimersCountRealTimeSoAPausedGameStillShowsAndClose
   MediatorRig rig;
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.1f, [&] { ++runs; }, false);
   rig.t.world->setTimeScale(0.0f);  // as the pause button does right after asking
   rig.seconds(0.25 + 3.0);
@@ -126,9 +126,9 @@ TEST_P(MediatorInterstitialDraw, ALoadedAdShowsExactlyWhenTheDrawIsNotAboveThePe
   rig.admob.setInterstitialSeconds(0.0f);
   rig.start();
   rig.vexa.setResult(engine::VexaShowResult::Failed);
-  MediatorPeer::setMode(QvAdMode::AdmobOnly);  // one draw per request
+  MediatorPeer::setMode(*rig.t.world, QvAdMode::AdmobOnly);  // one draw per request
   rig.seconds(3.0);                            // the banner has drawn its number
-  ZarnelAdmob::s_showInterstitial = percentage;
+  ZarnelAdmob::state(*rig.t.world).s_showInterstitial = percentage;
   constexpr std::uint32_t kSeed = 20240613;
   rig.t.world->random().reseed(kSeed);
   engine::Random twin(kSeed);
@@ -140,7 +140,7 @@ TEST_P(MediatorInterstitialDraw, ALoadedAdShowsExactlyWhenTheDrawIsNotAboveThePe
     if (drawn == percentage) sawEdge[0] = true;
     if (drawn == percentage + 1) sawEdge[1] = true;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(
+    ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
         0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     const bool expectShown = drawn <= percentage;
@@ -160,7 +160,7 @@ TEST(MediatorInterstitialDraw, InMixALostAdMobDrawGivesTheSecondNetworkADrawOfIt
   rig.admob.setInterstitialSeconds(0.0f);
   rig.start();
   rig.seconds(3.0);
-  ZarnelAdmob::s_showInterstitial = 50;
+  ZarnelAdmob::state(*rig.t.world).s_showInterstitial = 50;
   constexpr std::uint32_t kSeed = 77;
   rig.t.world->random().reseed(kSeed);
   engine::Random twin(kSeed);
@@ -169,7 +169,7 @@ TEST(MediatorInterstitialDraw, InMixALostAdMobDrawGivesTheSecondNetworkADrawOfIt
     const bool admobWins = twin.range(0, 100) <= 50;
     const bool vexaWins = !admobWins && twin.range(0, 100) <= 50;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(
+    ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
         0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     ASSERT_EQ(runs == 1, !admobWins && !vexaWins) << "request " << request;
@@ -199,9 +199,9 @@ TEST_P(MediatorInterstitialMode, TheModeDecidesWhichReadyNetworkShowsAndTheActio
   rig.admob.setFill(c.admobFill);
   rig.vexa.setFill(c.vexaFill);
   rig.start();
-  MediatorPeer::setMode(c.mode);
+  MediatorPeer::setMode(*rig.t.world, c.mode);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
       0.0f, [&] { ++runs; }, false);
   rig.t.frames(1);
   const std::string shownBy = c.shownBy;
@@ -210,11 +210,11 @@ TEST_P(MediatorInterstitialMode, TheModeDecidesWhichReadyNetworkShowsAndTheActio
             shownBy == "admob");
   EXPECT_EQ(rig.vexa.describe().placements[0] == engine::SimulatedVexaAds::PlacementState::Showing,
             shownBy == "vexa");
-  const float before = ZarnelAdmob::LastInterstitialAdClosedTime;
+  const float before = ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime;
   rig.seconds(5.0);
   EXPECT_EQ(runs, 1);
   if (shownBy == "vexa") {
-    EXPECT_GT(ZarnelAdmob::LastInterstitialAdClosedTime, before) << "the finish stamps it";
+    EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, before) << "the finish stamps it";
   }
 }
 
@@ -233,7 +233,7 @@ TEST(MediatorInterstitial, AShowAttemptWithoutALoadedAdStartsANewLoad) {
   rig.start();
   ASSERT_EQ(rig.admob.describe().interstitialState, engine::SimulatedAdmob::AdState::Failed);
   rig.admob.setFill(true);
-  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, false);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
   rig.t.frames(1);
   EXPECT_EQ(rig.admob.describe().interstitialState, engine::SimulatedAdmob::AdState::Loading);
   EXPECT_FALSE(rig.state().interstitialLoad.error);
@@ -271,26 +271,27 @@ TEST_P(MediatorPaid, ThePaidFlagIsSeededOnCreationAndTheFirstStartLowersTheInter
   }
   EXPECT_EQ(prefs.getInt(ZarnelAdmob::kPaidVersionKey, -1), c.storedAfter) << "on creation";
   rig.t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::s_showInterstitial, c.percentage);
-  EXPECT_EQ(ZarnelAdmob::s_showAdBar, 10);
-  EXPECT_FALSE(ZarnelAdmob::sbBarStatus);
-  EXPECT_TRUE(ZarnelAdmob::requireConfig);
+  EXPECT_EQ(ZarnelAdmob::state(*rig.t.world).s_showInterstitial, c.percentage);
+  EXPECT_EQ(ZarnelAdmob::state(*rig.t.world).s_showAdBar, 10);
+  EXPECT_FALSE(ZarnelAdmob::state(*rig.t.world).sbBarStatus);
+  EXPECT_TRUE(ZarnelAdmob::state(*rig.t.world).requireConfig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MediatorPaid,
                          ::testing::Values(PaidCase{false, -1, -1, 95}, PaidCase{true, -1, 1, 5},
                                            PaidCase{true, 0, 0, 95}, PaidCase{false, 1, 1, 5}));
 
-TEST(MediatorPaid, TheConfigurationRunsOncePerProcess) {
-  {
-    MediatorRig first;
-    first.start<PaidMediator>();
-  }
-  ASSERT_TRUE(ZarnelAdmob::requireConfig);
-  ZarnelAdmob::s_showInterstitial = 95;
-  engine::test::TestWorld t;
-  engine::prefs(*t.world).setInt(ZarnelAdmob::kPaidVersionKey, 1);
-  t.world->createObject("Ads").addComponent<ZarnelAdmob>();
-  t.frames(1);
-  EXPECT_EQ(ZarnelAdmob::s_showInterstitial, 95);
+TEST(MediatorPaid, TheConfigurationRunsOncePerGame) {
+  MediatorRig rig;
+  PaidMediator& first = rig.start<PaidMediator>();
+  ASSERT_TRUE(ZarnelAdmob::state(*rig.t.world).requireConfig);
+  rig.t.world->destroy(first.gameObject());
+  rig.t.frames(1);
+  ASSERT_EQ(ZarnelAdmob::Instance(*rig.t.world), nullptr);
+  ZarnelAdmob::state(*rig.t.world).s_showInterstitial = 95;
+  engine::prefs(*rig.t.world).setInt(ZarnelAdmob::kPaidVersionKey, 1);
+  rig.t.world->createObject("Ads").addComponent<ZarnelAdmob>();
+  rig.t.frames(1);
+  ASSERT_NE(ZarnelAdmob::Instance(*rig.t.world), nullptr) << "the slot was free again";
+  EXPECT_EQ(ZarnelAdmob::state(*rig.t.world).s_showInterstitial, 95);
 }

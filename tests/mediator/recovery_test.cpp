@@ -22,17 +22,17 @@ TEST(MediatorRecovery, TheRewardedVideoComesBackAfterAnOutageOnceFillReturns) {
   ASSERT_GT(rig.state().videoLoad.failedCount, ZarnelAdmob::kMaxRetriedFailures) << "the retries gave up";
   rig.admob.setFill(true);
   rig.seconds(60.0);
-  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady()) << "nothing asks by itself any more";
+  EXPECT_FALSE(ZarnelAdmob::s_IsVideoReady(*rig.t.world)) << "nothing asks by itself any more";
 
   bool answered = false;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { answered = true; });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { answered = true; });
   EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
   EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loading) << "the press starts a load";
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);  // a second press while it loads asks nothing more
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);  // a second press while it loads asks nothing more
   EXPECT_EQ(rig.admob.describe().queuedEvents, 1u);
   rig.seconds(1.0);
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { answered = true; });
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { answered = true; });
   rig.seconds(5.0);
   EXPECT_TRUE(answered);
 }
@@ -50,7 +50,7 @@ class MediatorWatchdog : public ::testing::TestWithParam<StuckCase> {};
 // ever: its action runs, once, a bounded time after the show; a late end then reaches nobody.
 TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterTheWatchdog) {
   MediatorRig rig;
-  MediatorPeer::setMode(GetParam().mode);
+  MediatorPeer::setMode(*rig.t.world, GetParam().mode);
   rig.start();
   if (GetParam().mode == QvAdMode::AdmobOnly) {
     rig.admob.holdNextUntilSceneChange(MediatorRig::Ad::Interstitial, MediatorRig::Event::Closed);
@@ -58,7 +58,7 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
     rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
   }
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.25f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.25f, [&] { ++runs; }, true);
   rig.seconds(0.5);
   ASSERT_TRUE(rig.state().interstitialActionPending);
   rig.seconds(ZarnelAdmob::kAdWatchdogSeconds - 1.0);
@@ -68,7 +68,7 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
 
   // A newer request's action is not run by the stuck ad's late end.
   int later = 0;
-  ZarnelAdmob::s_ShowInterstitial(1000.0f, [&] { ++later; }, true);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 1000.0f, [&] { ++later; }, true);
   rig.t.world->scenes().add(5, [](engine::World&) {});
   rig.t.world->loadScene(5);
   rig.seconds(2.0);
@@ -96,7 +96,7 @@ class MediatorRewardedWatchdog : public ::testing::TestWithParam<StuckRewardCase
 TEST_P(MediatorRewardedWatchdog, ARewardedVideoWhoseEndNeverComesIsAnsweredOnceAfterTheWatchdog) {
   const StuckRewardCase& c = GetParam();
   MediatorRig rig;
-  MediatorPeer::setMode(c.mode);
+  MediatorPeer::setMode(*rig.t.world, c.mode);
   rig.admob.setRewardOutcome(c.outcome);
   rig.start();
   if (c.mode == QvAdMode::AdmobOnly) {
@@ -105,7 +105,7 @@ TEST_P(MediatorRewardedWatchdog, ARewardedVideoWhoseEndNeverComesIsAnsweredOnceA
     rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
   }
   std::vector<bool> heard;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { heard.push_back(earned); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool earned) { heard.push_back(earned); });
   rig.seconds(ZarnelAdmob::kAdWatchdogSeconds - 1.0);
   EXPECT_TRUE(heard.empty()) << "a long video is waited for";
   rig.seconds(1.5);
@@ -116,9 +116,9 @@ TEST_P(MediatorRewardedWatchdog, ARewardedVideoWhoseEndNeverComesIsAnsweredOnceA
   rig.seconds(2.0);
   EXPECT_EQ(heard, std::vector<bool>{c.paid}) << "the late end answers nobody";
   rig.seconds(ZarnelAdmob::kVideoReloadSeconds + 1.0);
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
   int later = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++later; });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { ++later; });
   rig.seconds(5.0);
   EXPECT_EQ(later, 1);
 }
@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MediatorRecovery, ARewardedRequestWhileAVideoIsUpIsNotReady) {
   MediatorRig rig;
   rig.start();
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
   int firsts = 0, seconds = 0;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++firsts; });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { ++firsts; });
   rig.seconds(0.5);
   ASSERT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing);
-  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool) { ++seconds; }));
-  ZarnelAdmob::s_ShowRewardVideo([&](bool) { ++seconds; });
+  EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady(*rig.t.world, [&](bool) { ++seconds; }));
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { ++seconds; });
   EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
   EXPECT_NE(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing) << "no second video";
   rig.seconds(5.0);
@@ -157,7 +157,7 @@ TEST(MediatorRecovery, ANetworkRefusesAShowWhileOneOfItsFullScreenAdsIsUp) {
   rig.start();
   ASSERT_TRUE(rig.state().interstitialLoaded);
   ASSERT_TRUE(rig.state().rewardedLoaded);
-  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, true);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, true);
   rig.seconds(0.25);
   ASSERT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
   rig.admob.rewardedVideo().show();
@@ -175,10 +175,10 @@ TEST(MediatorRecovery, ANetworkRefusesAShowWhileOneOfItsFullScreenAdsIsUp) {
 TEST(MediatorRecovery, AnInterstitialOverARewardedVideoRunsItsActionAtOnce) {
   MediatorRig rig;
   rig.start();
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);
   rig.seconds(0.25);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.0f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, true);
   rig.seconds(0.25);
   EXPECT_EQ(runs, 1);
   EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);

@@ -11,8 +11,8 @@ using hunt::test::MediatorRig;
 namespace {
 enum class Kind { Banner, Interstitial, Video };
 
-int failures(Kind kind) {
-  ZarnelAdmob::Description d = ZarnelAdmob::Describe();
+int failures(MediatorRig& rig, Kind kind) {
+  ZarnelAdmob::Description d = rig.state();
   switch (kind) {
     case Kind::Banner: return d.bannerLoad.failedCount;
     case Kind::Interstitial: return d.interstitialLoad.failedCount;
@@ -24,11 +24,11 @@ int failures(Kind kind) {
 // The real-clock times at which the failure count of `kind` went up, over `seconds`.
 std::vector<double> failureTimes(MediatorRig& rig, Kind kind, double seconds) {
   std::vector<double> times;
-  int seen = failures(kind);
+  int seen = failures(rig, kind);
   const double until = rig.now() + seconds;
   while (rig.now() < until) {
     rig.t.frames(1);
-    for (int now = failures(kind); seen < now; ++seen) times.push_back(rig.now());
+    for (int now = failures(rig, kind); seen < now; ++seen) times.push_back(rig.now());
   }
   return times;
 }
@@ -41,7 +41,7 @@ TEST_P(MediatorRetry, AFailedLoadIsRetriedThirtySecondsLaterUntilTheEleventhFail
   MediatorRig rig;
   rig.admob.setFill(false);
   rig.start();
-  const int atStart = failures(kind);  // the first interstitial and video loads end inside start()
+  const int atStart = failures(rig, kind);  // the first interstitial and video loads end inside start()
   std::vector<double> times = failureTimes(rig, kind, 12 * 31.0);
   ASSERT_EQ(atStart + static_cast<int>(times.size()), 11);
   ASSERT_GE(times.size(), 10u);
@@ -50,7 +50,7 @@ TEST_P(MediatorRetry, AFailedLoadIsRetriedThirtySecondsLaterUntilTheEleventhFail
         << "retry " << i << ": 30 s, then the load's own time";
   }
   EXPECT_TRUE(failureTimes(rig, kind, 300.0).empty()) << "no retry after the 11th failure";
-  EXPECT_EQ(failures(kind), 11);
+  EXPECT_EQ(failures(rig, kind), 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MediatorRetry,
@@ -78,10 +78,10 @@ TEST(MediatorRetryReset, OtherPathsStillLoadAfterTheRetriesStopped) {
   ASSERT_EQ(rig.state().interstitialLoad.failedCount, 11);
   ASSERT_EQ(rig.state().videoLoad.failedCount, 11);
   rig.admob.setFill(true);
-  ZarnelAdmob::s_ShowInterstitial(0.0f, nullptr, false);  // a show attempt loads
-  ZarnelAdmob::s_CheckVideoReady(0);                      // so does a check
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);  // a show attempt loads
+  ZarnelAdmob::s_CheckVideoReady(*rig.t.world, 0);                      // so does a check
   rig.seconds(1.0);
   EXPECT_EQ(rig.state().interstitialLoad.failedCount, 0);
   EXPECT_EQ(rig.state().videoLoad.failedCount, 0);
-  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
 }

@@ -40,12 +40,12 @@ TEST_P(MediatorRewardedMode, ReadinessAndTheServingNetworkFollowTheMode) {
   rig.admob.setFill(c.admobFill);
   rig.vexa.setFill(c.vexaFill);
   rig.start();
-  MediatorPeer::setMode(c.mode);
+  MediatorPeer::setMode(*rig.t.world, c.mode);
   rig.admob.setFill(true);  // from now on a load would succeed, to tell loads apart from failures
-  EXPECT_EQ(ZarnelAdmob::s_IsVideoReady(), c.ready);
+  EXPECT_EQ(ZarnelAdmob::s_IsVideoReady(*rig.t.world), c.ready);
 
   Results results;
-  ZarnelAdmob::s_ShowRewardVideo(results.callback());
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, results.callback());
   const std::string servedBy = c.servedBy;
   EXPECT_EQ(rig.admob.describe().rewardedState == SimulatedAdmob::AdState::Showing, servedBy == "admob");
   EXPECT_EQ(rig.vexa.describe().placements[1] == SimulatedVexaAds::PlacementState::Showing,
@@ -83,9 +83,9 @@ TEST_P(MediatorRewardedCheck, CheckingLoadsAgainWhenAdMobHasNoVideo) {
   rig.admob.setFill(c.admobFill);
   rig.vexa.setFill(c.vexaFill);
   rig.start();
-  MediatorPeer::setMode(c.mode);
+  MediatorPeer::setMode(*rig.t.world, c.mode);
   const SimulatedAdmob::AdState before = rig.admob.describe().rewardedState;
-  ZarnelAdmob::s_CheckVideoReady(0);
+  ZarnelAdmob::s_CheckVideoReady(*rig.t.world, 0);
   EXPECT_EQ(rig.admob.describe().rewardedState == SimulatedAdmob::AdState::Loading, c.startsAdmobLoad);
   if (!c.startsAdmobLoad) {
     EXPECT_EQ(rig.admob.describe().rewardedState, before);
@@ -111,9 +111,9 @@ TEST(MediatorRewarded, TheResultIsTrueExactlyWhenTheRewardCameBeforeTheClose) {
   int scene = 1;
   for (int trial = 0; trial < 80; ++trial) {
     SCOPED_TRACE(trial);
-    ZarnelAdmob::s_CheckVideoReady(0);  // loads at once instead of ten seconds after the last close
+    ZarnelAdmob::s_CheckVideoReady(*rig.t.world, 0);  // loads at once instead of ten seconds after the last close
     rig.seconds(0.5);
-    ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+    ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
     const bool earn = rng.value() < 0.5f;
     const bool rewardAfterClose = earn && rng.value() < 0.4f;  // the reward is held past the close
     rig.admob.setRewardOutcome(earn ? SimulatedAdmob::RewardOutcome::Earn
@@ -124,7 +124,7 @@ TEST(MediatorRewarded, TheResultIsTrueExactlyWhenTheRewardCameBeforeTheClose) {
       rig.admob.holdNextUntilSceneChange(MediatorRig::Ad::Rewarded, MediatorRig::Event::Rewarded);
 
     Results results;
-    ZarnelAdmob::s_ShowRewardVideo(results.callback());
+    ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, results.callback());
     rig.seconds(4.0);
     ASSERT_EQ(results.got, (std::vector<bool>{earn && !rewardAfterClose}));
     if (rewardAfterClose) {
@@ -150,7 +150,7 @@ TEST_P(MediatorRewardedVexa, ASecondNetworkVideoPaysOnlyWhenWatchedToTheEnd) {
   rig.start();
   rig.vexa.setResult(c.result);
   Results results;
-  ZarnelAdmob::s_ShowRewardVideo(results.callback());
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, results.callback());
   EXPECT_EQ(rig.toast.lastText(), "");
   rig.seconds(5.0);
   EXPECT_EQ(results.got, (std::vector<bool>{c.success}));
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Results, MediatorRewardedVexa,
 TEST(MediatorRewarded, AClosedVideoLoadsAgainTenSecondsLater) {
   MediatorRig rig;
   rig.start();
-  ZarnelAdmob::s_ShowRewardVideo(nullptr);
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);
   rig.seconds(4.0);  // closed now
   ASSERT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Idle);
   ASSERT_TRUE(rig.state().videoClosed.error);
@@ -183,7 +183,7 @@ TEST(MediatorRewarded, ALaterMediatorGoingLeavesTheLivingOneSubscribed) {
   rig.t.frames(2);
   ASSERT_FALSE(duplicate);
   Results results;
-  ZarnelAdmob::s_ShowRewardVideo(results.callback());
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, results.callback());
   rig.seconds(5.0);
   EXPECT_EQ(results.got, (std::vector<bool>{true}));
 }

@@ -19,14 +19,14 @@ TEST(MediatorUserClose, AnInterstitialClosedByTheUserRunsItsActionOnceAtTheClose
   rig.admob.setInterstitialSeconds(30.0f);
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.seconds(1.0);
   ASSERT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
   ASSERT_TRUE(rig.admob.closeShownAd());
   EXPECT_EQ(runs, 0) << "the network reports the close; the press itself runs nothing";
   rig.t.frames(1);
   EXPECT_EQ(runs, 1);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
   EXPECT_FALSE(rig.state().interstitialActionPending);
   rig.seconds(1.0);
   EXPECT_TRUE(rig.state().interstitialLoaded) << "the close starts the next load";
@@ -52,7 +52,7 @@ TEST_P(MediatorEarlyClose, ARewardedVideoClosedBeforeItsEndPaysNothingAndLoadsAg
   if (!c.byUser) rig.admob.setRewardOutcome(SimulatedAdmob::RewardOutcome::CloseEarly);
   rig.start();
   std::vector<bool> got;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool ok) { got.push_back(ok); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool ok) { got.push_back(ok); });
   rig.seconds(1.0);
   if (c.byUser) {
     ASSERT_TRUE(rig.admob.closeShownAd());
@@ -65,9 +65,9 @@ TEST_P(MediatorEarlyClose, ARewardedVideoClosedBeforeItsEndPaysNothingAndLoadsAg
   rig.seconds(10.0);
   EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loading);
   rig.seconds(1.0);
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady());
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
   rig.admob.setRewardOutcome(SimulatedAdmob::RewardOutcome::Earn);
-  ZarnelAdmob::s_ShowRewardVideo([&](bool ok) { got.push_back(ok); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool ok) { got.push_back(ok); });
   rig.seconds(9.0);
   EXPECT_EQ(got, (std::vector<bool>{false, true})) << "the next video, watched to its end, pays";
 }
@@ -82,17 +82,17 @@ TEST(MediatorUserClose, ASkippedSecondNetworkInterstitialRunsItsActionOnceAndSta
   MediatorRig rig;
   rig.vexa.setShowSeconds(30.0f);
   rig.start();
-  MediatorPeer::setMode(QvAdMode::VexaAdOnly);
+  MediatorPeer::setMode(*rig.t.world, QvAdMode::VexaAdOnly);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.seconds(1.0);
   ASSERT_EQ(rig.vexa.describe().placements[0], SimulatedVexaAds::PlacementState::Showing);
-  const float shownAt = ZarnelAdmob::LastInterstitialAdClosedTime;
+  const float shownAt = ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime;
   ASSERT_TRUE(rig.vexa.skipShownVideo());
   rig.t.frames(1);
   EXPECT_EQ(runs, 1);
-  EXPECT_GT(ZarnelAdmob::LastInterstitialAdClosedTime, shownAt);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, shownAt);
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
   rig.seconds(150.0);
   EXPECT_EQ(runs, 1);
 }
@@ -103,7 +103,7 @@ TEST(MediatorUserClose, ASkippedSecondNetworkRewardedVideoPaysNothing) {
   rig.vexa.setShowSeconds(30.0f);
   rig.start();
   std::vector<bool> got;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool ok) { got.push_back(ok); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool ok) { got.push_back(ok); });
   rig.seconds(1.0);
   ASSERT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing);
   ASSERT_TRUE(rig.vexa.skipShownVideo());
@@ -111,7 +111,7 @@ TEST(MediatorUserClose, ASkippedSecondNetworkRewardedVideoPaysNothing) {
   EXPECT_EQ(got, (std::vector<bool>{false}));
   EXPECT_FALSE(rig.state().rewardCallbacksPending);
   rig.seconds(1.0);
-  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady()) << "the placement was filled again";
+  EXPECT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world)) << "the placement was filled again";
   rig.seconds(60.0);
   EXPECT_EQ(got.size(), 1u);
 }

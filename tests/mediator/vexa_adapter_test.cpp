@@ -80,7 +80,7 @@ TEST_P(VexaAdapterResult, APlainVideoEndingAnyWayStampsTheInterstitialClockAndRu
   const double shownAt = rig.now();
   rig.seconds(5.0);
   EXPECT_EQ(runs, 1);
-  EXPECT_GT(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(shownAt));
+  EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(shownAt));
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, VexaAdapterResult,
@@ -94,10 +94,10 @@ TEST(VexaAdapter, ANewShowReplacesWhatIsPendingAndAStrayFinishOnlyStampsTheClock
   ASSERT_TRUE(rig.ads.ShowVideoAd([&] { ran.push_back(1); }));
   rig.ads.onVexaAdsFinish("video", VexaShowResult::Finished);  // the stray end of some other show
   EXPECT_EQ(ran, (std::vector<int>{1}));
-  ZarnelAdmob::LastInterstitialAdClosedTime = -100.0f;
+  ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime = -100.0f;
   rig.ads.onVexaAdsFinish("video", VexaShowResult::Finished);
   EXPECT_EQ(ran.size(), 1u);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
   rig.ads.onVexaAdsFinish("elsewhere", VexaShowResult::Finished);
   rig.ads.onVexaAdsFinish("rewardedVideo", VexaShowResult::Finished);
   EXPECT_EQ(ran.size(), 1u);

@@ -24,7 +24,6 @@
 #include "core/World.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
-#include "services/TrackingConsentRequest.h"
 
 namespace hunt::reliability {
 
@@ -206,9 +205,6 @@ class Session {
  public:
   Session(Ledger& ledger, EarnedShows& earned)
       : world_(std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds))) {
-    ZarnelAdmob::ResetForTesting();
-    BubbleInfoUGUI::ResetForTesting();
-    TrackingConsentRequest::ResetForTesting();
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
     ledger.world = world_.get();
     sink_ = engine::Log::instance().addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
@@ -231,7 +227,6 @@ class Session {
     engine::Log::instance().removeSink(sink_);
     engine::UtcClock::reset();
     setUtcOffsetSeconds(0.0);
-    ZarnelAdmob::ResetForTesting();
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

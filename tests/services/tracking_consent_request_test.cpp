@@ -11,26 +11,24 @@ namespace {
 // Asks on creation, as the ad mediator does.
 class Requester : public engine::Component {
  protected:
-  void onCreate() override { TrackingConsentRequest::Request(); }
+  void onCreate() override { TrackingConsentRequest::Request(world()); }
 };
 
 class TrackingConsentRequestTest : public ::testing::Test {
  protected:
   TrackingConsentRequestTest() { reset(); }
   ~TrackingConsentRequestTest() override { reset(); }
-  static void reset() {
-    TrackingConsentRequest::ResetForTesting();
-    TrackingConsent::instance().reset();
-  }
+  static void reset() { TrackingConsent::instance().reset(); }
 };
 }  // namespace
 
 TEST_F(TrackingConsentRequestTest, OnlyTheFirstRequestReachesThePlatform) {
-  EXPECT_FALSE(TrackingConsentRequest::Requested());
-  TrackingConsentRequest::Request();
-  EXPECT_TRUE(TrackingConsentRequest::Requested());
+  engine::test::TestWorld t;
+  EXPECT_FALSE(TrackingConsentRequest::Requested(*t.world));
+  TrackingConsentRequest::Request(*t.world);
+  EXPECT_TRUE(TrackingConsentRequest::Requested(*t.world));
   EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
-  TrackingConsentRequest::Request();
+  TrackingConsentRequest::Request(*t.world);
   EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
 }
 
@@ -45,6 +43,6 @@ TEST_F(TrackingConsentRequestTest, ALaterRequesterDoesNothingAfterTheFirstIsDest
 
   t.world->createObject("Ads").addComponent<Requester>();
   t.frames(1);
-  TrackingConsentRequest::Request();
+  TrackingConsentRequest::Request(*t.world);
   EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
 }
