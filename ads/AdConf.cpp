@@ -1,6 +1,7 @@
 #include "ads/AdConf.h"
 
 #include "ads/ScrambledLiteral.h"
+#include "core/World.h"
 
 namespace hunt {
 
@@ -17,12 +18,9 @@ static_assert(kAppId.size() == AdConf::kAdmobIdLength && kBarUnitId.size() == Ad
 static_assert(kGameId.size() == AdConf::kGameIdLength);
 }  // namespace
 
-AdConf& AdConf::Instance() {
-  if (!_Instance) _Instance.reset(new AdConf());
-  return *_Instance;
-}
+AdConf& AdConf::Instance(engine::World& world) { return world.context().service<AdConf>(); }
 
-AdConf::AdConf()
+AdConf::AdConf(engine::AppContext& /*context*/)
     : appId(ToVector(kAppId), std::nullopt),
       adBarUnitId(ToVector(kBarUnitId), std::nullopt),
       adInterstitialUnitId(ToVector(kInterstitialUnitId), std::nullopt),

@@ -1,6 +1,7 @@
 #include "ads/ConstStringConf.h"
 
 #include "ads/ScrambledLiteral.h"
+#include "core/World.h"
 
 namespace hunt {
 
@@ -9,11 +10,8 @@ constexpr auto kSample = ScrambledLiteral(HUNT_AD_SAMPLE_TEXT, HUNT_AD_KEY_BYTE)
 static_assert(kSample.size() == ConstStringConf::kSampleLength);
 }  // namespace
 
-ConstStringConf& ConstStringConf::Instance() {
-  if (!_Instance) _Instance.reset(new ConstStringConf());
-  return *_Instance;
-}
+ConstStringConf& ConstStringConf::Instance(engine::World& world) { return world.context().service<ConstStringConf>(); }
 
-ConstStringConf::ConstStringConf() : sample(ToVector(kSample), std::nullopt) {}
+ConstStringConf::ConstStringConf(engine::AppContext& /*context*/) : sample(ToVector(kSample), std::nullopt) {}
 
 }  // namespace hunt

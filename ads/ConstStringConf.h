@@ -1,23 +1,23 @@
 #pragma once
 
-#include <memory>
-
 #include "ads/EncryptBytes.h"
+#include "core/AppContext.h"
+
+namespace engine {
+class World;
+}
 
 namespace hunt {
 
 // A second holder of scrambled texts, made like AdConf; nothing in the game reads it yet.
-class ConstStringConf {
+class ConstStringConf : public engine::ContextService {
  public:
   static constexpr std::size_t kSampleLength = 6;
 
-  static ConstStringConf& Instance();
+  explicit ConstStringConf(engine::AppContext& context);
+  static ConstStringConf& Instance(engine::World& world);
 
   EncryptBytes sample;
-
- private:
-  ConstStringConf();
-  static inline std::unique_ptr<ConstStringConf> _Instance;
 };
 
 }  // namespace hunt

@@ -14,7 +14,7 @@ void QvVexaAds::onStart() {
   engine::AdSdks* sdks = engine::AdSdks::find(world());
   engine::VexaAdsSdk* sdk = sdks ? sdks->vexa() : nullptr;
   if (!sdk || !sdk->isSupported()) return;
-  const std::string& gameId = AdConf::Instance().gameId.RawValue();
+  const std::string& gameId = AdConf::Instance(world()).gameId.RawValue();
   sdk->addListener(*this);
   sdk->initialize(gameId, true);
   sdk_ = sdk;

@@ -62,24 +62,18 @@ std::size_t formatCountdown(char (&out)[16], WatchVideo::TimeSpan remaining, boo
 
 // ---- Instance ------------------------------------------------------------------------------
 
-WatchVideo* WatchVideo::Instance() {
-  if (WatchVideo* current = _instance.get()) return current;
-  for (const auto& candidate : s_alive) {
+WatchVideo* WatchVideo::Instance(engine::World& world) {
+  Slot* slot = world.context().findService<Slot>();
+  if (!slot) return nullptr;
+  if (WatchVideo* current = slot->_instance.get()) return current;
+  for (const auto& candidate : slot->s_alive) {
     WatchVideo* v = candidate.get();
     if (v && v->gameObject().activeInHierarchy() && !v->gameObject().isDestroyPending()) {
-      _instance = v;
+      slot->_instance = v;
       return v;
     }
   }
   return nullptr;
-}
-
-WatchVideo* WatchVideo::Instance(engine::World& world) {
-  WatchVideo* current = _instance.get();
-  if (current && &current->world() == &world) return current;
-  WatchVideo* found = world.findObjectOfType<WatchVideo>();
-  if (found) _instance = found;
-  return found;
 }
 
 // ---- Operations ----------------------------------------------------------------------------
@@ -205,16 +199,18 @@ std::optional<WatchVideo::DateTime> WatchVideo::ParseText(std::string_view text)
 // ---- Lifecycle -----------------------------------------------------------------------------
 
 void WatchVideo::onCreate() {
-  _instance = this;
-  std::erase_if(s_alive, [](const engine::Handle<WatchVideo>& v) { return !v; });
-  s_alive.emplace_back(this);
+  Slot& slot = world().context().service<Slot>();
+  slot._instance = this;
+  std::erase_if(slot.s_alive, [](const engine::Handle<WatchVideo>& v) { return !v; });
+  slot.s_alive.emplace_back(this);
   show(rewardObj, true);
   show(timeObj, false);
   MinutesTime = 5.0f;
 }
 
 void WatchVideo::onDestroy() {
-  std::erase_if(s_alive, [this](const engine::Handle<WatchVideo>& v) { return !v || v.get() == this; });
+  std::erase_if(world().context().service<Slot>().s_alive,
+                [this](const engine::Handle<WatchVideo>& v) { return !v || v.get() == this; });
 }
 
 void WatchVideo::onUpdate() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 
@@ -39,9 +40,8 @@ class WatchVideo : public engine::Component {
   engine::Handle<engine::ClipPlayer> ani;
   int awardId = 0;
 
-  // The current instance; when there is none, an active WatchVideo that is still alive is taken
-  // and kept (null when there is none). The overload looks in `world` only.
-  static WatchVideo* Instance();
+  // The current instance of the world's game; when there is none, an active WatchVideo of that
+  // game that is still alive is taken and kept (null when there is none).
   static WatchVideo* Instance(engine::World& world);
 
   bool CanWatchVideo();
@@ -89,9 +89,13 @@ class WatchVideo : public engine::Component {
   std::size_t lastCountdownLength_ = 0;
   engine::Handle<engine::Text> label_;
 
-  static inline engine::Handle<WatchVideo> _instance;
-  // Every WatchVideo alive, so that Instance() can search without being given a world.
-  static inline std::vector<engine::Handle<WatchVideo>> s_alive;
+  // The game's slot, a service of its context: the current instance, and every WatchVideo alive,
+  // so that Instance() searches without walking the scene.
+  struct Slot : engine::ContextService {
+    explicit Slot(engine::AppContext& /*context*/) {}
+    engine::Handle<WatchVideo> _instance;
+    std::vector<engine::Handle<WatchVideo>> s_alive;
+  };
 };
 
 }  // namespace hunt

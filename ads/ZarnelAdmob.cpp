@@ -111,7 +111,7 @@ void ZarnelAdmob::onStart() {
     world().destroy(gameObject());
     return;
   }
-  AdConf& conf = AdConf::Instance();
+  AdConf& conf = AdConf::Instance(world());
   appId = conf.appId.RawValue();
   adBarUnitId = conf.adBarUnitId.RawValue();
   adInterstitialUnitId = conf.adInterstitialUnitId.RawValue();

@@ -255,7 +255,7 @@ void Console::feedback(const Line& line) {
   Json answer = Json::object();
   bool ok = name == "popup"    ? showPopUp(world_, words, answer, problem)
             : name == "homing" ? launchHoming(world_, words, answer, problem)
-                               : setOverlay(words, problem);
+                               : setOverlay(world_, words, problem);
   if (!ok) return events_.error(name, problem);
   events_.answer(name, std::move(answer));
 }

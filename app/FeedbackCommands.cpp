@@ -46,8 +46,8 @@ Json describeFeedback(engine::World& world) {
                       {"enabled", shot->enabled()},
                       {"arrived", shot->ft}});
   }
-  Json overlay{{"exists", static_cast<bool>(hunt::CSF_DebugLog::instance)}, {"open", false}};
-  if (hunt::CSF_DebugLog* log = hunt::CSF_DebugLog::instance.get()) overlay["open"] = log->Open;
+  hunt::CSF_DebugLog* shown = hunt::CSF_DebugLog::Instance(world);
+  Json overlay{{"exists", shown != nullptr}, {"open", shown && shown->Open}};
   Json labels = Json::array();
   if (engine::Gui* gui = world.findService<engine::Gui>()) {
     for (const engine::GuiDrawn& drawn : gui->drawn()) {
@@ -126,12 +126,12 @@ bool launchHoming(engine::World& world, const std::vector<std::string_view>& wor
   return true;
 }
 
-bool setOverlay(const std::vector<std::string_view>& words, std::string& problem) {
+bool setOverlay(engine::World& world, const std::vector<std::string_view>& words, std::string& problem) {
   if (words.size() != 1 || (words[0] != "on" && words[0] != "off")) {
     problem = "usage: overlay on|off";
     return false;
   }
-  hunt::CSF_DebugLog* log = hunt::CSF_DebugLog::instance.get();
+  hunt::CSF_DebugLog* log = hunt::CSF_DebugLog::Instance(world);
   if (!log) {
     problem = "there is no debug overlay";
     return false;
@@ -140,10 +140,11 @@ bool setOverlay(const std::vector<std::string_view>& words, std::string& problem
   return true;
 }
 
-FeedbackEvents::FeedbackEvents(EventStream& events) : events_(events) {
-  reachedToken_ = engine::HomingShot::onReached.subscribe([this] {
+FeedbackEvents::FeedbackEvents(EventStream& events, engine::World& world)
+    : events_(events), reached_(engine::HomingShot::onReached(world)) {
+  reachedToken_ = reached_.subscribe([this, &world] {
     Json fields = Json::object();
-    if (engine::HomingShot* shot = engine::HomingShot::raising()) {
+    if (engine::HomingShot* shot = engine::HomingShot::raising(world)) {
       engine::GameObject* target = shot->target.get();
       fields = {{"object", shot->gameObject().name()}, {"target", target ? Json(target->name()) : Json()}};
     }
@@ -158,7 +159,7 @@ FeedbackEvents::FeedbackEvents(EventStream& events) : events_(events) {
 }
 
 FeedbackEvents::~FeedbackEvents() {
-  engine::HomingShot::onReached.unsubscribe(reachedToken_);
+  reached_.unsubscribe(reachedToken_);
   hunt::CapScreen::onCaptured = nullptr;
 }
 

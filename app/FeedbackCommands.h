@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class ReachedEvent;
 class World;
 }
 
@@ -26,19 +27,21 @@ bool showPopUp(engine::World& world, const std::vector<std::string_view>& words,
 bool launchHoming(engine::World& world, const std::vector<std::string_view>& words,
                   nlohmann::ordered_json& answer, std::string& problem);
 // `overlay on|off`: opens or closes the debug overlay.
-bool setOverlay(const std::vector<std::string_view>& words, std::string& problem);
+bool setOverlay(engine::World& world, const std::vector<std::string_view>& words, std::string& problem);
 
 // Reports homing arrivals ("reached") and screenshots ("screenshot") on the event stream while
 // it lives.
 class FeedbackEvents {
  public:
-  explicit FeedbackEvents(EventStream& events);
+  // Listens to the homing arrivals of the world's game.
+  FeedbackEvents(EventStream& events, engine::World& world);
   ~FeedbackEvents();
   FeedbackEvents(const FeedbackEvents&) = delete;
   FeedbackEvents& operator=(const FeedbackEvents&) = delete;
 
  private:
   EventStream& events_;
+  engine::ReachedEvent& reached_;  // the game's, which outlives this listener
   unsigned long long reachedToken_ = 0;
 };
 

@@ -92,7 +92,7 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
     if (engine::prefs(world).getInt("gun" + std::to_string(k), 0) == 1) guns.push_back(k);
   }
   nlohmann::ordered_json bonus = nlohmann::ordered_json::object();
-  if (hunt::WatchVideo* watch = hunt::WatchVideo::Instance()) {
+  if (hunt::WatchVideo* watch = hunt::WatchVideo::Instance(world)) {
     bonus["available"] = watch->CanWatchVideo();
     engine::GameObject* countdown = watch->timeObj.get();
     engine::Text* text = countdown ? countdown->getComponentInChildren<engine::Text>(true) : nullptr;

@@ -107,7 +107,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   urls.setHeadless(true);
   urls.setListener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
   bridged_ = true;
-  feedbackEvents_ = std::make_unique<FeedbackEvents>(events_);
+  feedbackEvents_ = std::make_unique<FeedbackEvents>(events_, *world_);
 
   world_->random().reseed(options.seed);
   world_->service<engine::TouchControls>().setForced(options.touch);

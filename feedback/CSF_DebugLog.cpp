@@ -24,8 +24,13 @@ engine::GuiLabelStyle labelStyle() {
 
 void CSF_DebugLog::Log(const std::string& /*log*/) {}
 
+CSF_DebugLog* CSF_DebugLog::Instance(engine::World& world) {
+  const Slot* slot = world.context().findService<Slot>();
+  return slot ? slot->instance.get() : nullptr;
+}
+
 void CSF_DebugLog::onCreate() {
-  instance = this;
+  world().context().service<Slot>().instance = this;
   world().dontDestroyOnLoad(gameObject());
 }
 

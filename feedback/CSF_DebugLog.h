@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 
@@ -26,8 +27,8 @@ class CSF_DebugLog : public engine::Component {
   bool Open = false;
   bool showEngine = false;  // off: logList alone; the game's overlay has it on
 
-  // The newest overlay; reads empty once it is destroyed.
-  static inline engine::Handle<CSF_DebugLog> instance;
+  // The newest overlay of the world's game; null once it is destroyed.
+  static CSF_DebugLog* Instance(engine::World& world);
 
   // Discards its argument: callers must not rely on anything being shown.
   void Log(const std::string& log);
@@ -38,6 +39,12 @@ class CSF_DebugLog : public engine::Component {
 
  private:
   void drawEngineState(float screenHeight);
+
+  // The game's slot, a service of its context.
+  struct Slot : engine::ContextService {
+    explicit Slot(engine::AppContext& /*context*/) {}
+    engine::Handle<CSF_DebugLog> instance;
+  };
 
   float averageFrameSeconds_ = 0.0f;  // real seconds; 0 while closed
   std::array<char, 48> frameLine_{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/Object.h"
@@ -14,17 +15,21 @@ class HomingShot : public Component {
  public:
   Handle<GameObject> target;  // the object to fly to; none: the homing object does nothing
 
-  // Raised once per homing object, when it reaches its target. Process-wide.
-  static inline ReachedEvent onReached;
+  // Raised once per homing object, when it reaches its target; one per running game.
+  static ReachedEvent& onReached(World& world);
   // The homing object whose arrival is being raised, while onReached runs; null otherwise.
-  static HomingShot* raising() { return raising_; }
+  static HomingShot* raising(World& world);
+
+  // The game's homing-arrival bus, a service of its context.
+  struct Bus : ContextService {
+    explicit Bus(AppContext& /*context*/) {}
+    ReachedEvent onReached;
+    HomingShot* raising_ = nullptr;
+  };
 
  protected:
   // Raises onReached with this object as raising().
   void raiseReached();
-
- private:
-  static inline HomingShot* raising_ = nullptr;
 };
 
 }  // namespace engine

@@ -62,11 +62,11 @@ void WeaponUnit::dryFire() {
 void WeaponUnit::onEnable() {
   selectedTime_ = world().time().now;
   inFlight_.reserve(kMaxHomingInFlight);
-  if (reachedToken_ == 0) reachedToken_ = HomingShot::onReached.subscribe([this] { onHomingReached(); });
+  if (reachedToken_ == 0) reachedToken_ = HomingShot::onReached(world()).subscribe([this] { onHomingReached(); });
 }
 
 void WeaponUnit::onDisable() {
-  HomingShot::onReached.unsubscribe(reachedToken_);
+  HomingShot::onReached(world()).unsubscribe(reachedToken_);
   reachedToken_ = 0;
 }
 
@@ -90,7 +90,7 @@ HomingShot* WeaponUnit::launchHoming(GameObject& target) {
 }
 
 void WeaponUnit::onHomingReached() {
-  HomingShot* arrived = HomingShot::raising();
+  HomingShot* arrived = HomingShot::raising(world());
   auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
                          [arrived](const Handle<HomingShot>& h) { return arrived && h.get() == arrived; });
   if (it == inFlight_.end()) return;

@@ -258,7 +258,7 @@ void GuiManager::gunPurChase(int price) {
 void GuiManager::hideInCoins() { show(insufficientCoins, false); }
 
 void GuiManager::OnClickVedio() {
-  WatchVideo* bonus = WatchVideo::Instance();
+  WatchVideo* bonus = WatchVideo::Instance(world());
   if (!bonus || !bonus->CanWatchVideo()) return;
   // The video may end after the menu is gone: the coins and the next cool-down are still saved
   // (the store belongs to the world, which outlives the scene); only the screen update is skipped.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AppContext.h"
 #include "core/Component.h"
 #include "core/Object.h"
 
@@ -15,8 +16,14 @@ class iOSTracking : public engine::Component {
 
  private:
   std::string m_result;
-  // The latest created; a handle, so that it reads as null once that one is destroyed.
-  static inline engine::Handle<iOSTracking> instance;
+
+ public:
+  // The game's slot, a service of its context: the latest created, as a handle, so that it reads
+  // as null once that one is destroyed.
+  struct Slot : engine::ContextService {
+    explicit Slot(engine::AppContext& /*context*/) {}
+    engine::Handle<iOSTracking> instance;
+  };
 };
 
 }  // namespace hunt

@@ -644,7 +644,7 @@ TEST(FeedbackConsole, BadWordsAreRefused) {
 
 TEST(FeedbackConsole, PopUpsAndHomingShotsInALevel) {
   ConsoleRig rig;
-  app::FeedbackEvents feedback(rig.events);
+  app::FeedbackEvents feedback(rig.events, *rig.world);
   content::registerScenes(*rig.world);
   rig.run("play 1");
   rig.console->execute("frames 2");
@@ -678,7 +678,7 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
   engine::AppPaths::instance().configure(dir.path);
   {
     GameRig rig;
-    app::FeedbackEvents feedback(rig.events);
+    app::FeedbackEvents feedback(rig.events, *rig.world);
     rig.console->execute("key c");
     std::vector<Json> lines = rig.take();
     ASSERT_EQ(lines.size(), 2u);

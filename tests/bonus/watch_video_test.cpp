@@ -64,7 +64,7 @@ TEST_P(WatchVideoCreation, OverrulesTheSceneWithFiveMinutesAndTheAvailableMarker
   MenuRig rig(GetParam());
   EXPECT_EQ(rig.video->MinutesTime, 5.0f);
   EXPECT_TRUE(rig.availableShown());
-  EXPECT_EQ(WatchVideo::Instance(), rig.video);
+  EXPECT_EQ(WatchVideo::Instance(*rig.t.world), rig.video);
 
   rig.video->WatchSuccess();
   EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey), "2026-03-01T10:05:00Z");
@@ -306,25 +306,25 @@ TEST(WatchVideoInstance, FallsBackOnAnActiveOneAndKeepsIt) {
   hidden.gameObject().setActive(false);
   auto& shown = t.world->createObject("shown").addComponent<WatchVideo>();
   auto& latest = t.world->createObject("latest").addComponent<WatchVideo>();
-  ASSERT_EQ(WatchVideo::Instance(), &latest);
+  ASSERT_EQ(WatchVideo::Instance(*t.world), &latest);
 
   t.world->destroy(latest.gameObject());
   t.frames(1);
-  EXPECT_EQ(WatchVideo::Instance(), &shown);
+  EXPECT_EQ(WatchVideo::Instance(*t.world), &shown);
   shown.gameObject().setActive(false);
-  EXPECT_EQ(WatchVideo::Instance(), &shown);  // kept once taken
+  EXPECT_EQ(WatchVideo::Instance(*t.world), &shown);  // kept once taken
 
   t.world->destroy(shown.gameObject());
   t.frames(1);
-  EXPECT_EQ(WatchVideo::Instance(), nullptr);
+  EXPECT_EQ(WatchVideo::Instance(*t.world), nullptr);
   EXPECT_EQ(WatchVideo::Instance(*t.world), nullptr);
   hidden.gameObject().setActive(true);
   EXPECT_EQ(WatchVideo::Instance(*t.world), &hidden);
-  EXPECT_EQ(WatchVideo::Instance(), &hidden);
+  EXPECT_EQ(WatchVideo::Instance(*t.world), &hidden);
   UtcClock::reset();
 }
 
-TEST(WatchVideoInstance, TheWorldOverloadLooksInThatWorldOnly) {
+TEST(WatchVideoInstance, EachGameHasItsOwn) {
   UtcClock::reset();
   UtcClock::setFixed(kWatchedAt);
   engine::test::TestWorld a, b;
@@ -333,7 +333,6 @@ TEST(WatchVideoInstance, TheWorldOverloadLooksInThatWorldOnly) {
   EXPECT_EQ(WatchVideo::Instance(*a.world), &inA);
   auto& inB = b.world->createObject("bonus").addComponent<WatchVideo>();
   EXPECT_EQ(WatchVideo::Instance(*a.world), &inA);
-  EXPECT_EQ(WatchVideo::Instance(), &inA);
   EXPECT_EQ(WatchVideo::Instance(*b.world), &inB);
   UtcClock::reset();
 }

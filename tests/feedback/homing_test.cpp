@@ -23,10 +23,10 @@ struct HomingRig {
   bulletAction& homing = bullet.addComponent<bulletAction>();
   GameObject& target = t.world->createObject("Target");
   int reached = 0;
-  ReachedEvent::Token token = HomingShot::onReached.subscribe([this] { ++reached; });
+  ReachedEvent::Token token = HomingShot::onReached(*t.world).subscribe([this] { ++reached; });
 
   HomingRig() { homing.setEnabled(false); }
-  ~HomingRig() { HomingShot::onReached.clear(); }
+  ~HomingRig() { HomingShot::onReached(*t.world).clear(); }
 
   void launchAt(Vec3 targetPosition, float speed = 90.0f) {
     target.transform().setPosition(targetPosition);
@@ -152,9 +152,9 @@ TEST(WeaponHoming, TheWeaponLaunchesHomingShotsAndHearsTheirArrivalWhileEnabled)
   weapon.setEnabled(false);  // a disabled weapon is no longer told
   weapon.setEnabled(true);
   weapon.setEnabled(false);
-  EXPECT_TRUE(HomingShot::onReached.empty());
+  EXPECT_TRUE(HomingShot::onReached(*t.world).empty());
   weapon.launchHoming(target);
   t.frames(30);
   EXPECT_EQ(weapon.homingArrivals(), 1);
-  HomingShot::onReached.clear();
+  HomingShot::onReached(*t.world).clear();
 }

@@ -44,18 +44,18 @@ TEST(DebugOverlay, DrawsItsLinesInRedAt26PixelsWhileOpen) {
 
 TEST(DebugOverlay, InstanceIsTheNewestAndReadsEmptyOnceDestroyed) {
   engine::test::TestWorld t;
-  EXPECT_FALSE(CSF_DebugLog::instance);
+  EXPECT_EQ(CSF_DebugLog::Instance(*t.world), nullptr);
   GameObject& a = t.world->createObject("A");
   CSF_DebugLog& first = a.addComponent<CSF_DebugLog>();
-  EXPECT_EQ(CSF_DebugLog::instance.get(), &first);
+  EXPECT_EQ(CSF_DebugLog::Instance(*t.world), &first);
   EXPECT_TRUE(a.survivesSceneLoad());
   GameObject& b = t.world->createObject("B");
   CSF_DebugLog& second = b.addComponent<CSF_DebugLog>();
-  EXPECT_EQ(CSF_DebugLog::instance.get(), &second);
+  EXPECT_EQ(CSF_DebugLog::Instance(*t.world), &second);
   EXPECT_TRUE(b.survivesSceneLoad());
   t.world->destroy(b);
   t.frames(1);
-  EXPECT_FALSE(CSF_DebugLog::instance);
+  EXPECT_EQ(CSF_DebugLog::Instance(*t.world), nullptr);
 }
 
 namespace {

@@ -283,7 +283,7 @@ TEST(Menu, TheVideoBonusPaysFiveHundredThenCoolsDown) {
   ASSERT_TRUE(rig.press("videoBonus"));
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
   EXPECT_EQ(rig.text("totalCoins"), "550");
-  EXPECT_FALSE(WatchVideo::Instance()->CanWatchVideo());
+  EXPECT_FALSE(WatchVideo::Instance(*rig.world)->CanWatchVideo());
   ASSERT_TRUE(rig.press("videoBonus"));  // cooling down: nothing
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
 
@@ -291,7 +291,7 @@ TEST(Menu, TheVideoBonusPaysFiveHundredThenCoolsDown) {
   engine::UtcClock::setOffsetSeconds(301.0);
   ASSERT_TRUE(rig.press("videoBonus"));  // closed early: no reward, no cool-down
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
-  EXPECT_TRUE(WatchVideo::Instance()->CanWatchVideo());
+  EXPECT_TRUE(WatchVideo::Instance(*rig.world)->CanWatchVideo());
 }
 
 TEST(Menu, BackWalksOneStepAndExitAsksFirst) {

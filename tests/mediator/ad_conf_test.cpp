@@ -8,6 +8,7 @@
 #include "ads/AdConf.h"
 #include "ads/ConstStringConf.h"
 #include "ads/EncryptBytes.h"
+#include "tests/core/TestWorld.h"
 
 using namespace hunt;
 
@@ -40,19 +41,21 @@ TEST(EncryptBytes, AGivenClearTextIsUsedUnlessItIsEmpty) {
 }
 
 TEST(AdConf, OneInstanceHoldsTheFiveIdentifiersAtTheirLengths) {
-  AdConf& conf = AdConf::Instance();
-  EXPECT_EQ(&AdConf::Instance(), &conf);
+  engine::test::TestWorld t;
+  AdConf& conf = AdConf::Instance(*t.world);
+  EXPECT_EQ(&AdConf::Instance(*t.world), &conf);
   const std::vector<std::string> admob{conf.appId.RawValue(), conf.adBarUnitId.RawValue(),
                                        conf.adInterstitialUnitId.RawValue(),
                                        conf.adRewardVideoUnitId.RawValue()};
   for (const std::string& id : admob) EXPECT_EQ(id.size(), AdConf::kAdmobIdLength);
   EXPECT_EQ(std::set<std::string>(admob.begin(), admob.end()).size(), 4u) << "four different identifiers";
   EXPECT_EQ(conf.gameId.RawValue().size(), AdConf::kGameIdLength);
-  EXPECT_EQ(AdConf::Instance().appId.RawValue(), admob[0]);
+  EXPECT_EQ(AdConf::Instance(*t.world).appId.RawValue(), admob[0]);
 }
 
 TEST(ConstStringConf, OneInstanceHoldsTheSixByteSample) {
-  ConstStringConf& conf = ConstStringConf::Instance();
-  EXPECT_EQ(&ConstStringConf::Instance(), &conf);
+  engine::test::TestWorld t;
+  ConstStringConf& conf = ConstStringConf::Instance(*t.world);
+  EXPECT_EQ(&ConstStringConf::Instance(*t.world), &conf);
   EXPECT_EQ(conf.sample.RawValue().size(), ConstStringConf::kSampleLength);
 }

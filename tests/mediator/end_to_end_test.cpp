@@ -194,7 +194,8 @@ TEST(AdmobEndToEnd, NoIdentifierIsEverLoggedInFull) {
     ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);
     rig.seconds(40.0);
   }
-  AdConf& conf = AdConf::Instance();
+  engine::test::TestWorld t;
+  AdConf& conf = AdConf::Instance(*t.world);
   for (EncryptBytes* id : {&conf.appId, &conf.adBarUnitId, &conf.adInterstitialUnitId,
                            &conf.adRewardVideoUnitId, &conf.gameId}) {
     EXPECT_FALSE(capture.contains(id->RawValue()));
