@@ -35,7 +35,7 @@ TEST(AdmobEndToEnd, AnInterstitialRunsItsActionOnceWhenTheAdClosesSecondsLaterEv
   rig.start();
   rig.admob.repeatNext(Ad::Interstitial, Event::Closed, 3);
   int reloads = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.25f, [&] { ++reloads; }, false);
   rig.seconds(0.25 + 6.0 - MediatorRig::kFrame);
   EXPECT_EQ(reloads, 0) << "the ad is still on screen";
@@ -110,7 +110,7 @@ TEST(AdmobEndToEnd, AnInterstitialLeftThroughStillRunsItsAction) {
   rig.admob.setInterstitialSeconds(60.0f);
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.0f, [&] { ++runs; }, false);
   rig.t.frames(2);
   rig.admob.leaveApplicationThroughShownAd();
@@ -169,7 +169,7 @@ TEST(AdmobEndToEnd, RandomEventSequencesRunEveryActionAndCallbackAtMostOnce) {
       const std::size_t s = slot();
       switch (rng.range(0, 3)) {
         case 0:
-          ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+          ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
               0.5f * static_cast<float>(rng.range(0, 3)), [&calls, s] { ++calls[s]; }, rng.value() < 0.3f);
           break;
         case 1: ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&calls, s](bool) { ++calls[s]; }); break;

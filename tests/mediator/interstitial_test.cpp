@@ -19,7 +19,7 @@ TEST(MediatorInterstitial, TheFirstRequestIsScheduledAndItsActionRunsOnceWhenThe
   rig.start();
   ASSERT_TRUE(rig.state().interstitialLoaded);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.5f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 0) << "the stamp left at start is far in the past";
   EXPECT_TRUE(rig.state().interstitialScheduled);
@@ -56,7 +56,7 @@ TEST_P(MediatorCoolDown, ANotForcedRequestInsideFifteenSecondsRunsItsActionAtOnc
   rig.seconds(c.secondsAfterClose);
 
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       1.0f, [&] { ++runs; }, c.force);
   EXPECT_EQ(runs, c.runsAtOnce ? 1 : 0);
   EXPECT_EQ(rig.state().interstitialScheduled, !c.runsAtOnce);
@@ -75,9 +75,9 @@ TEST(MediatorInterstitial, ARequestInTheCoolDownDropsTheScheduledActionButNotThe
   ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
   rig.seconds(MediatorRig::kFrame + 3.0);
   int forced = 0, inCoolDown = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       2.0f, [&] { ++forced; }, true);
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       2.0f, [&] { ++inCoolDown; }, false);
   EXPECT_EQ(inCoolDown, 1);
   EXPECT_TRUE(rig.state().interstitialScheduled);
@@ -92,9 +92,9 @@ TEST(MediatorInterstitial, ASecondRequestReplacesTheScheduleAndTheAction) {
   MediatorRig rig;
   rig.start();
   std::vector<int> ran;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.5f, [&] { ran.push_back(1); }, false);
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       2.0f, [&] { ran.push_back(2); }, false);
   EXPECT_FLOAT_EQ(rig.state().interstitialDue, static_cast<float>(rig.now() + 2.0));
   rig.seconds(1.0);
@@ -108,7 +108,7 @@ TEST(MediatorInterstitial, TheTimersCountRealTimeSoAPausedGameStillShowsAndClose
   MediatorRig rig;
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.1f, [&] { ++runs; }, false);
   rig.t.world->setTimeScale(0.0f);  // as the pause button does right after asking
   rig.seconds(0.25 + 3.0);
@@ -140,7 +140,7 @@ TEST_P(MediatorInterstitialDraw, ALoadedAdShowsExactlyWhenTheDrawIsNotAboveThePe
     if (drawn == percentage) sawEdge[0] = true;
     if (drawn == percentage + 1) sawEdge[1] = true;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+    ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
         0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     const bool expectShown = drawn <= percentage;
@@ -169,7 +169,7 @@ TEST(MediatorInterstitialDraw, InMixALostAdMobDrawGivesTheSecondNetworkADrawOfIt
     const bool admobWins = twin.range(0, 100) <= 50;
     const bool vexaWins = !admobWins && twin.range(0, 100) <= 50;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+    ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
         0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     ASSERT_EQ(runs == 1, !admobWins && !vexaWins) << "request " << request;
@@ -201,7 +201,7 @@ TEST_P(MediatorInterstitialMode, TheModeDecidesWhichReadyNetworkShowsAndTheActio
   rig.start();
   MediatorPeer::setMode(*rig.t.world, c.mode);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 
+  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
       0.0f, [&] { ++runs; }, false);
   rig.t.frames(1);
   const std::string shownBy = c.shownBy;
