@@ -193,7 +193,7 @@ TEST(MediatorRecovery, ALateAdmobCloseOverASilentSecondNetworkVideoLeavesItAnswe
   rig.vexa.setShowSeconds(20.0f);
   rig.start();
   std::vector<bool> first, second, third;
-  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { first.push_back(earned); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool earned) { first.push_back(earned); });
   rig.seconds(0.5);
   ASSERT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing);
   rig.admob.leaveApplicationThroughShownAd();
@@ -202,11 +202,11 @@ TEST(MediatorRecovery, ALateAdmobCloseOverASilentSecondNetworkVideoLeavesItAnswe
   ASSERT_EQ(first, std::vector<bool>{false});
 
   rig.vexa.dropNext(SimulatedVexaAds::Event::Finish);
-  ZarnelAdmob::s_ShowRewardVideo([&](bool earned) { second.push_back(earned); });
+  ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool earned) { second.push_back(earned); });
   ASSERT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing);
   rig.vexa.setNeverAnswer(true);
   rig.seconds(30.0);  // the AdMob video's late end, then the lost finish and a silent reload
-  const bool thirdStarted = ZarnelAdmob::s_ShowRewardVideoIfReady([&](bool earned) { third.push_back(earned); });
+  const bool thirdStarted = ZarnelAdmob::s_ShowRewardVideoIfReady(*rig.t.world, [&](bool earned) { third.push_back(earned); });
 
   rig.seconds(ZarnelAdmob::kAdWatchdogSeconds + 5.0);
   EXPECT_EQ(second, std::vector<bool>{false}) << "the lost finish is answered once, as unearned";
