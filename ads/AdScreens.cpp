@@ -48,22 +48,27 @@ void AdScreens::onGui() {
     shownSince_ = realNow;
   }
   Gui& gui = world().service<Gui>();
-  const Vec2 screen{static_cast<float>(Screen::instance().width()), static_cast<float>(Screen::instance().height())};
+  const Vec2 screen{static_cast<float>(Screen::instance().width()),
+                    static_cast<float>(Screen::instance().height())};
   screen_ = screen;
   safe_ = safeInsets();
   if (bannerVisible) {
     const float h = 50.0f;
     gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
-    gui.text({12.0f, screen.y - h + 16.0f}, "Ad  |  a banner from the simulated network", GuiColour{0.1f, 0.1f, 0.1f, 1.0f});
+    gui.text({12.0f, screen.y - h + 16.0f}, "Ad  |  a banner from the simulated network",
+             GuiColour{0.1f, 0.1f, 0.1f, 1.0f});
   }
   if (shown_ == Shown::None) return;
   covering_ = true;
   const float elapsed = realNow - shownSince_;
   const float left = std::max(0.0f, lengthSeconds - elapsed);
   gui.fillRect({0.0f, 0.0f}, screen, GuiColour{0.07f, 0.07f, 0.1f, 1.0f});
-  const char* title = shown_ == Shown::Interstitial ? "ADVERTISEMENT" : shown_ == Shown::Rewarded ? "REWARDED VIDEO" : "VIDEO AD";
+  const char* title = shown_ == Shown::Interstitial ? "ADVERTISEMENT"
+                      : shown_ == Shown::Rewarded   ? "REWARDED VIDEO"
+                                                    : "VIDEO AD";
   Vec2 extent = gui.textSize(title, Gui::kLargeFontSize);
-  gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f}, title, GuiColour{1.0f, 1.0f, 1.0f, 1.0f}, Gui::kLargeFontSize);
+  gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f}, title, GuiColour{1.0f, 1.0f, 1.0f, 1.0f},
+           Gui::kLargeFontSize);
   char line[64];
   std::snprintf(line, sizeof line, shown_ == Shown::Interstitial ? "closes in %d s" : "%d s left",
                 static_cast<int>(std::ceil(left)));
@@ -72,8 +77,10 @@ void AdScreens::onGui() {
   if (shown_ != Shown::Interstitial && lengthSeconds > 0.0f) {
     // The video's progress along the bottom.
     float done = std::min(1.0f, elapsed / lengthSeconds);
-    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x, kProgressHeight}, GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
-    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x * done, kProgressHeight}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
+    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x, kProgressHeight},
+                 GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
+    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x * done, kProgressHeight},
+                 GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
   }
   if (shown_ == Shown::VexaVideo) {
     button(skipButton(screen, safe_), kSkipLabel);
@@ -86,19 +93,22 @@ void AdScreens::button(const Rect& rect, const char* label) {
   Gui& gui = world().service<Gui>();
   gui.fillRect(rect.min, rect.size, GuiColour{0.85f, 0.85f, 0.85f, 1.0f});
   const Vec2 extent = gui.textSize(label, Gui::kLargeFontSize);
-  gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f}, Gui::kLargeFontSize);
+  gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f},
+           Gui::kLargeFontSize);
 }
 
 Vec4 AdScreens::safeInsets() {
   const Screen::Insets in = Screen::instance().safeArea();
-  return {static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right), static_cast<float>(in.bottom)};
+  return {static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right),
+          static_cast<float>(in.bottom)};
 }
 
 AdScreens::Click AdScreens::click(Vec2 pixel) {
   if (!covering_) return Click::NotCovering;
   // The button of the ad as last drawn: that is what the user aimed at.
   const bool skip = shown_ == Shown::VexaVideo;
-  if (!(skip ? skipButton(screen_, safe_) : closeButton(screen_, safe_)).contains(pixel)) return Click::Swallowed;
+  if (!(skip ? skipButton(screen_, safe_) : closeButton(screen_, safe_)).contains(pixel))
+    return Click::Swallowed;
   AdSdks* sdks = AdSdks::find(world());
   SimulatedAdmob* admob = sdks ? sdks->simulatedAdmob() : nullptr;
   SimulatedVexaAds* vexa = sdks ? sdks->simulatedVexa() : nullptr;

@@ -28,7 +28,9 @@ class AdScreens : public Component {
   struct Rect {
     Vec2 min{0.0f, 0.0f};
     Vec2 size{0.0f, 0.0f};
-    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
+    bool contains(Vec2 p) const {
+      return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
+    }
   };
   // `safe` holds the screen's safe-area insets (left, top, right, bottom, pixels): the buttons
   // keep their margin from its edges, clear of a notch or home bar.
@@ -36,7 +38,8 @@ class AdScreens : public Component {
     return {{screen.x - safe.z - kMargin - kCloseSize, safe.y + kMargin}, {kCloseSize, kCloseSize}};
   }
   static Rect skipButton(Vec2 screen, Vec4 safe = Vec4{0.0f}) {
-    return {{screen.x - safe.z - kMargin - kSkipWidth, screen.y - safe.w - kProgressHeight - kMargin - kSkipHeight},
+    return {{screen.x - safe.z - kMargin - kSkipWidth,
+             screen.y - safe.w - kProgressHeight - kMargin - kSkipHeight},
             {kSkipWidth, kSkipHeight}};
   }
   // The screen's safe-area insets as the buttons take them.

@@ -10,7 +10,9 @@ constexpr auto kSample = ScrambledLiteral(HUNT_AD_SAMPLE_TEXT, HUNT_AD_KEY_BYTE)
 static_assert(kSample.size() == ConstStringConf::kSampleLength);
 }  // namespace
 
-ConstStringConf& ConstStringConf::Instance(engine::World& world) { return world.context().service<ConstStringConf>(); }
+ConstStringConf& ConstStringConf::Instance(engine::World& world) {
+  return world.context().service<ConstStringConf>();
+}
 
 ConstStringConf::ConstStringConf(engine::AppContext& /*context*/) : sample(ToVector(kSample), std::nullopt) {}
 

@@ -24,7 +24,8 @@ constexpr std::size_t kTextLength = 20;  // "YYYY-MM-DDTHH:MM:SSZ"
 
 // The instants the four-digit year of the text can hold.
 constexpr WatchVideo::DateTime kFirstWritable{sys_days{year{0} / January / 1}};
-constexpr WatchVideo::DateTime kLastWritable{sys_days{year{9999} / December / 31} + hours{23} + minutes{59} + seconds{59}};
+constexpr WatchVideo::DateTime kLastWritable{sys_days{year{9999} / December / 31} + hours{23} + minutes{59} +
+                                             seconds{59}};
 
 // Far beyond any sensible cool-down, yet small enough that adding it to a date cannot overflow.
 constexpr double kMaxCoolDownSeconds = 1e12;
@@ -114,7 +115,8 @@ WatchVideo::DateTime WatchVideo::LastWatchTime() {
     at = ParseText(text);
     if (!at) {
       engine::logWarning("'%s' holds '%.*s', which is not a date-time; the video bonus is available now",
-                         kNextBonusKey, static_cast<int>(std::min<std::size_t>(text.size(), 40)), text.data());
+                         kNextBonusKey, static_cast<int>(std::min<std::size_t>(text.size(), 40)),
+                         text.data());
     }
   }
   if (!at) {
@@ -190,7 +192,8 @@ std::optional<WatchVideo::DateTime> WatchVideo::ParseText(std::string_view text)
   int h = readDigits(text, 11, 2);
   int mi = readDigits(text, 14, 2);
   int s = readDigits(text, 17, 2);
-  if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+    return std::nullopt;
   year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
   return DateTime{sys_days{date}} + hours{h} + minutes{mi} + seconds{s};

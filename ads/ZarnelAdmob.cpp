@@ -6,13 +6,13 @@
 
 #include "ads/AdConf.h"
 #include "ads/QvVexaAds.h"
-#include "feedback/BubbleInfoUGUI.h"
 #include "adsdk/AdEventLog.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/AdmobSdk.h"
 #include "adsdk/VexaAdsSdk.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "prefs/PrefsStore.h"
 #include "services/QvGlobals.h"
 #include "services/TrackingConsentRequest.h"
@@ -62,7 +62,8 @@ void ZarnelAdmob::s_CheckVideoReady(engine::World& world, int count) {
   if (ZarnelAdmob* mediator = Instance(world)) mediator->CheckRewardVideoReady();
 }
 
-void ZarnelAdmob::s_ShowInterstitialOrVideo(engine::World& world, float time, OnCloseAdCallback closeCallback) {
+void ZarnelAdmob::s_ShowInterstitialOrVideo(engine::World& world, float time,
+                                            OnCloseAdCallback closeCallback) {
   // The draw needs the living mediator's random numbers; without one no video could be ready.
   if (ZarnelAdmob* mediator = Instance(world)) {
     int draw = mediator->world().random().range(0, 100);
@@ -419,7 +420,8 @@ void ZarnelAdmob::answerRewardedVideoWithoutItsEnd() {
   CallbackFunc onClose = std::exchange(onCloseFunc, nullptr);
   onRewardFunc = nullptr;
   OnCloseAdCallback vexaClose = std::exchange(m_OnCloseAdCallback, nullptr);
-  note("rewarded watchdog: no end event; %s", onClose || vexaClose ? "its callback is answered" : "nothing pending");
+  note("rewarded watchdog: no end event; %s",
+       onClose || vexaClose ? "its callback is answered" : "nothing pending");
   if (onClose) {
     onClose();
     isVideoClosed = true;  // loads again as after a close

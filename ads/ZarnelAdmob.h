@@ -37,8 +37,8 @@ const char* toString(QvAdMode mode);
 // The ad mediator. The rest of the game reaches it only through the static entry points, which
 // look at the living mediator of the given world's game first and are safe to call while none
 // lives. What outlives a mediator (its slot, the percentages, the banner wish, the cool-down) is
-// the game's, a service of its context (Shared): another game in the same process has its own. Actions and callbacks
-// handed to an entry point run at most once, whatever the networks behind it do.
+// the game's, a service of its context (Shared): another game in the same process has its own. Actions and
+// callbacks handed to an entry point run at most once, whatever the networks behind it do.
 //
 // The networks' SDKs come from the world's engine::AdSdks when the mediator starts; with none
 // installed it has no network: an interstitial request runs its action at once and no video is

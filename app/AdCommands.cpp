@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ConsoleNumbers.h"
 #include "ads/ZarnelAdmob.h"
-#include "feedback/BubbleInfoUGUI.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "adsdk/SimulatedVexaAds.h"
+#include "app/ConsoleNumbers.h"
 #include "core/World.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "ui/Text.h"
 
 namespace app {
@@ -32,7 +32,8 @@ constexpr int kMostRepeats = 100;
 constexpr int kMostLoadFailures = 1000000;
 
 // The faults both networks take: clear, never-answer and fail-loads. None when `f` names another.
-std::optional<bool> applySharedFault(engine::SimulatedNetwork& network, const std::vector<std::string_view>& f) {
+std::optional<bool> applySharedFault(engine::SimulatedNetwork& network,
+                                     const std::vector<std::string_view>& f) {
   if (f.size() == 1 && f[0] == "clear") {
     network.clearFaults();
     return true;

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/EventStream.h"
-#include "app/WidgetState.h"
-#include "game/GuiManager.h"
-#include "game/LevelRun.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "adsdk/SimulatedVexaAds.h"
+#include "app/EventStream.h"
+#include "app/WidgetState.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "os/ProcessMemory.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -163,7 +163,8 @@ void Autoplay::actInMenu() {
   }
   if (shown("modepanel")) {
     // What the player learns here: which modes are open to it.
-    for (int m = 0; m < 3; ++m) modeOpen_[static_cast<std::size_t>(m)] = pressable("mode" + std::to_string(m + 1));
+    for (int m = 0; m < 3; ++m)
+      modeOpen_[static_cast<std::size_t>(m)] = pressable("mode" + std::to_string(m + 1));
     modesSeen_ = true;
     if (wantShop()) return;  // back to the main panel and the shop first
     int mode = target != 0 ? modeOf(target) : 0;
@@ -361,11 +362,12 @@ void Autoplay::finishLevel(LevelEnd end) {
     lossesInARow_ = lossesLevel_ == playing_ ? lossesInARow_ + 1 : 1;
     lossesLevel_ = playing_;
   }
-  events_.event("autoplay", {{"level", playing_},
-                             {"result", result},
-                             {"killed", killed},
-                             {"runCoins", runCoins_},
-                             {"seconds", std::round((world_.realSeconds() - levelStartedAt_) * 1000.0) / 1000.0}});
+  events_.event("autoplay",
+                {{"level", playing_},
+                 {"result", result},
+                 {"killed", killed},
+                 {"runCoins", runCoins_},
+                 {"seconds", std::round((world_.realSeconds() - levelStartedAt_) * 1000.0) / 1000.0}});
   if (end != LevelEnd::Won && lossesInARow_ >= kMostLossesOfALevel) {
     // Neither approach wins it: say so and stop, rather than replay it until the time limit.
     stuck_ = true;
@@ -402,7 +404,9 @@ std::string Autoplay::counterText() const {
   return text ? text->text : std::string();
 }
 
-int Autoplay::numberIn(std::string_view name, int fallback) const { return firstNumber(textOf(name), fallback); }
+int Autoplay::numberIn(std::string_view name, int fallback) const {
+  return firstNumber(textOf(name), fallback);
+}
 
 bool Autoplay::adOnScreen() const {
   engine::AdSdks* ads = engine::AdSdks::find(world_);
@@ -433,8 +437,8 @@ bool Autoplay::press(const std::string& name) {
 }
 
 void Autoplay::pauseFor(double minSeconds, double maxSeconds) {
-  nextLookAt_ = world_.realSeconds() +
-                static_cast<double>(random_.range(static_cast<float>(minSeconds), static_cast<float>(maxSeconds)));
+  nextLookAt_ = world_.realSeconds() + static_cast<double>(random_.range(static_cast<float>(minSeconds),
+                                                                         static_cast<float>(maxSeconds)));
 }
 
 }  // namespace app

@@ -24,7 +24,7 @@ struct AutoplaySettings {
 // What the player did, for the summary line.
 struct AutoplayTally {
   int levelsWon = 0;
-  int levelsLost = 0;   // failed panels and levels given up
+  int levelsLost = 0;  // failed panels and levels given up
   int levelsGivenUp = 0;
   int bonusVideos = 0;  // menu video bonuses earned
   int doubleCoinVideos = 0;

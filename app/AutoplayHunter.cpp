@@ -5,13 +5,13 @@
 
 #include "core/GameObject.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "fps/HealthUnit.h"
 #include "fps/LookInput.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
 #include "fps/PlayerWalker.h"
 #include "fps/WeaponUnit.h"
+#include "input/Input.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "physics/RaycastHit.h"
@@ -81,22 +81,27 @@ void AutoplayHunter::end() {
 
 void AutoplayHunter::findRig() {
   if (!camera_.get()) {
-    if (engine::Camera* camera = engine::Camera::main(world_)) camera_ = engine::Handle<engine::Camera>(*camera);
+    if (engine::Camera* camera = engine::Camera::main(world_))
+      camera_ = engine::Handle<engine::Camera>(*camera);
   }
   if (!look_.get()) {
-    if (auto* look = world_.findObjectOfType<engine::LookInput>()) look_ = engine::Handle<engine::LookInput>(*look);
+    if (auto* look = world_.findObjectOfType<engine::LookInput>())
+      look_ = engine::Handle<engine::LookInput>(*look);
   }
   if (!player_.get()) {
-    if (auto* player = world_.findObjectOfType<engine::PlayerCore>()) player_ = engine::Handle<engine::PlayerCore>(*player);
+    if (auto* player = world_.findObjectOfType<engine::PlayerCore>())
+      player_ = engine::Handle<engine::PlayerCore>(*player);
   }
   if (!arsenal_.get()) {
     engine::PlayerCore* player = player_.get();
     engine::GameObject* weapons = player ? player->weaponObj.get() : nullptr;
-    auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>() : world_.findObjectOfType<engine::PlayerArsenal>();
+    auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>()
+                            : world_.findObjectOfType<engine::PlayerArsenal>();
     if (arsenal) arsenal_ = engine::Handle<engine::PlayerArsenal>(*arsenal);
   }
   if (!walker_.get()) {
-    if (auto* walker = world_.findObjectOfType<engine::PlayerWalker>()) walker_ = engine::Handle<engine::PlayerWalker>(*walker);
+    if (auto* walker = world_.findObjectOfType<engine::PlayerWalker>())
+      walker_ = engine::Handle<engine::PlayerWalker>(*walker);
   }
 }
 
@@ -132,7 +137,8 @@ void AutoplayHunter::glance(engine::Camera& camera) {
   for (engine::HealthUnit* creature : creatures_) {
     if (creature->dead() || !creature->gameObject().activeInHierarchy()) continue;
     Vec3 at = creature->transform().position();
-    if (seenNow_.size() < seenNow_.capacity()) seenNow_.emplace_back(engine::Handle<engine::HealthUnit>(*creature), at);
+    if (seenNow_.size() < seenNow_.capacity())
+      seenNow_.emplace_back(engine::Handle<engine::HealthUnit>(*creature), at);
     Target seen;
     if (!seeTarget(camera, *creature, seen)) continue;
     // A guard: seen standing where it stood at the last glance, close by.
@@ -253,7 +259,8 @@ bool AutoplayHunter::feelBiter(engine::Camera& camera, Target& out) const {
   const bool head = headShots_;
   Vec3 point;
   float radius = head ? 0.25f : 0.5f;
-  if (!partPoint(*nearest, head ? "Head" : "Body", point, radius) || !lineClear(eye, point, nearest->gameObject()))
+  if (!partPoint(*nearest, head ? "Head" : "Body", point, radius) ||
+      !lineClear(eye, point, nearest->gameObject()))
     return false;
   out.creature = engine::Handle<engine::HealthUnit>(*nearest);
   out.point = point;
@@ -263,7 +270,8 @@ bool AutoplayHunter::feelBiter(engine::Camera& camera, Target& out) const {
   return true;
 }
 
-bool AutoplayHunter::partPoint(engine::HealthUnit& creature, const char* name, Vec3& point, float& radius) const {
+bool AutoplayHunter::partPoint(engine::HealthUnit& creature, const char* name, Vec3& point,
+                               float& radius) const {
   engine::Transform* part = creature.transform().find(name);
   if (!part || !part->gameObject().activeInHierarchy()) return false;
   if (auto* sphere = part->gameObject().getComponent<engine::SphereCollider>()) {
@@ -366,8 +374,8 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
     aimError = engine::math::angle(camera.transform().forward(), to);
   }
   // Through the sights for a far target once roughly on it; out again without one.
-  bool wantSights = haveTarget_ && mode_ == Mode::Engage && target_.distance > aimDownSightsMetres && aimError < 10.0f &&
-                    now >= hurtUntil_;
+  bool wantSights = haveTarget_ && mode_ == Mode::Engage && target_.distance > aimDownSightsMetres &&
+                    aimError < 10.0f && now >= hurtUntil_;
   if (wantSights != zoomed && now >= nextSightsAt_) {
     input.setButton("Aim", true);
     nextSightsAt_ = now + 0.3;
@@ -402,7 +410,8 @@ void AutoplayHunter::act(engine::Input& input, engine::Camera& camera, float dt)
 
   if (mode_ == Mode::Engage && now >= nextPullAt_ && !reloading && !reload) {
     // On target: within a share of the part's apparent size, and never finer than a person holds.
-    float tolerance = std::max(0.4f, std::atan2(target_.radius * 0.6f, std::max(target_.distance, 0.1f)) * kRadToDeg);
+    float tolerance =
+        std::max(0.4f, std::atan2(target_.radius * 0.6f, std::max(target_.distance, 0.1f)) * kRadToDeg);
     if (aimError <= tolerance && !triggerDown_) {
       const engine::WeaponUnit* weapon = currentWeapon();
       input.setButton("Fire", true);

@@ -60,19 +60,19 @@ class AutoplayHunter {
   const HunterTally& tally() const { return tally_; }
 
   // ---- Settings: a person's hands and eyes ----
-  float glanceSeconds = 0.2f;       // between two choices of what to do
-  float maxTurnDegrees = 150.0f;    // per second, a quick turn of the head
-  float settleRate = 9.0f;          // per second: the share of the aim error closed
-  float sweepDegrees = 70.0f;       // per second, looking round for a target
+  float glanceSeconds = 0.2f;         // between two choices of what to do
+  float maxTurnDegrees = 150.0f;      // per second, a quick turn of the head
+  float settleRate = 9.0f;            // per second: the share of the aim error closed
+  float sweepDegrees = 70.0f;         // per second, looking round for a target
   float triggerPauseSeconds = 0.45f;  // between two pulls of the trigger
-  float engageMetres = 45.0f;       // open fire within this distance
+  float engageMetres = 45.0f;         // open fire within this distance
   float sniperEngageMetres = 110.0f;
   float aimDownSightsMetres = 15.0f;  // look through the sights beyond this distance
-  float guardMetres = 22.0f;        // crouch with a standing creature this close
-  float searchWalkSeconds = 4.0f;   // walking on after a full sweep without a target
-  float shotWatchSeconds = 1.5f;    // how long it watches a target for the shot's effect
-  float hurtSeconds = 2.0f;         // after a bite, no sights: their narrow view hides the biter
-  float feltMetres = 4.0f;          // the other approach: a bitten player turns on a creature this near
+  float guardMetres = 22.0f;          // crouch with a standing creature this close
+  float searchWalkSeconds = 4.0f;     // walking on after a full sweep without a target
+  float shotWatchSeconds = 1.5f;      // how long it watches a target for the shot's effect
+  float hurtSeconds = 2.0f;           // after a bite, no sights: their narrow view hides the biter
+  float feltMetres = 4.0f;            // the other approach: a bitten player turns on a creature this near
 
  private:
   struct Target {

@@ -15,7 +15,8 @@
 
 namespace app {
 
-AutoplayRun::AutoplayRun(engine::World& world, EventStream& events, HeadlessRunner& runner, const Options& options)
+AutoplayRun::AutoplayRun(engine::World& world, EventStream& events, HeadlessRunner& runner,
+                         const Options& options)
     : world_(world),
       events_(events),
       options_(options),
@@ -35,8 +36,8 @@ bool AutoplayRun::stuck() const { return bot_->stuck(); }
 void AutoplayRun::pinUtcClock() const {
   using namespace std::chrono;
   static const engine::UtcClock::time_point start = sys_days{year{2026} / January / 1};
-  engine::UtcClock::setFixed(start + round<engine::UtcClock::time_point::duration>(
-                                         duration<double>(world_.realSeconds())));
+  engine::UtcClock::setFixed(
+      start + round<engine::UtcClock::time_point::duration>(duration<double>(world_.realSeconds())));
 }
 
 void AutoplayRun::report() {
@@ -47,7 +48,8 @@ void AutoplayRun::report() {
   double ratio = wallSeconds > 0.0 ? simulated / wallSeconds : 0.0;
   int coins = engine::prefs(world_).getInt("coins", 50);
   std::uint64_t peakKb = 0;
-  if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read()) peakKb = memory->peakResidentKb;
+  if (std::optional<engine::ProcessMemory> memory = engine::ProcessMemory::read())
+    peakKb = memory->peakResidentKb;
   std::string hash = events_.hashText();
   events_.write({{"event", "summary"},
                  {"levelsWon", tally.levelsWon},
@@ -77,9 +79,9 @@ void AutoplayRun::report() {
   std::fprintf(out,
                "autoplay: won %d, lost %d (gave up %d), highest level won %d, coins %d, shots %d, hits %d, "
                "head shots %d, simulated %.1f s, real %.2f s, speed %.0fx, peak resident %llu kB, hash %s\n",
-               tally.levelsWon, tally.levelsLost, tally.levelsGivenUp, tally.highestLevelWon, coins, hunter.shots,
-               hunter.hits, hunter.headShots, simulated, wallSeconds, ratio, static_cast<unsigned long long>(peakKb),
-               hash.c_str());
+               tally.levelsWon, tally.levelsLost, tally.levelsGivenUp, tally.highestLevelWon, coins,
+               hunter.shots, hunter.hits, hunter.headShots, simulated, wallSeconds, ratio,
+               static_cast<unsigned long long>(peakKb), hash.c_str());
   std::fflush(out);
 }
 

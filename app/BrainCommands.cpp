@@ -4,25 +4,25 @@
 #include <cmath>
 #include <optional>
 
-#include "app/ConsoleNumbers.h"
-#include "content/LevelGround.h"
-#include "creatures/AI.h"
 #include "anim/AnimationController.h"
+#include "app/ConsoleNumbers.h"
 #include "audio/AudioSystem.h"
+#include "content/LevelGround.h"
 #include "core/World.h"
+#include "creatures/AI.h"
 #include "fps/HealthUnit.h"
 #include "fps/KillShotView.h"
-#include "fps/SlowBullet.h"
-#include "fps/NpcRoster.h"
 #include "fps/LookInput.h"
+#include "fps/NpcRoster.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
-#include "fps/WeaponUnit.h"
-#include "physics/Collider.h"
-#include "render/Camera.h"
+#include "fps/SlowBullet.h"
 #include "fps/WaypointSet.h"
+#include "fps/WeaponUnit.h"
 #include "nav/NavAgent.h"
+#include "physics/Collider.h"
 #include "physics/Physics.h"
+#include "render/Camera.h"
 
 namespace app {
 
@@ -97,11 +97,16 @@ bool setField(engine::World& world, AI& brain, std::string_view field, std::stri
     bool AI::*member;
   };
   static const FlagField flags[] = {
-      {"standWatch", &AI::standWatch},       {"patrolOnce", &AI::patrolOnce},
-      {"walkOnPatrol", &AI::walkOnPatrol},   {"downNPC", &AI::downNPC},
-      {"followOnUse", &AI::followOnUse},     {"followPlayer", &AI::followPlayer},
-      {"playerAttacked", &AI::playerAttacked}, {"leadPlayer", &AI::leadPlayer},
-      {"hunt", &AI::huntPlayer},             {"huntPlayer", &AI::huntPlayer},
+      {"standWatch", &AI::standWatch},
+      {"patrolOnce", &AI::patrolOnce},
+      {"walkOnPatrol", &AI::walkOnPatrol},
+      {"downNPC", &AI::downNPC},
+      {"followOnUse", &AI::followOnUse},
+      {"followPlayer", &AI::followPlayer},
+      {"playerAttacked", &AI::playerAttacked},
+      {"leadPlayer", &AI::leadPlayer},
+      {"hunt", &AI::huntPlayer},
+      {"huntPlayer", &AI::huntPlayer},
       {"drawDebugGizmos", &AI::drawDebugGizmos},
   };
   for (const FlagField& f : flags) {
@@ -176,7 +181,8 @@ bool setField(engine::World& world, AI& brain, std::string_view field, std::stri
   return false;
 }
 
-bool spawn(engine::World& world, const std::vector<std::string_view>& words, std::string& problem, Json& answer) {
+bool spawn(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
+           Json& answer) {
   if (words.size() < 5) {
     problem = "usage: spawn TEMPLATE NAME X Z [FIELD=VALUE ...]";
     return false;
@@ -220,7 +226,8 @@ bool spawn(engine::World& world, const std::vector<std::string_view>& words, std
   return true;
 }
 
-bool creature(engine::World& world, const std::vector<std::string_view>& words, std::string& problem, Json& answer) {
+bool creature(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
+              Json& answer) {
   static const char* kUsage =
       "usage: creature NAME set FIELD VALUE | goto X Z run|walk | faction N | slow | normal | hit DAMAGE";
   if (words.size() < 3) {
@@ -271,8 +278,8 @@ bool creature(engine::World& world, const std::vector<std::string_view>& words, 
 }
 }  // namespace
 
-bool applyCreatureCommand(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
-                          Json& answer) {
+bool applyCreatureCommand(engine::World& world, const std::vector<std::string_view>& words,
+                          std::string& problem, Json& answer) {
   std::string_view command = words.empty() ? std::string_view() : words[0];
   if (command == "spawn") return spawn(world, words, problem, answer);
   if (command == "creature") return creature(world, words, problem, answer);
@@ -286,7 +293,8 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
       problem = "no creature named '" + std::string(words[1]) + "'";
       return false;
     }
-    answer = {{"name", std::string(words[1])}, {"commanded", engine::PlayerCore::UseOn(*brain)},
+    answer = {{"name", std::string(words[1])},
+              {"commanded", engine::PlayerCore::UseOn(*brain)},
               {"followPlayer", brain->followPlayer}};
     return true;
   }
@@ -305,13 +313,16 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
     if (words.size() == 2) weapon->silentShots = true;
     engine::WeaponUnit::Shot shot = weapon->FireFromView();
     weapon->silentShots = silenced;
-    answer = {{"slot", weapon->slot}, {"fired", shot.fired}, {"struck", shot.struck}, {"distance", shot.distance},
-              {"hit", shot.hit}, {"head", shot.head}, {"killed", shot.killed}, {"longShot", shot.longShot},
-              {"ammo", weapon->ammo}, {"reloading", weapon->reloading()}};
+    answer = {{"slot", weapon->slot},  {"fired", shot.fired},
+              {"struck", shot.struck}, {"distance", shot.distance},
+              {"hit", shot.hit},       {"head", shot.head},
+              {"killed", shot.killed}, {"longShot", shot.longShot},
+              {"ammo", weapon->ammo},  {"reloading", weapon->reloading()}};
     return true;
   }
   if (command == "aim") {
-    if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && words[2] != "head" && words[2] != "body")) {
+    if (words.size() < 2 || words.size() > 3 ||
+        (words.size() == 3 && words[2] != "head" && words[2] != "body")) {
       problem = "usage: aim NAME [head|body]";
       return false;
     }
@@ -322,7 +333,8 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
     engine::Camera* camera = engine::Camera::main(world);
     engine::LookInput* look = world.findObjectOfType<engine::LookInput>();
     if (!creature || !camera || !look) {
-      problem = creature ? "no player view in this scene" : "no creature named '" + std::string(words[1]) + "'";
+      problem =
+          creature ? "no player view in this scene" : "no creature named '" + std::string(words[1]) + "'";
       return false;
     }
     const bool head = words.size() == 3 && words[2] == "head";
@@ -342,9 +354,12 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
     look->recoilYaw = 0.0f;
     look->yawRotation = engine::math::angleAxis(look->inputYaw, engine::math::kUp);
     look->pitchRotation = engine::math::angleAxis(-pitch, engine::math::kRight);
-    if (engine::Transform* body = look->transform().parent()) body->setRotation(look->baseRotation * look->yawRotation);
+    if (engine::Transform* body = look->transform().parent())
+      body->setRotation(look->baseRotation * look->yawRotation);
     look->transform().setLocalRotation(look->pitchRotation);
-    answer = {{"name", std::string(words[1])}, {"part", head ? "head" : "body"}, {"point", vec(point)},
+    answer = {{"name", std::string(words[1])},
+              {"part", head ? "head" : "body"},
+              {"point", vec(point)},
               {"distance", engine::math::magnitude(to)}};
     return true;
   }
@@ -400,14 +415,10 @@ Json describeCreatures(engine::World& world) {
     }
     c["faction"] = brain->factionNum;
     c["speedAmt"] = brain->speedAmt;
-    c["senses"] = {{"target", nameOf(brain->target)},
-                   {"targetVisible", brain->targetVisible},
-                   {"heardPlayer", brain->heardPlayer},
-                   {"heardTarget", brain->heardTarget},
-                   {"playerIsBehind", brain->playerIsBehind},
-                   {"sightBlocked", brain->sightBlocked},
-                   {"huntPlayer", brain->huntPlayer},
-                   {"followPlayer", brain->followPlayer},
+    c["senses"] = {{"target", nameOf(brain->target)},         {"targetVisible", brain->targetVisible},
+                   {"heardPlayer", brain->heardPlayer},       {"heardTarget", brain->heardTarget},
+                   {"playerIsBehind", brain->playerIsBehind}, {"sightBlocked", brain->sightBlocked},
+                   {"huntPlayer", brain->huntPlayer},         {"followPlayer", brain->followPlayer},
                    {"orderedMove", brain->orderedMove}};
     creatures.push_back(std::move(c));
   }
@@ -421,7 +432,8 @@ Json describeCreatures(engine::World& world) {
   std::size_t first = audio.eventCount() > kRecentSounds ? audio.eventCount() - kRecentSounds : 0;
   for (std::size_t i = first; i < audio.eventCount(); ++i) {
     const engine::AudioEvent& e = audio.event(i);
-    sounds.push_back({{"kind", engine::toString(e.kind)}, {"source", e.source}, {"clip", e.clip}, {"t", e.gameTime}});
+    sounds.push_back(
+        {{"kind", engine::toString(e.kind)}, {"source", e.source}, {"clip", e.clip}, {"t", e.gameTime}});
   }
   Json weapon = Json::object();
   engine::PlayerArsenal* arsenal = world.findObjectOfType<engine::PlayerArsenal>();
@@ -436,7 +448,8 @@ Json describeCreatures(engine::World& world) {
               {"headShotRule", w->headShotRule()},
               {"bodyShotPath", w->usesBodyShotPath()},
               {"shots", w->shotsFired()},
-              {"lastHit", {{"struck", last.struck}, {"hit", last.hit}, {"head", last.head}, {"killed", last.killed}}},
+              {"lastHit",
+               {{"struck", last.struck}, {"hit", last.hit}, {"head", last.head}, {"killed", last.killed}}},
               {"killShotView", w->killShotViewActive()}};
   }
   // Long shots in flight, whichever weapon fired them.
@@ -453,7 +466,9 @@ Json describeCreatures(engine::World& world) {
   if (const engine::KillShotView* view = engine::KillShotView::under(world)) {
     weapon["killShotRide"] = {{"riding", view->riding()}, {"bullet", vec(view->bulletPosition())}};
   }
-  return {{"creatures", std::move(creatures)}, {"roster", std::move(roster)}, {"sounds", std::move(sounds)},
+  return {{"creatures", std::move(creatures)},
+          {"roster", std::move(roster)},
+          {"sounds", std::move(sounds)},
           {"weapon", std::move(weapon)}};
 }
 

@@ -18,7 +18,7 @@ nlohmann::ordered_json describeCreatures(engine::World& world);
 
 // `spawn`, `creature`, `use` and `roster` (words[0] is the command). Returns false with a usage
 // line or the reason; on success `answer` holds the answer's fields.
-bool applyCreatureCommand(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
-                          nlohmann::ordered_json& answer);
+bool applyCreatureCommand(engine::World& world, const std::vector<std::string_view>& words,
+                          std::string& problem, nlohmann::ordered_json& answer);
 
 }  // namespace app

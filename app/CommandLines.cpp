@@ -11,7 +11,9 @@
 
 namespace app {
 
-CommandLines::Next StreamLines::next(std::string& line) { return std::getline(in_, line) ? Next::Line : Next::End; }
+CommandLines::Next StreamLines::next(std::string& line) {
+  return std::getline(in_, line) ? Next::Line : Next::End;
+}
 
 PolledLines::PolledLines(int fd, bool owned, int waitMs) : fd_(fd), owned_(owned), waitMs_(waitMs) {
   buffer_.reserve(chunk_.size() * 2);
@@ -64,14 +66,9 @@ void runCommands(CommandLines& lines, Console& console, HeadlessRunner& runner) 
   std::string line;
   while (!runner.finished()) {
     switch (lines.next(line)) {
-      case CommandLines::Next::Line:
-        console.execute(line);
-        break;
-      case CommandLines::Next::Waiting:
-        runner.step();
-        break;
-      case CommandLines::Next::End:
-        return;
+      case CommandLines::Next::Line: console.execute(line); break;
+      case CommandLines::Next::Waiting: runner.step(); break;
+      case CommandLines::Next::End: return;
     }
   }
 }

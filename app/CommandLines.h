@@ -56,7 +56,7 @@ class PolledLines final : public CommandLines {
   bool owned_;
   int waitMs_;
   bool ended_ = false;
-  std::string buffer_;     // bytes read and not yet handed over start at `start_`
+  std::string buffer_;  // bytes read and not yet handed over start at `start_`
   std::size_t start_ = 0;
   std::size_t searched_ = 0;  // no newline before this, from `start_` on
   std::array<char, 4096> chunk_{};

@@ -13,14 +13,14 @@
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
 #include "app/GameCommands.h"
-#include "app/PlayerCommands.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayerCommands.h"
 #include "app/ScreenCommands.h"
 #include "app/TouchCommands.h"
 #include "app/WidgetState.h"
-#include "game/Progress.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "game/Progress.h"
 #include "input/Input.h"
 #include "os/Screen.h"
 #include "prefs/PrefsStore.h"
@@ -113,7 +113,8 @@ void Console::frames(const Line& line) {
 }
 
 void Console::press(const Line& line) {
-  if (line.words.size() < 2 || line.words.size() > 3) return events_.error("press", "usage: press NAME [INDEX]");
+  if (line.words.size() < 2 || line.words.size() > 3)
+    return events_.error("press", "usage: press NAME [INDEX]");
   std::size_t index = 0;
   if (line.words.size() == 3) {
     std::optional<long long> n = readWhole(line.words[2], 0, std::numeric_limits<long long>::max());
@@ -140,7 +141,8 @@ void Console::state(const Line& line) {
 
 void Console::prefs(const Line& line) {
   if (line.words.size() != 1) {
-    return events_.error("prefs", "usage: prefs | prefs set KEY int|float|text VALUE | prefs die-after STEPS");
+    return events_.error("prefs",
+                         "usage: prefs | prefs set KEY int|float|text VALUE | prefs die-after STEPS");
   }
   engine::PrefsStore& store = engine::prefs(world_);
   Json list = Json::array();
@@ -190,7 +192,8 @@ void Console::prefsDieAfter(const Line& line) {
   std::optional<long long> steps =
       line.words.size() == 3 ? readWhole(line.words[2], 1, kMaxDieAfterSteps) : std::nullopt;
   if (!steps) {
-    return events_.error("prefs die-after", "usage: prefs die-after STEPS (a whole number from 1 to 1000000)");
+    return events_.error("prefs die-after",
+                         "usage: prefs die-after STEPS (a whole number from 1 to 1000000)");
   }
   // The kill suite's way to stop the game between the rows of a batch: no handler runs, as with
   // kill -9 from outside, only at a known step.

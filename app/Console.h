@@ -19,7 +19,7 @@ class HeadlessRunner;
 class Console {
  public:
   // Bounds of one command's run, so that a typo cannot stall the runner for ever.
-  static constexpr double kMaxWaitSeconds = 86400.0;    // one day of simulated real time
+  static constexpr double kMaxWaitSeconds = 86400.0;  // one day of simulated real time
   static constexpr long long kMaxFrames = 10'000'000;
   static constexpr long long kMaxDieAfterSteps = 1'000'000;  // write steps of the store
   Console(engine::World& world, EventStream& events, HeadlessRunner& runner);

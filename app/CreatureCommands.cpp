@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "creatures/Enemy.h"
-#include "creatures/EnemyPlayer.h"
 #include "anim/ClipPlayer.h"
 #include "core/World.h"
+#include "creatures/Enemy.h"
+#include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
 
@@ -22,7 +22,9 @@ Json place(engine::Vec3 v) { return Json::array({rounded(v.x), rounded(v.y), rou
 Json common(const engine::Component& c, const char* kind) {
   const engine::GameObject& o = c.gameObject();
   const engine::Transform& t = o.transform();
-  Json entry{{"name", o.name()}, {"kind", kind}, {"position", place(t.position())},
+  Json entry{{"name", o.name()},
+             {"kind", kind},
+             {"position", place(t.position())},
              {"heading", rounded(t.eulerAngles().y)}};
   return entry;
 }

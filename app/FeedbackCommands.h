@@ -8,7 +8,7 @@
 namespace engine {
 class ReachedEvent;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 

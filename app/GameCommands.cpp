@@ -5,13 +5,13 @@
 
 #include "ads/WatchVideo.h"
 #include "content/LevelScene.h"
+#include "core/World.h"
+#include "fps/HealthUnit.h"
+#include "fps/PlayerCore.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "game/LevelRun.h"
 #include "game/MenuItems.h"
-#include "core/World.h"
-#include "fps/HealthUnit.h"
-#include "fps/PlayerCore.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Button.h"
@@ -24,12 +24,9 @@ using hunt::GuiManager;
 
 nlohmann::ordered_json describeRun(engine::World& world) {
   const hunt::LevelRun& state = hunt::LevelRun::of(world);
-  nlohmann::ordered_json run{{"level", state.Level},
-                             {"levelComplete", state.LevelComplete},
-                             {"killed", state.Killed},
-                             {"score", state.score},
-                             {"lastDino", state.lastDino},
-                             {"levelFailed", state.levelFailed},
+  nlohmann::ordered_json run{{"level", state.Level},        {"levelComplete", state.LevelComplete},
+                             {"killed", state.Killed},      {"score", state.score},
+                             {"lastDino", state.lastDino},  {"levelFailed", state.levelFailed},
                              {"zoomblock", state.zoomblock}};
   if (GameManager* manager = world.findObjectOfType<GameManager>()) {
     run["enemies"] = manager->Enemies;
@@ -85,7 +82,8 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
         if (levelButton && levelButton->interactable) open.push_back(10 * m + static_cast<int>(i) + 1);
       }
     }
-    modes.push_back({{"mode", m + 1}, {"locked", !button || !button->interactable}, {"open", std::move(open)}});
+    modes.push_back(
+        {{"mode", m + 1}, {"locked", !button || !button->interactable}, {"open", std::move(open)}});
   }
   nlohmann::ordered_json guns = nlohmann::ordered_json::array();
   for (int k = 0; k < 7; ++k) {
@@ -98,7 +96,8 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
     engine::Text* text = countdown ? countdown->getComponentInChildren<engine::Text>(true) : nullptr;
     if (text && countdown->activeInHierarchy()) bonus["countdown"] = text->text;
   }
-  return {{"menu", {{"modes", std::move(modes)}, {"ownedGuns", std::move(guns)}, {"videoBonus", std::move(bonus)}}}};
+  return {{"menu",
+           {{"modes", std::move(modes)}, {"ownedGuns", std::move(guns)}, {"videoBonus", std::move(bonus)}}}};
 }
 
 void setUtcOffset(double seconds) { engine::UtcClock::setOffsetSeconds(seconds); }

@@ -12,8 +12,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--headless", options.headless, "Run without a window, on a manual clock");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the XDG data folder)");
   cli.add_option("--seed", options.seed, "Seed for the game's random numbers")->check(CLI::NonNegativeNumber);
-  CLI::Option* frameTime = cli.add_option("--frame-time", options.frameSeconds, "Seconds per frame of the manual clock")
-                               ->check(CLI::Range(1e-4, 1.0));
+  CLI::Option* frameTime =
+      cli.add_option("--frame-time", options.frameSeconds, "Seconds per frame of the manual clock")
+          ->check(CLI::Range(1e-4, 1.0));
   cli.add_option("--exec", options.execFile, "Console commands, one a line; - reads standard input");
   cli.add_option("--events", options.eventsFile, "Event stream as JSON lines; - for standard output")
       ->capture_default_str();
@@ -28,7 +29,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
   cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
-  cli.add_option("--safe-area", options.safeArea, "Insets in pixels the buttons keep clear of: LEFT TOP RIGHT BOTTOM")
+  cli.add_option("--safe-area", options.safeArea,
+                 "Insets in pixels the buttons keep clear of: LEFT TOP RIGHT BOTTOM")
       ->expected(4)
       ->check(CLI::Range(0, 16384));
   cli.add_flag("--touch", options.touch, "Show the touch controls whatever was used last, as on a phone");

@@ -18,8 +18,8 @@ struct Options {
   bool autoplay = false;
   int untilLevel = 30;  // autoplay: quit once this level is complete
   // The window (without --headless).
-  int width = 1280;   // pixels
-  int height = 720;   // pixels
+  int width = 1280;  // pixels
+  int height = 720;  // pixels
   bool fullscreen = false;
   // Pixels at the screen's left, top, right and bottom edges that the interface keeps its buttons
   // clear of (a notch, rounded corners), headless too.

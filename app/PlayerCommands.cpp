@@ -8,7 +8,6 @@
 #include "camera/CameraControl.h"
 #include "content/LevelGround.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "fps/AimSights.h"
 #include "fps/LookInput.h"
 #include "fps/PlayerArsenal.h"
@@ -17,6 +16,7 @@
 #include "fps/ScriptedMover.h"
 #include "fps/WeaponSway.h"
 #include "fps/WeaponUnit.h"
+#include "input/Input.h"
 #include "nav/Navigation.h"
 #include "physics/BoxCollider.h"
 #include "render/Camera.h"
@@ -73,7 +73,8 @@ Json describeCamera(engine::World& world) {
            {"position", vec(own.position())},
            {"euler", vec(own.eulerAngles())},
            {"localEuler", vec(own.localEulerAngles())}};
-  if (const auto* lens = c->gameObject().getComponent<engine::Camera>()) out["fieldOfView"] = lens->fieldOfView;
+  if (const auto* lens = c->gameObject().getComponent<engine::Camera>())
+    out["fieldOfView"] = lens->fieldOfView;
   if (const engine::Transform* pivot = own.parent()) {
     out["pivotPosition"] = vec(pivot->position());
     out["pivotEuler"] = vec(pivot->eulerAngles());
@@ -176,7 +177,8 @@ Json describePlayer(engine::World& world) {
               {"aimAmount", core ? core->aimAmount() : 0.0f}};
 }
 
-bool inputCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer, std::string& problem) {
+bool inputCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer,
+                  std::string& problem) {
   engine::Input& input = world.service<engine::Input>();
   const char* usage = "usage: input axis NAME VALUE | input button NAME down|up|tap | input scroll DELTA";
   if (words.size() < 3) return problem = usage, false;
@@ -206,9 +208,11 @@ bool inputCommand(engine::World& world, const std::vector<std::string_view>& wor
   return true;
 }
 
-bool playerCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer, std::string& problem) {
+bool playerCommand(engine::World& world, const std::vector<std::string_view>& words, Json& answer,
+                   std::string& problem) {
   const char* usage =
-      "usage: player | player place|teleport X Y Z | player stance standing|crouching|prone | player aim on|off | "
+      "usage: player | player place|teleport X Y Z | player stance standing|crouching|prone | player aim "
+      "on|off | "
       "player underwater on|off | player sprint on|off | player lean A | player drop";
   engine::GameObject* player = playerObject(world);
   engine::PlayerWalker* walker = player ? player->getComponent<engine::PlayerWalker>() : nullptr;
@@ -252,10 +256,14 @@ bool playerCommand(engine::World& world, const std::vector<std::string_view>& wo
   }
   if (what == "stance") {
     engine::Stance stance;
-    if (value == "standing") stance = engine::Stance::Standing;
-    else if (value == "crouching") stance = engine::Stance::Crouching;
-    else if (value == "prone") stance = engine::Stance::Prone;
-    else return problem = usage, false;
+    if (value == "standing")
+      stance = engine::Stance::Standing;
+    else if (value == "crouching")
+      stance = engine::Stance::Crouching;
+    else if (value == "prone")
+      stance = engine::Stance::Prone;
+    else
+      return problem = usage, false;
     walker->setStance(stance);
     answer = {{"stance", stanceName(walker->stance())}};
     if (walker->stance() != stance) answer["blocked"] = true;  // no head room to rise
@@ -310,9 +318,12 @@ bool colliderCommand(engine::World& world, const std::vector<std::string_view>& 
   box.obstacle = true;
   // Creatures walk round it from now on, as round the walls the level was baked with.
   const int navTiles = engine::navigation(world).carveBox(box.worldCentre(), box.worldHalfExtents() * 2.0f,
-                                                   wall.transform().rotation());
-  answer = {{"name", std::string(words[2])}, {"position", vec(engine::Vec3{v[0], v[1], v[2]})},
-            {"size", vec(engine::Vec3{v[3], v[4], v[5]})}, {"layer", layer}, {"navTiles", navTiles}};
+                                                          wall.transform().rotation());
+  answer = {{"name", std::string(words[2])},
+            {"position", vec(engine::Vec3{v[0], v[1], v[2]})},
+            {"size", vec(engine::Vec3{v[3], v[4], v[5]})},
+            {"layer", layer},
+            {"navTiles", navTiles}};
   return true;
 }
 

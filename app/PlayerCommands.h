@@ -15,8 +15,8 @@ namespace app {
 nlohmann::ordered_json describePlayerSide(engine::World& world);
 
 // The console's player-side commands, whole lines split in words: `input ...`, `camera`,
-// `player ...`, `collider box ...`, `weapon ...`. Fills answer, or problem (a usage line or what is missing) and returns
-// false.
+// `player ...`, `collider box ...`, `weapon ...`. Fills answer, or problem (a usage line or what is missing)
+// and returns false.
 bool applyPlayerCommand(engine::World& world, const std::vector<std::string_view>& words,
                         nlohmann::ordered_json& answer, std::string& problem);
 

@@ -5,10 +5,10 @@
 
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
-#include "render/Frames.h"
 #include "os/AppPaths.h"
 #include "os/FileWrite.h"
 #include "os/PathInside.h"
+#include "render/Frames.h"
 #include "render/Png.h"
 
 namespace app {
@@ -39,7 +39,8 @@ void takeWantedScreenshot(engine::World& world) {
   if (capture().wanted) take(world);
 }
 
-void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner, std::string_view path) {
+void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner,
+                       std::string_view path) {
   if (path.empty()) return events.error("screenshot", "usage: screenshot PATH");
   // Only inside the data folder, checked before the frame runs: a refused path changes nothing.
   engine::PathInsideResult place =
@@ -56,7 +57,8 @@ void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner
   if (!engine::encodePng(c.image, png)) return events.error("screenshot", "the frame could not be encoded");
   // Never replaces a file nor writes through a link: a taken name gets a numbered sibling.
   engine::FileWriteResult written = engine::writeNewFile(place.folder, place.name, png);
-  if (!written.ok) return events.error("screenshot", "cannot write '" + written.path.string() + "': " + written.error);
+  if (!written.ok)
+    return events.error("screenshot", "cannot write '" + written.path.string() + "': " + written.error);
   std::string file = written.path.string();
   events.answer("screenshot", {{"path", file}, {"width", c.image.width}, {"height", c.image.height}});
 }

@@ -18,6 +18,7 @@ void takeWantedScreenshot(engine::World& world);
 
 // The console's `screenshot PATH`: runs one frame and writes it as a PNG file (the window's
 // drawing, or headless the software frame); answers with the file and the frame's size.
-void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner, std::string_view path);
+void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner,
+                       std::string_view path);
 
 }  // namespace app

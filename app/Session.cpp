@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "adsdk/AdSdks.h"
 #include "app/AutoplayRun.h"
 #include "app/Console.h"
 #include "app/FeedbackCommands.h"
@@ -15,11 +16,10 @@
 #include "app/Options.h"
 #include "content/LevelCreatures.h"
 #include "content/Scenes.h"
-#include "adsdk/AdSdks.h"
 #include "input/TouchControls.h"
 #include "os/AppPaths.h"
-#include "os/UrlOpener.h"
 #include "os/DataDir.h"
+#include "os/UrlOpener.h"
 #include "prefs/PrefsStore.h"
 
 namespace app {
@@ -119,7 +119,8 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
 
   // Headless, the autoplay player has a limit of its own; in the window it plays until closed.
   maxSeconds_ = options.maxSeconds;
-  if (frontend == Frontend::Headless && options.autoplay && !maxSeconds_) maxSeconds_ = kAutoplayDefaultMaxSeconds;
+  if (frontend == Frontend::Headless && options.autoplay && !maxSeconds_)
+    maxSeconds_ = kAutoplayDefaultMaxSeconds;
   runner_ = std::make_unique<HeadlessRunner>(*world_, events_, maxSeconds_);
   console_ = std::make_unique<Console>(*world_, events_, *runner_);
   if (options.autoplay) autoplay_ = std::make_unique<AutoplayRun>(*world_, events_, *runner_, options);

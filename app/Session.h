@@ -26,9 +26,9 @@ enum class Frontend {
 };
 
 // What a run of the game holds whatever its front end: the event stream, the command script, the
-// game's context and the world with its saved progress, simulated ad networks and scenes, the runner and its console,
-// the autoplay player, and the bridge from the process-wide log and URL opener into the stream.
-// A front end starts it, adds what it shows the world through (before `play`), plays and finishes.
+// game's context and the world with its saved progress, simulated ad networks and scenes, the runner and its
+// console, the autoplay player, and the bridge from the process-wide log and URL opener into the stream. A
+// front end starts it, adds what it shows the world through (before `play`), plays and finishes.
 class Session {
  public:
   Session();

@@ -63,8 +63,12 @@ void touchCommand(engine::World& world, EventStream& events, HeadlessRunner& run
   }
   TouchControls::Role role = touch.finger(*phase, *id, static_cast<float>(*x), static_cast<float>(*y));
   std::uint64_t ran = runner.runFrames(1);
-  Json answer{{"phase", std::string(phaseWord)}, {"id", *id}, {"x", *x}, {"y", *y},
-              {"role", std::string(TouchControls::toString(role))}, {"frames", ran}};
+  Json answer{{"phase", std::string(phaseWord)},
+              {"id", *id},
+              {"x", *x},
+              {"y", *y},
+              {"role", std::string(TouchControls::toString(role))},
+              {"frames", ran}};
   answer.update(describe(touch));
   events.answer("touch", std::move(answer));
 }

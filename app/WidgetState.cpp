@@ -27,17 +27,20 @@ nlohmann::ordered_json describeWidgets(engine::World& world) {
     list(t->gameObject());
     std::string key = t->gameObject().name();
     // Two texts of the same name both show: the later one gets its rank appended.
-    for (int rank = 2; textMap.contains(key); ++rank) key = t->gameObject().name() + "#" + std::to_string(rank);
+    for (int rank = 2; textMap.contains(key); ++rank)
+      key = t->gameObject().name() + "#" + std::to_string(rank);
     textMap[key] = t->text;
   }
   nlohmann::ordered_json buttonList = nlohmann::ordered_json::array();
   const engine::UiFrame frame = engine::WidgetPainter::screenFrame();
   for (engine::Button* b : buttons) {
     list(b->gameObject());
-    nlohmann::ordered_json item{{"name", b->gameObject().name()}, {"interactable", b->interactable}, {"pressable", b->canPress()}};
+    nlohmann::ordered_json item{
+        {"name", b->gameObject().name()}, {"interactable", b->interactable}, {"pressable", b->canPress()}};
     // Where a shown button is drawn and what it reads: screen pixels from the top-left corner.
     engine::Vec2 topLeft, size;
-    if (b->gameObject().activeInHierarchy() && engine::WidgetPainter::screenRectOf(b->gameObject(), frame, topLeft, size)) {
+    if (b->gameObject().activeInHierarchy() &&
+        engine::WidgetPainter::screenRectOf(b->gameObject(), frame, topLeft, size)) {
       item["caption"] = b->caption;
       item["rect"] = {topLeft.x, topLeft.y, size.x, size.y};
     }

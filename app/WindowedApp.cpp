@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "ads/AdScreens.h"
 #include "app/Console.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -13,7 +14,6 @@
 #include "app/Session.h"
 #include "app/WindowScreen.h"
 #include "content/SoundClips.h"
-#include "ads/AdScreens.h"
 #include "input/Input.h"
 #include "input/TouchControls.h"
 #include "ui/WidgetPainter.h"
@@ -69,8 +69,10 @@ class WindowFrame {
     event.button.which = 0;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.clicks = 1;
-    event.button.x = static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(std::max(1, window_.drawableWidth())));
-    event.button.y = static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(std::max(1, window_.drawableHeight())));
+    event.button.x = static_cast<int>(x * static_cast<float>(ww) /
+                                      static_cast<float>(std::max(1, window_.drawableWidth())));
+    event.button.y = static_cast<int>(y * static_cast<float>(wh) /
+                                      static_cast<float>(std::max(1, window_.drawableHeight())));
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.state = SDL_PRESSED;
     SDL_PushEvent(&event);
@@ -90,16 +92,18 @@ class WindowFrame {
   engine::Vec2 pixel(int x, int y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.sdlWindow(), &ww, &wh);
-    return {static_cast<float>(x) * static_cast<float>(window_.drawableWidth()) / static_cast<float>(ww > 0 ? ww : 1),
-            static_cast<float>(y) * static_cast<float>(window_.drawableHeight()) / static_cast<float>(wh > 0 ? wh : 1)};
+    return {static_cast<float>(x) * static_cast<float>(window_.drawableWidth()) /
+                static_cast<float>(ww > 0 ? ww : 1),
+            static_cast<float>(y) * static_cast<float>(window_.drawableHeight()) /
+                static_cast<float>(wh > 0 ? wh : 1)};
   }
 
   void handle(const SDL_Event& event) {
     const bool captured = window_.mouseCaptured();
     // A full-screen ad takes all input while it is up, as on a phone: only releases go through,
     // so nothing held before it stays held.
-    if (ads_.covering() && event.type != SDL_QUIT && event.type != SDL_KEYUP && event.type != SDL_MOUSEBUTTONUP &&
-        event.type != SDL_FINGERUP && event.type != SDL_WINDOWEVENT) {
+    if (ads_.covering() && event.type != SDL_QUIT && event.type != SDL_KEYUP &&
+        event.type != SDL_MOUSEBUTTONUP && event.type != SDL_FINGERUP && event.type != SDL_WINDOWEVENT) {
       // Only the ad's own button takes a click or a tap.
       if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
           event.button.which != SDL_TOUCH_MOUSEID) {
@@ -112,9 +116,7 @@ class WindowFrame {
       return;
     }
     switch (event.type) {
-      case SDL_QUIT:
-        world_.quit();
-        return;
+      case SDL_QUIT: world_.quit(); return;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
         break;
@@ -134,8 +136,7 @@ class WindowFrame {
           painter_.pressAt(pixel(event.button.x, event.button.y));
         }
         break;
-      default:
-        break;
+      default: break;
     }
     sdlInput_.handle(event, input_, touch_, captured);
   }
@@ -158,7 +159,8 @@ bool displayAvailable() { return engine::Window::displayAvailable(); }
 int runWindowed(const Options& options) {
   if (!engine::Window::displayAvailable()) {
     std::cerr << "hunt: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to draw off screen.\n";
+                 "Run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to draw off "
+                 "screen.\n";
     return 2;
   }
   engine::WindowSettings settings;

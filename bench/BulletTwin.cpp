@@ -12,26 +12,30 @@
 
 // Bullet's own entry points behind the wrapped calls (-Wl,--wrap in bench/CMakeLists.txt).
 #define HUNT_RAY _ZNK16btCollisionWorld7rayTestERK9btVector3S2_RNS_17RayResultCallbackE
-#define HUNT_SWEEP _ZNK16btCollisionWorld15convexSweepTestEPK13btConvexShapeRK11btTransformS5_RNS_20ConvexResultCallbackEf
+#define HUNT_SWEEP \
+  _ZNK16btCollisionWorld15convexSweepTestEPK13btConvexShapeRK11btTransformS5_RNS_20ConvexResultCallbackEf
 #define HUNT_AABB _ZN16btCollisionWorld16updateSingleAabbEP17btCollisionObject
 #define HUNT_PAIRS _ZN16btCollisionWorld23computeOverlappingPairsEv
 #define HUNT_ADD _ZN16btCollisionWorld18addCollisionObjectEP17btCollisionObjectii
 #define HUNT_REMOVE _ZN16btCollisionWorld21removeCollisionObjectEP17btCollisionObject
-#define HUNT_CONTACT _ZN16btCollisionWorld15contactPairTestEP17btCollisionObjectS1_RNS_21ContactResultCallbackE
+#define HUNT_CONTACT \
+  _ZN16btCollisionWorld15contactPairTestEP17btCollisionObjectS1_RNS_21ContactResultCallbackE
 #define HUNT_JOIN2(a, b) a##b
 #define HUNT_JOIN(a, b) HUNT_JOIN2(a, b)
 #define HUNT_REAL(name) HUNT_JOIN(__real_, name)
 #define HUNT_WRAP(name) HUNT_JOIN(__wrap_, name)
 
 extern "C" {
-void HUNT_REAL(HUNT_RAY)(const btCollisionWorld*, const btVector3&, const btVector3&, btCollisionWorld::RayResultCallback&);
-void HUNT_REAL(HUNT_SWEEP)(const btCollisionWorld*, const btConvexShape*, const btTransform&, const btTransform&,
-                           btCollisionWorld::ConvexResultCallback&, btScalar);
+void HUNT_REAL(HUNT_RAY)(const btCollisionWorld*, const btVector3&, const btVector3&,
+                         btCollisionWorld::RayResultCallback&);
+void HUNT_REAL(HUNT_SWEEP)(const btCollisionWorld*, const btConvexShape*, const btTransform&,
+                           const btTransform&, btCollisionWorld::ConvexResultCallback&, btScalar);
 void HUNT_REAL(HUNT_AABB)(btCollisionWorld*, btCollisionObject*);
 void HUNT_REAL(HUNT_PAIRS)(btCollisionWorld*);
 void HUNT_REAL(HUNT_ADD)(btCollisionWorld*, btCollisionObject*, int, int);
 void HUNT_REAL(HUNT_REMOVE)(btCollisionWorld*, btCollisionObject*);
-void HUNT_REAL(HUNT_CONTACT)(btCollisionWorld*, btCollisionObject*, btCollisionObject*, btCollisionWorld::ContactResultCallback&);
+void HUNT_REAL(HUNT_CONTACT)(btCollisionWorld*, btCollisionObject*, btCollisionObject*,
+                             btCollisionWorld::ContactResultCallback&);
 }
 
 namespace bench {
@@ -50,7 +54,11 @@ double steadySeconds() {
 class Share {
  public:
   Share(BulletTwin::Totals& totals, BulletTwin::Phase phase, bool query = false)
-      : totals_(totals), phase_(phase), query_(query), allocations_(engine::test::heapAllocationCount()), start_(__rdtsc()) {}
+      : totals_(totals),
+        phase_(phase),
+        query_(query),
+        allocations_(engine::test::heapAllocationCount()),
+        start_(__rdtsc()) {}
   ~Share() {
     const std::uint64_t ticks = __rdtsc() - start_;
     totals_.ticks[static_cast<int>(phase_)] += ticks;
@@ -95,7 +103,8 @@ struct TwinRay final : btCollisionWorld::RayResultCallback {
   const btCollisionWorld::RayResultCallback& ours;
   bool all;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ours.needsCollision(oursOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->getBroadphaseHandle());
+    return ours.needsCollision(
+        oursOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->getBroadphaseHandle());
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
     m_collisionObject = r.m_collisionObject;
@@ -112,7 +121,8 @@ struct TwinSweep final : btCollisionWorld::ConvexResultCallback {
   }
   const btCollisionWorld::ConvexResultCallback& ours;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ours.needsCollision(oursOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->getBroadphaseHandle());
+    return ours.needsCollision(
+        oursOf(static_cast<btCollisionObject*>(proxy->m_clientObject))->getBroadphaseHandle());
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -187,7 +197,8 @@ double BulletTwin::seconds() const {
 
 btCollisionObject* BulletTwin::twinOf(const btCollisionObject* ours) const {
   const int slot = ours->getUserIndex2() - 1;
-  return slot >= 0 && slot < static_cast<int>(twins_.size()) ? twins_[static_cast<std::size_t>(slot)].get() : nullptr;
+  return slot >= 0 && slot < static_cast<int>(twins_.size()) ? twins_[static_cast<std::size_t>(slot)].get()
+                                                             : nullptr;
 }
 
 void BulletTwin::mismatch(const std::string& what) {
@@ -273,7 +284,8 @@ void BulletTwin::contactTested(btCollisionObject* a, btCollisionObject* b,
   HUNT_REAL(HUNT_CONTACT)(world_.get(), ta, tb, touch);
 }
 
-void BulletTwin::ray(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& ours) {
+void BulletTwin::ray(const btVector3& from, const btVector3& to,
+                     const btCollisionWorld::RayResultCallback& ours) {
   // Our all-hits query keeps its fraction at 1 and goes on past every hit; the closest-hit one
   // narrows the ray as Bullet's own does.
   static const std::type_info* everyHitType = nullptr;
@@ -288,10 +300,11 @@ void BulletTwin::ray(const btVector3& from, const btVector3& to, const btCollisi
   const btCollisionObject* found = twin.m_collisionObject ? oursOf(twin.m_collisionObject) : nullptr;
   if (found != ours.m_collisionObject ||
       (!all && std::abs(twin.m_closestHitFraction - ours.m_closestHitFraction) > kFractionTolerance)) {
-    mismatch("a ray found " + std::string(found ? "an object" : "nothing") + " at fraction " +
-             std::to_string(twin.m_closestHitFraction) + " where ours found " +
-             (ours.m_collisionObject ? (found ? "another or the same" : "an object") : std::string("nothing")) +
-             " at " + std::to_string(ours.m_closestHitFraction));
+    mismatch(
+        "a ray found " + std::string(found ? "an object" : "nothing") + " at fraction " +
+        std::to_string(twin.m_closestHitFraction) + " where ours found " +
+        (ours.m_collisionObject ? (found ? "another or the same" : "an object") : std::string("nothing")) +
+        " at " + std::to_string(ours.m_closestHitFraction));
   }
 }
 
@@ -308,8 +321,8 @@ void BulletTwin::sweep(const btConvexShape* shape, const btTransform& from, cons
     HUNT_REAL(HUNT_SWEEP)(world_.get(), shape, from, to, twin, allowedPenetration);
   }
   if (std::abs(twin.m_closestHitFraction - ours.m_closestHitFraction) > kFractionTolerance) {
-    mismatch("a sweep stopped at fraction " + std::to_string(twin.m_closestHitFraction) + " where ours stopped at " +
-             std::to_string(ours.m_closestHitFraction));
+    mismatch("a sweep stopped at fraction " + std::to_string(twin.m_closestHitFraction) +
+             " where ours stopped at " + std::to_string(ours.m_closestHitFraction));
   }
 }
 
@@ -320,10 +333,12 @@ extern "C" {
 void HUNT_WRAP(HUNT_RAY)(const btCollisionWorld* self, const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& callback) {
   HUNT_REAL(HUNT_RAY)(self, from, to, callback);
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->ray(from, to, callback);
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->ray(from, to, callback);
 }
 void HUNT_WRAP(HUNT_SWEEP)(const btCollisionWorld* self, const btConvexShape* shape, const btTransform& from,
-                           const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, btScalar penetration) {
+                           const btTransform& to, btCollisionWorld::ConvexResultCallback& callback,
+                           btScalar penetration) {
   HUNT_REAL(HUNT_SWEEP)(self, shape, from, to, callback, penetration);
   if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) {
     twin->sweep(shape, from, to, callback, penetration);
@@ -331,23 +346,28 @@ void HUNT_WRAP(HUNT_SWEEP)(const btCollisionWorld* self, const btConvexShape* sh
 }
 void HUNT_WRAP(HUNT_AABB)(btCollisionWorld* self, btCollisionObject* object) {
   HUNT_REAL(HUNT_AABB)(self, object);
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->reposed(object);
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->reposed(object);
 }
 void HUNT_WRAP(HUNT_PAIRS)(btCollisionWorld* self) {
   HUNT_REAL(HUNT_PAIRS)(self);
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->pairsSearched();
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->pairsSearched();
 }
 void HUNT_WRAP(HUNT_ADD)(btCollisionWorld* self, btCollisionObject* object, int group, int mask) {
   HUNT_REAL(HUNT_ADD)(self, object, group, mask);
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->added(*self, object, group, mask);
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->added(*self, object, group, mask);
 }
 void HUNT_WRAP(HUNT_REMOVE)(btCollisionWorld* self, btCollisionObject* object) {
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->removing(object);
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->removing(object);
   HUNT_REAL(HUNT_REMOVE)(self, object);
 }
 void HUNT_WRAP(HUNT_CONTACT)(btCollisionWorld* self, btCollisionObject* a, btCollisionObject* b,
                              btCollisionWorld::ContactResultCallback& callback) {
   HUNT_REAL(HUNT_CONTACT)(self, a, b, callback);
-  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self) twin->contactTested(a, b, callback);
+  if (bench::BulletTwin* twin = bench::BulletTwin::active(); twin && twin->world() != self)
+    twin->contactTested(a, b, callback);
 }
 }

@@ -45,7 +45,9 @@ class BulletTwin {
   void resetTotals() { totals_ = {}; }
   // Seconds per time-stamp tick, measured against the steady clock since activate().
   double secondsPerTick() const;
-  double seconds(Phase phase) const { return static_cast<double>(totals_.ticks[static_cast<int>(phase)]) * secondsPerTick(); }
+  double seconds(Phase phase) const {
+    return static_cast<double>(totals_.ticks[static_cast<int>(phase)]) * secondsPerTick();
+  }
   double seconds() const;
   double querySeconds() const { return static_cast<double>(totals_.queryTicks) * secondsPerTick(); }
   // Rays and sweeps whose result differed from ours, and the first of them.
@@ -57,7 +59,8 @@ class BulletTwin {
   void removing(btCollisionObject* object);
   void reposed(btCollisionObject* object);
   void pairsSearched();
-  void contactTested(btCollisionObject* a, btCollisionObject* b, const btCollisionWorld::ContactResultCallback& ours);
+  void contactTested(btCollisionObject* a, btCollisionObject* b,
+                     const btCollisionWorld::ContactResultCallback& ours);
   void ray(const btVector3& from, const btVector3& to, const btCollisionWorld::RayResultCallback& ours);
   void sweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
              const btCollisionWorld::ConvexResultCallback& ours, btScalar allowedPenetration);

@@ -19,7 +19,7 @@ namespace bench {
 inline const char* gameBinary() { return HUNT_GAME_BINARY; }
 
 struct Ended {
-  int status = -1;        // as waitpid gives it
+  int status = -1;  // as waitpid gives it
   long peakResidentKb = 0;
   double cpuSeconds = 0.0;  // user and system
   bool exitedCleanly() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }

@@ -88,7 +88,8 @@ struct Rounds {
   // Ours over bare, round by round.
   std::vector<double> ratios() const {
     std::vector<double> r;
-    for (std::size_t i = 0; i < ours.size() && i < bare.size(); ++i) r.push_back(bare[i] > 0.0 ? ours[i] / bare[i] : 0.0);
+    for (std::size_t i = 0; i < ours.size() && i < bare.size(); ++i)
+      r.push_back(bare[i] > 0.0 ? ours[i] / bare[i] : 0.0);
     return r;
   }
 };
@@ -130,22 +131,29 @@ inline void disagree(benchmark::State& state, const std::string& why) {
   state.SkipWithError(why.c_str());
 }
 
-inline double minOf(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
-inline double maxOf(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+inline double minOf(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+inline double maxOf(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
 
 // Five runs of a benchmark reported as mean, median, min and max (with ->Apply(bench::fiveRuns)).
 inline void fiveRuns(benchmark::internal::Benchmark* b) {
-  b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
+  b->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", minOf)
+      ->ComputeStatistics("max", maxOf);
 }
 
 }  // namespace bench
 
-#define HUNT_BENCHMARK_MAIN()                                                \
-  int main(int argc, char** argv) {                                          \
-    benchmark::Initialize(&argc, argv);                                      \
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;        \
-    benchmark::RunSpecifiedBenchmarks();                                     \
-    benchmark::Shutdown();                                                   \
-    return bench::disagreements() == 0 ? 0 : 1;                              \
-  }                                                                          \
+#define HUNT_BENCHMARK_MAIN()                                         \
+  int main(int argc, char** argv) {                                   \
+    benchmark::Initialize(&argc, argv);                               \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    benchmark::RunSpecifiedBenchmarks();                              \
+    benchmark::Shutdown();                                            \
+    return bench::disagreements() == 0 ? 0 : 1;                       \
+  }                                                                   \
   int main(int, char**)

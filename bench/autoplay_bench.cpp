@@ -5,12 +5,12 @@
 // of its resident set from the end of level 1 to the end of the last level. Figures are the median
 // of the runs with min and max, and the machine's load; every run must end with the same hash.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/GameProcess.h"
@@ -27,14 +27,16 @@ void BM_Autoplay(benchmark::State& state) {
   int won = 0;
   for (auto _ : state) {
     for (int run = 0; run < runs; ++run) {
-      const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                        ("hunt-autoplay-bench-" + std::to_string(::getpid()) + "-" + std::to_string(run));
+      const std::filesystem::path dir =
+          std::filesystem::temp_directory_path() /
+          ("hunt-autoplay-bench-" + std::to_string(::getpid()) + "-" + std::to_string(run));
       std::filesystem::remove_all(dir);
       std::filesystem::create_directories(dir);
       const std::string events = (dir / "events.jsonl").string();
       const bench::Clock::time_point start = bench::Clock::now();
-      bench::GameProcess game({"--autoplay", "--headless", "--seed", "1", "--until-level", std::to_string(state.range(0)),
-                               "--data-dir", (dir / "data").string(), "--events", events});
+      bench::GameProcess game({"--autoplay", "--headless", "--seed", "1", "--until-level",
+                               std::to_string(state.range(0)), "--data-dir", (dir / "data").string(),
+                               "--events", events});
       while (game.readLine()) {
       }
       const bench::Ended ended = game.finish();
@@ -59,7 +61,9 @@ void BM_Autoplay(benchmark::State& state) {
         return state.SkipWithError("the autoplay run did not finish with a summary");
       }
       const std::string runHash = summary["hash"].get<std::string>();
-      if (!hash.empty() && runHash != hash) return bench::disagree(state, "run " + std::to_string(run) + " ended with hash " + runHash + " against " + hash);
+      if (!hash.empty() && runHash != hash)
+        return bench::disagree(
+            state, "run " + std::to_string(run) + " ended with hash " + runHash + " against " + hash);
       hash = runHash;
       won = summary["levelsWon"].get<int>();
       const double sim = summary["simulatedSeconds"].get<double>();
@@ -71,7 +75,9 @@ void BM_Autoplay(benchmark::State& state) {
       cpu.push_back(ended.cpuSeconds);
       growthKb.push_back(lastResident - firstResident);
     }
-    state.SetIterationTime(bench::spreadOf(ratio).median > 0.0 ? bench::spreadOf(simulated).median / bench::spreadOf(ratio).median : 0.0);
+    state.SetIterationTime(bench::spreadOf(ratio).median > 0.0
+                               ? bench::spreadOf(simulated).median / bench::spreadOf(ratio).median
+                               : 0.0);
   }
   state.counters["levels_won"] = won;
   state.counters["sim_seconds"] = bench::spreadOf(simulated).median;
@@ -84,7 +90,12 @@ void BM_Autoplay(benchmark::State& state) {
   bench::reportLoad(state);
   state.SetLabel("hash " + hash);
 }
-BENCHMARK(BM_Autoplay)->ArgNames({"levels", "runs"})->Args({30, 5})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Autoplay)
+    ->ArgNames({"levels", "runs"})
+    ->Args({30, 5})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

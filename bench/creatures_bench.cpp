@@ -36,15 +36,15 @@
 #include <system_error>
 #include <vector>
 
+#include "audio/AudioSystem.h"
 #include "bench/BulletTwin.h"
 #include "bench/SideBySide.h"
 #include "content/Dinosaurs.h"
 #include "content/RoamingDinosaurs.h"
-#include "creatures/AI.h"
-#include "creatures/Dinohit.h"
-#include "audio/AudioSystem.h"
 #include "core/Probe.h"
 #include "core/World.h"
+#include "creatures/AI.h"
+#include "creatures/Dinohit.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
 #include "fps/NpcRoster.h"
@@ -215,7 +215,8 @@ struct CreatureLevel {
     world->service<Physics>();
     world->addSystem(closing);
     world->random().reseed(kSeed);
-    crowdLog.reserve(static_cast<std::size_t>(mix.total()) * 200 + 100000);  // a frame's calls; replayed and cleared each frame
+    crowdLog.reserve(static_cast<std::size_t>(mix.total()) * 200 +
+                     100000);  // a frame's calls; replayed and cleared each frame
     buildGround();
     nav = &world->service<Navigation>();
     nav->setCrowdLog(&crowdLog);
@@ -240,7 +241,8 @@ struct CreatureLevel {
     std::uniform_real_distribution<float> yaw(0.0f, 90.0f);
     for (int i = 0; i < 30; ++i) {
       Vec3 at{where(rng), 3.0f, where(rng)};
-      if (std::abs(at.x) < 50.0f && std::abs(at.z) < 50.0f) at.x += at.x < 0.0f ? -60.0f : 60.0f;  // keep the loop clear
+      if (std::abs(at.x) < 50.0f && std::abs(at.z) < 50.0f)
+        at.x += at.x < 0.0f ? -60.0f : 60.0f;  // keep the loop clear
       GameObject& house = world->createObject("House" + std::to_string(i), &root.transform());
       house.transform().setPosition(at);
       house.transform().setRotation(math::angleAxis(yaw(rng), math::kUp));
@@ -294,9 +296,12 @@ struct CreatureLevel {
     auto& spawner = world->createObject("Spawner").addComponent<Spawner>();
     for (int i = 0; i < mix.total(); ++i) {
       const Vec3 at = starts[static_cast<std::size_t>(i)];
-      GameObject& o = *content::makeDinosaur(*world, content::kDinosaurKinds[i % 3], "Dino" + std::to_string(i),
-                                             nullptr, at.x, at.y, at.z, static_cast<float>((i * 37) % 360));
-      content::addBiteCollider(*world, o, layerBit(0)).gameObject().setLayer(content::kCreatureLayer);  // bites the player
+      GameObject& o =
+          *content::makeDinosaur(*world, content::kDinosaurKinds[i % 3], "Dino" + std::to_string(i), nullptr,
+                                 at.x, at.y, at.z, static_cast<float>((i * 37) % 360));
+      content::addBiteCollider(*world, o, layerBit(0))
+          .gameObject()
+          .setLayer(content::kCreatureLayer);  // bites the player
       auto& brain = *o.getComponent<hunt::AI>();
       brain.factionNum = i % 2 == 0 ? 2 : 3;
       if (i < mix.guarding) {
@@ -353,7 +358,8 @@ class CrowdTwin {
           float nearest[3];
           query->findNearestPoly(&c.point.x, &c.extents.x, crowd_->getFilter(0), &ref, nearest);
           bool within = ref != 0;
-          for (int a = 0; a < 3 && within; ++a) within = std::abs(nearest[a] - (&c.point.x)[a]) <= (&c.extents.x)[a];
+          for (int a = 0; a < 3 && within; ++a)
+            within = std::abs(nearest[a] - (&c.point.x)[a]) <= (&c.extents.x)[a];
           if (within) crowd_->requestMoveTarget(c.index, ref, nearest);
           break;
         }
@@ -486,10 +492,12 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
 
   // Both sides must have done the same.
   if (twin.mismatches() != mismatchesBefore) {
-    return bench::disagree(state, std::to_string(twin.mismatches()) + " rays or sweeps differ from bare Bullet's; the first: " +
-                                      twin.firstMismatch());
+    return bench::disagree(
+        state, std::to_string(twin.mismatches()) +
+                   " rays or sweeps differ from bare Bullet's; the first: " + twin.firstMismatch());
   }
-  if (crowd.slotMismatches() != 0) return bench::disagree(state, "the bare crowd gave agents other slots than ours");
+  if (crowd.slotMismatches() != 0)
+    return bench::disagree(state, "the bare crowd gave agents other slots than ours");
   if (const int apart = agentsApart(world, crowd.crowd()); apart != 0) {
     return bench::disagree(state, std::to_string(apart) + " agents stand apart from the bare crowd's");
   }
@@ -511,8 +519,9 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["bare_crowd_ms"] = bench::mean(bareCrowd) * ms;
   state.counters["bare_bullet_ms"] = bench::mean(bareBullet) * ms;
   state.counters["ratio_mean"] = bench::mean(bare) > 0.0 ? bench::mean(ours) / bench::mean(bare) : 0.0;
-  state.counters["ratio_p99"] =
-      bench::percentile(bare, 0.99) > 0.0 ? bench::percentile(ours, 0.99) / bench::percentile(bare, 0.99) : 0.0;
+  state.counters["ratio_p99"] = bench::percentile(bare, 0.99) > 0.0
+                                    ? bench::percentile(ours, 0.99) / bench::percentile(bare, 0.99)
+                                    : 0.0;
   state.counters["nav_ms"] = perFrame(ProbeSection::Navigation);
   // The probes' sections hold the twin's mirrored calls made inside them (a query's rays and its
   // sync's re-poses; routine resumes that cast rays), which cannot be told apart there: these two
@@ -520,15 +529,20 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["physics_ms"] = perFrame(ProbeSection::PhysicsQuery);
   state.counters["twin_outside_steps_ms"] = twin.seconds(bench::BulletTwin::Phase::Queries) * ms / n;
   state.counters["twin_queries_ms"] = twinQueries;
-  state.counters["trigger_ms"] = (level.stepTimes.trigger - twin.seconds(bench::BulletTwin::Phase::TriggerStep)) * ms / n;
-  state.counters["late_ms"] = (level.stepTimes.late - twin.seconds(bench::BulletTwin::Phase::LateStep)) * ms / n;
+  state.counters["trigger_ms"] =
+      (level.stepTimes.trigger - twin.seconds(bench::BulletTwin::Phase::TriggerStep)) * ms / n;
+  state.counters["late_ms"] =
+      (level.stepTimes.late - twin.seconds(bench::BulletTwin::Phase::LateStep)) * ms / n;
   state.counters["rays_per_frame"] = static_cast<double>(rays.calls) / n;
-  state.counters["hits_per_ray"] = rays.calls ? static_cast<double>(rays.items) / static_cast<double>(rays.calls) : 0.0;
+  state.counters["hits_per_ray"] =
+      rays.calls ? static_cast<double>(rays.items) / static_cast<double>(rays.calls) : 0.0;
   state.counters["reposes_per_frame"] = static_cast<double>(twin.totals().reposes) / n;
   state.counters["roster_ms"] = perFrame(ProbeSection::RosterQuery);
-  state.counters["roster_per_frame"] = static_cast<double>(Probes::totals(ProbeSection::RosterQuery).calls) / n;
+  state.counters["roster_per_frame"] =
+      static_cast<double>(Probes::totals(ProbeSection::RosterQuery).calls) / n;
   state.counters["resume_ms"] = perFrame(ProbeSection::RoutineResume);
-  state.counters["resumes_per_frame"] = static_cast<double>(Probes::totals(ProbeSection::RoutineResume).items) / n;
+  state.counters["resumes_per_frame"] =
+      static_cast<double>(Probes::totals(ProbeSection::RoutineResume).items) / n;
   state.counters["allocs_per_frame"] = static_cast<double>(oursAllocations) / n;
   state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
   state.counters["news_per_frame"] = static_cast<double>(news) / n;  // of ours, by operator new

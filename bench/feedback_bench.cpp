@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bench/FrameMeasure.h"
-#include "feedback/CSF_DebugLog.h"
-#include "feedback/bulletAction.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "feedback/CSF_DebugLog.h"
+#include "feedback/bulletAction.h"
 #include "os/Screen.h"
 #include "render/Png.h"
 #include "render/SoftwareFrame.h"
@@ -21,11 +21,18 @@ void BM_OverlayFrame(benchmark::State& state) {
   engine::World world;
   auto& overlay = world.createObject("DebugLog").addComponent<hunt::CSF_DebugLog>();
   overlay.Open = true;
-  for (int i = 0; i < state.range(0); ++i) overlay.logList.push_back("line " + std::to_string(i) + " of the log");
+  for (int i = 0; i < state.range(0); ++i)
+    overlay.logList.push_back("line " + std::to_string(i) + " of the log");
   for (int i = 0; i < 10; ++i) world.runFrame();
   bench::measureFrames(state, world);
 }
-BENCHMARK(BM_OverlayFrame)->ArgName("lines")->Arg(0)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_OverlayFrame)
+    ->ArgName("lines")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(40)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 // Targets a million units away: no bullet arrives while measured, so every one keeps flying.
 void BM_HomingFrame(benchmark::State& state) {
@@ -41,7 +48,12 @@ void BM_HomingFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) world.runFrame();  // trails filled
   bench::measureFrames(state, world);
 }
-BENCHMARK(BM_HomingFrame)->ArgName("bullets")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_HomingFrame)
+    ->ArgName("bullets")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 void BM_CaptureEncode(benchmark::State& state) {
   engine::Screen::instance().setSize(1920, 1080);

@@ -7,7 +7,6 @@
 #include "bench/FrameMeasure.h"
 #include "core/World.h"
 
-
 namespace {
 using namespace engine;
 
@@ -45,7 +44,8 @@ std::unique_ptr<World> makeWorld(int idle, int waiting, bool pulse) {
 }
 
 void BM_FrameLoop(benchmark::State& state) {
-  auto world = makeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+  auto world =
+      makeWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
   bench::measureFrames(state, *world);
 }
 BENCHMARK(BM_FrameLoop)
@@ -55,7 +55,8 @@ BENCHMARK(BM_FrameLoop)
     ->Args({10000, 0, 0})
     ->Args({0, 1000, 0})
     ->Args({0, 0, 0})
-    ->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 // three modes. The level scene's navigation mesh is baked by a first load that is not measured,
 // so every measured load finds it baked. Five runs each (median, min, max) and the machine's load.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameCommands.h"
 #include "app/Options.h"
@@ -78,7 +78,8 @@ std::optional<double> launchFromExec(const DataFolder& data) {
   bench::GameProcess game({"--headless", "--data-dir", data.dir.string(), "--events", "-"});
   if (!game.started()) return std::nullopt;
   while (std::optional<std::string> line = game.readLine()) {
-    if (line->find("\"event\":\"scene\"") != std::string::npos && line->find("\"index\":" + std::to_string(kMenuScene)) != std::string::npos) {
+    if (line->find("\"event\":\"scene\"") != std::string::npos &&
+        line->find("\"index\":" + std::to_string(kMenuScene)) != std::string::npos) {
       const double seconds = bench::secondsSince(start);
       game.kill();
       return seconds;
@@ -97,7 +98,11 @@ void BM_LaunchFromExec(benchmark::State& state) {
   }
   bench::reportLoad(state);
 }
-BENCHMARK(BM_LaunchFromExec)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_LaunchFromExec)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::fiveRuns);
 
 void BM_LevelLoad(benchmark::State& state) {
   DataFolder data;
@@ -120,7 +125,14 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world.objectCount());
   bench::reportLoad(state);
 }
-BENCHMARK(BM_LevelLoad)->ArgName("level")->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_LevelLoad)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::fiveRuns);
 
 }  // namespace
 

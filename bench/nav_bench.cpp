@@ -28,7 +28,6 @@
 #include "nav/Navigation.h"
 #include "tests/support/AllocationCounter.h"
 
-
 namespace {
 using namespace engine;
 
@@ -190,7 +189,8 @@ struct BareLevel {
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    for (int i = 0; i < count; ++i) slots.push_back(crowd->addAgent(&errands.starts[static_cast<std::size_t>(i)].x, &p));
+    for (int i = 0; i < count; ++i)
+      slots.push_back(crowd->addAgent(&errands.starts[static_cast<std::size_t>(i)].x, &p));
     hasPath.assign(static_cast<std::size_t>(count), 0);
     sendOn();
   }
@@ -258,13 +258,16 @@ std::string placesDiffer(const OursLevel& ours, const BareLevel& bare) {
   int apart = 0;
   float worst = 0.0f;
   for (std::size_t i = 0; i < ours.agents.size(); ++i) {
-    const float d = math::magnitude(ours.agents[i]->transform().position() - Vec3(bare.crowd->getAgent(bare.slots[i])->npos[0], bare.crowd->getAgent(bare.slots[i])->npos[1], bare.crowd->getAgent(bare.slots[i])->npos[2]));
+    const float d = math::magnitude(ours.agents[i]->transform().position() -
+                                    Vec3(bare.crowd->getAgent(bare.slots[i])->npos[0],
+                                         bare.crowd->getAgent(bare.slots[i])->npos[1],
+                                         bare.crowd->getAgent(bare.slots[i])->npos[2]));
     worst = std::max(worst, d);
     if (d > kSameSpot) ++apart;
   }
   if (apart == 0) return {};
-  return std::to_string(apart) + " of " + std::to_string(ours.agents.size()) + " agents stand apart, the furthest by " +
-         std::to_string(worst) + " m";
+  return std::to_string(apart) + " of " + std::to_string(ours.agents.size()) +
+         " agents stand apart, the furthest by " + std::to_string(worst) + " m";
 }
 
 // The same frames on both sides, from the same start, so that both time the same stretch of
@@ -282,7 +285,8 @@ void BM_NavAgents(benchmark::State& state) {
     ours.frame();
     bare.frame();
   }
-  if (std::string why = placesDiffer(ours, bare); !why.empty()) return bench::disagree(state, "after the warm-up, " + why);
+  if (std::string why = placesDiffer(ours, bare); !why.empty())
+    return bench::disagree(state, "after the warm-up, " + why);
   bench::Rounds rounds;
   std::size_t allocations = 0, bareAllocations = 0;
   for (auto _ : state) {
@@ -305,10 +309,18 @@ void BM_NavAgents(benchmark::State& state) {
   state.counters["ours_mean_us"] = bench::mean(rounds.ours) * 1e6;
   state.counters["bare_mean_us"] = bench::mean(rounds.bare) * 1e6;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (kRounds * kFramesPerRound);
-  state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / (kRounds * kFramesPerRound);
+  state.counters["bare_allocs_per_frame"] =
+      static_cast<double>(bareAllocations) / (kRounds * kFramesPerRound);
   state.counters["on_mesh"] = ours.nav.agentCount();
 }
-BENCHMARK(BM_NavAgents)->ArgName("agents")->Arg(25)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgents)
+    ->ArgName("agents")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -143,12 +143,14 @@ std::string hitsDiffer(OurWorld& ours, RawWorld& raw, const std::vector<Ray>& rs
     const std::vector<Hit> a = ourHits(ours, rs[i], scratch);
     const std::vector<Hit> b = bareHits(raw, rs[i]);
     if (a.size() != b.size()) {
-      return "ray " + std::to_string(i) + ": " + std::to_string(a.size()) + " hits against Bullet's " + std::to_string(b.size());
+      return "ray " + std::to_string(i) + ": " + std::to_string(a.size()) + " hits against Bullet's " +
+             std::to_string(b.size());
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
       if (a[k].box != b[k].box || std::abs(a[k].distance - b[k].distance) > kDistanceTolerance) {
-        return "ray " + std::to_string(i) + " hit " + std::to_string(k) + ": box " + std::to_string(a[k].box) + " at " +
-               std::to_string(a[k].distance) + " m against Bullet's box " + std::to_string(b[k].box) + " at " +
+        return "ray " + std::to_string(i) + " hit " + std::to_string(k) + ": box " +
+               std::to_string(a[k].box) + " at " + std::to_string(a[k].distance) +
+               " m against Bullet's box " + std::to_string(b[k].box) + " at " +
                std::to_string(b[k].distance) + " m";
       }
     }
@@ -171,7 +173,8 @@ void BM_RaycastAll(benchmark::State& state) {
         21, 200,
         [&] {
           const Ray& r = rs[i++ % rs.size()];
-          total += static_cast<std::size_t>(ours.physics.raycastAll(r.origin, r.direction, kRayLength, kAllLayers, hits));
+          total += static_cast<std::size_t>(
+              ours.physics.raycastAll(r.origin, r.direction, kRayLength, kAllLayers, hits));
           ++calls;
           benchmark::DoNotOptimize(hits.data());
         },
@@ -212,7 +215,8 @@ std::string missesDiffer(OurWorld& ours, RawWorld& raw, const std::vector<Ray>& 
     btCollisionWorld::ClosestRayResultCallback callback(from, to);
     raw.world.rayTest(from, to, callback);
     if (a || callback.hasHit()) {
-      return "miss " + std::to_string(i) + ": ours " + (a ? "hit" : "missed") + ", Bullet " + (callback.hasHit() ? "hit" : "missed");
+      return "miss " + std::to_string(i) + ": ours " + (a ? "hit" : "missed") + ", Bullet " +
+             (callback.hasHit() ? "hit" : "missed");
     }
   }
   return {};
@@ -253,9 +257,9 @@ void BM_QueryNothingMoved(benchmark::State& state) {
 void BM_SyncNothingMoved(benchmark::State& state) {
   OurWorld w(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) w.physics.syncTransforms();
-  state.counters["per collider"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["per collider"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   bench::reportLoad(state);
 }
 
@@ -300,7 +304,8 @@ void BM_QueryOneMoved(benchmark::State& state) {
   // Both boxes must stand where the last call of each side put them, and the misses still miss.
   const btVector3 bare = bareMoving.getWorldTransform().getOrigin();
   const Vec3 last = base + Vec3(0.0f, 0.0f, offset(i - 1));
-  if (i != j || std::abs(bare.z() - last.z) > kDistanceTolerance || std::abs(moving.position().z - last.z) > kDistanceTolerance) {
+  if (i != j || std::abs(bare.z() - last.z) > kDistanceTolerance ||
+      std::abs(moving.position().z - last.z) > kDistanceTolerance) {
     return bench::disagree(state, "the moved box stands in different places");
   }
   if (std::string why = missesDiffer(ours, raw, rs); !why.empty()) return bench::disagree(state, why);
@@ -309,7 +314,13 @@ void BM_QueryOneMoved(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RaycastAll)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QueryNothingMoved)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Iterations(1)->UseManualTime();
+BENCHMARK(BM_QueryNothingMoved)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(BM_SyncNothingMoved)->Args({200, 0})->Args({2000, 0})->Args({2000, 1});
 BENCHMARK(BM_QueryOneMoved)->Arg(200)->Arg(2000)->Iterations(1)->UseManualTime();
 

@@ -53,15 +53,18 @@ class OurStore {
 class RawStore {
  public:
   RawStore() : dir_(freshDir()) {
-    sqlite3_open_v2(file().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(file().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", nullptr, nullptr,
+                 nullptr);
     sqlite3_prepare_v3(db_,
                        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                        -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+    sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &select_,
+                       nullptr);
   }
   ~RawStore() {
     sqlite3_finalize(upsert_);
@@ -82,7 +85,9 @@ class RawStore {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
   }
-  void setInt(const std::string& key, int v) { write(key, "int", [v](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, v); }); }
+  void setInt(const std::string& key, int v) {
+    write(key, "int", [v](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, v); });
+  }
   void setFloat(const std::string& key, float v) {
     write(key, "float", [v](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(v)); });
   }
@@ -97,7 +102,9 @@ class RawStore {
     sqlite3_reset(select_);
     return value;
   }
-  bool flush() { return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) == SQLITE_OK; }
+  bool flush() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) == SQLITE_OK;
+  }
   bool failed() const { return failed_; }
 
  private:
@@ -132,7 +139,8 @@ std::map<std::string, std::string> rowsOf(const fs::path& file) {
 
 // Both files must hold the same rows, or the comparison means nothing.
 void checkSame(benchmark::State& state, OurStore& ours, RawStore& raw) {
-  if (!ours->persistent()) return bench::disagree(state, "the store fell back to memory; nothing reaches the disk");
+  if (!ours->persistent())
+    return bench::disagree(state, "the store fell back to memory; nothing reaches the disk");
   if (!raw.ok() || raw.failed()) return bench::disagree(state, "raw SQLite failed to write");
   const auto a = rowsOf(ours.file());
   const auto b = rowsOf(raw.file());
@@ -142,7 +150,8 @@ void checkSame(benchmark::State& state, OurStore& ours, RawStore& raw) {
     for (const auto& [key, value] : a) {
       auto it = b.find(key);
       if (it == b.end() || it->second != value) {
-        why += ": " + key + " is '" + value + "' against '" + (it == b.end() ? std::string("none") : it->second) + "'";
+        why += ": " + key + " is '" + value + "' against '" +
+               (it == b.end() ? std::string("none") : it->second) + "'";
         break;
       }
     }
@@ -151,7 +160,8 @@ void checkSame(benchmark::State& state, OurStore& ours, RawStore& raw) {
 }
 
 template <class Ours, class Bare>
-void compare(benchmark::State& state, int calls, OurStore& ours, RawStore& raw, Ours&& oursCall, Bare&& bareCall) {
+void compare(benchmark::State& state, int calls, OurStore& ours, RawStore& raw, Ours&& oursCall,
+             Bare&& bareCall) {
   bench::pinToOneCore();
   bench::Rounds rounds;
   for (auto _ : state) {
@@ -168,7 +178,8 @@ void BM_SetInt(benchmark::State& state) {
   RawStore raw;
   const std::string key = "coins";
   int i = 0, j = 0;
-  compare(state, 200, ours, raw, [&] { ours->setInt(key, ++i); }, [&] { raw.setInt(key, ++j); });
+  compare(
+      state, 200, ours, raw, [&] { ours->setInt(key, ++i); }, [&] { raw.setInt(key, ++j); });
 }
 BENCHMARK(BM_SetInt)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -177,7 +188,9 @@ void BM_SetFloat(benchmark::State& state) {
   RawStore raw;
   const std::string key = "volume";
   float f = 0.0f, g = 0.0f;
-  compare(state, 200, ours, raw, [&] { ours->setFloat(key, f += 0.25f); }, [&] { raw.setFloat(key, g += 0.25f); });
+  compare(
+      state, 200, ours, raw, [&] { ours->setFloat(key, f += 0.25f); },
+      [&] { raw.setFloat(key, g += 0.25f); });
 }
 BENCHMARK(BM_SetFloat)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -187,7 +200,9 @@ void BM_SetString(benchmark::State& state) {
   const std::string key = "name";
   std::string a = "player-name-0000", b = a;
   int i = 0, j = 0;
-  auto next = [](std::string& name, int& k) { name.replace(name.size() - 4, 4, std::to_string(10000 + (++k % 10000)).substr(1)); };
+  auto next = [](std::string& name, int& k) {
+    name.replace(name.size() - 4, 4, std::to_string(10000 + (++k % 10000)).substr(1));
+  };
   compare(
       state, 200, ours, raw,
       [&] {
@@ -233,7 +248,8 @@ void BM_GetInt(benchmark::State& state) {
   ours->setInt(key, 123);
   raw.setInt(key, 123);
   long long sumOurs = 0, sumBare = 0;
-  compare(state, 20000, ours, raw, [&] { sumOurs += ours->getInt(key, 0); }, [&] { sumBare += raw.getInt(key); });
+  compare(
+      state, 20000, ours, raw, [&] { sumOurs += ours->getInt(key, 0); }, [&] { sumBare += raw.getInt(key); });
   if (sumOurs != sumBare) bench::disagree(state, "the two sides read different values");
 }
 BENCHMARK(BM_GetInt)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

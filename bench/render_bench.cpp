@@ -5,7 +5,6 @@
 // the GPU (glFinish), and swapped; so is every warm-up frame. Five runs; the label names the
 // software renderer's thread count (LP_NUM_THREADS).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,8 +19,8 @@
 #include "app/WindowScreen.h"
 #include "bench/FrameMeasure.h"
 #include "bench/SideBySide.h"
-#include "game/LevelRun.h"
 #include "core/World.h"
+#include "game/LevelRun.h"
 #include "window/GlRenderer.h"
 #include "window/Window.h"
 
@@ -74,13 +73,19 @@ void BM_LevelFrame(benchmark::State& state) {
     bench::measureFrames(state, world, present);
     state.counters["draw_calls"] = screen.renderer().drawCalls();
     state.counters["creatures"] = static_cast<double>(screen.renderer().view().creatureCount());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::fiveRuns);
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("level")
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(bench::fiveRuns);
 
 }  // namespace
 

@@ -42,7 +42,13 @@ void BM_FrameBesideInactive(benchmark::State& state) {
   auto world = makeLevel(static_cast<int>(state.range(0)));
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_FrameBesideInactive)->ArgName("inactive")->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_FrameBesideInactive)
+    ->ArgName("inactive")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 // Unloading n objects with one never-started Part each, inactive or active (started): the scene
 // load destroys them all. The active case is the same destruction without the pending starts.
@@ -76,7 +82,8 @@ BENCHMARK(BM_Unload)
     ->Args({4000, 0})
     ->Args({4000, 1})
     ->Args({1000, 1})
-    ->Unit(benchmark::kMillisecond)->Apply(bench::fiveRuns);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::fiveRuns);
 
 }  // namespace
 

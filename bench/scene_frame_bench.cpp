@@ -5,15 +5,15 @@
 
 #include <memory>
 
+#include "ads/WatchVideo.h"
+#include "adsdk/AdSdks.h"
 #include "bench/FrameMeasure.h"
 #include "content/Scenes.h"
-#include "ads/WatchVideo.h"
+#include "core/World.h"
+#include "fps/PlayerCore.h"
 #include "game/GameManager.h"
 #include "game/LevelRun.h"
-#include "adsdk/AdSdks.h"
-#include "core/World.h"
 #include "input/Input.h"
-#include "fps/PlayerCore.h"
 
 namespace {
 
@@ -39,7 +39,12 @@ void BM_SceneFrame(benchmark::State& state) {
   auto world = startGame(static_cast<int>(state.range(0)));
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_SceneFrame)->ArgName("scene")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_SceneFrame)
+    ->ArgName("scene")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 // A level frame with that level's dinosaurs on watch and patrol, the player standing at its start
 // (level 10 holds 23 of them).
@@ -47,7 +52,12 @@ void BM_LevelFrame(benchmark::State& state) {
   auto world = startGame(2, static_cast<int>(state.range(0)));
   bench::measureFrames(state, *world);
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 // The steady frame of the component that keeps a changing text (the level's counters, the menu's
 // bonus countdown), against the same frame with that component switched off: what is left between
@@ -55,8 +65,9 @@ BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMi
 void BM_TextKeeperFrame(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   auto world = startGame(scene);
-  engine::Component* keeper = scene == 2 ? static_cast<engine::Component*>(world->findObjectOfType<hunt::GameManager>())
-                                         : static_cast<engine::Component*>(world->findObjectOfType<hunt::WatchVideo>());
+  engine::Component* keeper =
+      scene == 2 ? static_cast<engine::Component*>(world->findObjectOfType<hunt::GameManager>())
+                 : static_cast<engine::Component*>(world->findObjectOfType<hunt::WatchVideo>());
   if (!keeper) {
     state.SkipWithError("the scene has no such component");
     return;
@@ -71,7 +82,8 @@ BENCHMARK(BM_TextKeeperFrame)
     ->Args({1, 0})
     ->Args({2, 1})
     ->Args({2, 0})
-    ->Unit(benchmark::kMicrosecond)->Apply(bench::fiveRuns);
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::fiveRuns);
 
 // A level frame with the player walking in a circle over the ground, the view following with
 // bob and roll: the walker's capsule sweeps, the lean cast and the camera's frame step.

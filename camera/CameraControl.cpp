@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "camera/OrbitStages.h"
 #include "anim/AnimationController.h"
+#include "camera/OrbitStages.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "fps/AimSights.h"
 #include "fps/KitInput.h"
 #include "fps/LookInput.h"
@@ -20,6 +19,7 @@
 #include "fps/WeaponSway.h"
 #include "fps/WeaponUnit.h"
 #include "fps/WorldShifter.h"
+#include "input/Input.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
@@ -120,13 +120,14 @@ void CameraControl::setUp() {
   need(animator_.get() != nullptr, "AnimationController");
   ready_ = missing.empty();
   if (!ready_) {
-    engine::logWarning("CameraControl on '%s': missing %s; the camera stays idle", gameObject().name().c_str(),
-                       missing.c_str());
+    engine::logWarning("CameraControl on '%s': missing %s; the camera stays idle",
+                       gameObject().name().c_str(), missing.c_str());
   }
   if (allowThirdPerson && tpModeSwitchZoomDist - 0.35f <= 0.0f) {
-    engine::logWarning("CameraControl on '%s': tpModeSwitchZoomDist %.2f is too small; entering third person "
-                       "starts the camera at or in front of the shoulder",
-                       gameObject().name().c_str(), static_cast<double>(tpModeSwitchZoomDist));
+    engine::logWarning(
+        "CameraControl on '%s': tpModeSwitchZoomDist %.2f is too small; entering third person "
+        "starts the camera at or in front of the shoulder",
+        gameObject().name().c_str(), static_cast<double>(tpModeSwitchZoomDist));
   }
 }
 
@@ -138,13 +139,15 @@ void CameraControl::onUpdate() {
   const engine::Camera* lens = lens_.get();
   viewClearance = lens ? NearPlaneReach(lens->nearClipPlane, lens->fieldOfView, lens->aspect()) : 0.0f;
   // A paused view does not move, but the landing bookkeeping still runs.
-  if (time.timeScale > 0.0f && time.deltaSeconds > 0.0f && time.smoothDeltaSeconds > 0.0f && time.now > 0.0f) {
+  if (time.timeScale > 0.0f && time.deltaSeconds > 0.0f && time.smoothDeltaSeconds > 0.0f &&
+      time.now > 0.0f) {
     weapon_ = arsenal_->currentWeapon();
     // The scoped-weapon rule runs even where third person is not allowed: it only ever leaves it.
     if (allowThirdPerson) toggleInput();
     scopedWeaponRule();
     // An angle animation that has played out leaves no offset behind.
-    if (engine::AnimationController* animator = animator_.get(); animator && animator->currentStateNormalizedTime() > 0.99f) {
+    if (engine::AnimationController* animator = animator_.get();
+        animator && animator->currentStateNormalizedTime() > 0.99f) {
       CameraAnglesAnim = math::kZero;
     }
     followPoint();
@@ -181,12 +184,15 @@ void CameraControl::followPoint() {
     lerpSpeedAmt = math::moveTowards(lerpSpeedAmt, wanted, time.deltaSeconds);
     smoothing = lerpSpeedAmt;
   }
-  tempLerpPos = math::smoothDamp(tempLerpPos, targetPos, dampVel, smoothing, math::kInfinity, time.smoothDeltaSeconds);
+  tempLerpPos =
+      math::smoothDamp(tempLerpPos, targetPos, dampVel, smoothing, math::kInfinity, time.smoothDeltaSeconds);
   // The eye height eases between stances.
-  dampOrg = math::smoothDamp(dampOrg, walker.eyeHeight(), dampVelocity, walker.eyeHeightSmoothTime, math::kInfinity,
-                             time.smoothDeltaSeconds);
+  dampOrg = math::smoothDamp(dampOrg, walker.eyeHeight(), dampVelocity, walker.eyeHeightSmoothTime,
+                             math::kInfinity, time.smoothDeltaSeconds);
   // The third-person stance offset: up while crouch-walking, down lying prone.
-  stancePos = walker.crouched && walker.moving ? 0.5f * offsetAmt.y : walker.prone ? -0.7f * offsetAmt.y : 0.0f;
+  stancePos = walker.crouched && walker.moving ? 0.5f * offsetAmt.y
+              : walker.prone                   ? -0.7f * offsetAmt.y
+                                               : 0.0f;
   stancePosAmt = math::lerp(stancePosAmt, stancePos, time.deltaSeconds * 4.0f);
   // The base of the view: the feet in third person, the bobbing eye in first.
   if (thirdPersonActive) {
@@ -231,7 +237,8 @@ void CameraControl::firstPerson() {
   }
   // Level out, then add this frame's angle offsets on top.
   float dt = time.deltaSeconds;
-  myTransform().setLocalRotation(math::slerp(myTransform().localRotation(), math::identity(), dt * returnSpeedAmt));
+  myTransform().setLocalRotation(
+      math::slerp(myTransform().localRotation(), math::identity(), dt * returnSpeedAmt));
   // The angle offsets scale with the frame time, 75 per second.
   deltaAmt = math::clamp01(dt) * 75.0f;
   // Pitch takes the y channels and yaw the x channels of the animation and bob amounts.
@@ -243,8 +250,9 @@ void CameraControl::firstPerson() {
   Vec3 next;
   next.x = angles.x - a.y * b.y * deltaAmt + deltaAmt * CameraAnglesAnim.x;
   next.y = angles.y - a.x * b.x * deltaAmt + deltaAmt * CameraAnglesAnim.y;
-  next.z = angles.z - a.z * b.z * deltaAmt + deltaAmt * CameraAnglesAnim.z - 3.0f * walker.leanAmt * rollStep -
-           walker.inputX * rollAmt * rollStep - sights.sideOffset * lookRollAmt * rollStep;
+  next.z = angles.z - a.z * b.z * deltaAmt + deltaAmt * CameraAnglesAnim.z -
+           3.0f * walker.leanAmt * rollStep - walker.inputX * rollAmt * rollStep -
+           sights.sideOffset * lookRollAmt * rollStep;
   tempCamAngles = math::fromEuler(next);
   myTransform().setLocalRotation(tempCamAngles);
 }
@@ -356,7 +364,8 @@ void CameraControl::orbitPlacement() {
   if (GameObject* weapons = weaponObj.get()) weapons->transform().setRotation(myTransform().rotation());
   look.thirdPerson = true;
 
-  orbit::Angles angles = orbit::anglesFromLook(look.inputYaw, look.inputPitch, look.recoilPitch, verticalMin, verticalMax);
+  orbit::Angles angles =
+      orbit::anglesFromLook(look.inputYaw, look.inputPitch, look.recoilPitch, verticalMin, verticalMax);
   vertical = angles.vertical;
   horizontal = angles.horizontal;
   smoothedDistance = orbit::easeDistance(smoothedDistance, zoomDistance, smoothDt);
@@ -371,7 +380,8 @@ void CameraControl::orbitPlacement() {
     holdDistance(points.shoulder);
   }
   Transform& placed = orbitOrCarryAim();
-  placed.setPosition(orbit::placement(camPos, direction, currentDistance, smoothedDistance, player.up(), offsetAmt.y));
+  placed.setPosition(
+      orbit::placement(camPos, direction, currentDistance, smoothedDistance, player.up(), offsetAmt.y));
   // Standing still, the sights carry no walking offsets.
   if (!walker_->moving) {
     sights_->sideOffset = 0.0f;
@@ -398,15 +408,18 @@ void CameraControl::holdDistance(Vec3 shoulder) {
   const engine::FrameTime& time = world().time();
   // Walls pull the camera in at once and let it ease back out.
   targetDistance = AdjustLineOfSight(shoulder, direction);
-  currentDistance = orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.15f, time.deltaSeconds);
+  currentDistance =
+      orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.15f, time.deltaSeconds);
   offsetAmt = orbit::easeOffset(offsetAmt, offset, time.smoothDeltaSeconds);
   engine::WeaponUnit* weapon = weapon_.get();
   orbit::ZoomInput input;
   input.aiming = core_->zoomed();
-  input.weaponReady = weapon && time.now > arsenal_->lastSwitchTime + weapon->readyTime && weapon->meleeSwingDelay == 0.0f;
+  input.weaponReady =
+      weapon && time.now > arsenal_->lastSwitchTime + weapon->readyTime && weapon->meleeSwingDelay == 0.0f;
   input.rotating = rotating;
   if (rotating) input.wheel = world().service<engine::Input>().getAxis(engine::Input::kScrollWheel);
-  orbit::Zoom zoom = orbit::zoomFromInput({zoomDistance, previousZoomDist, zoomState}, input, minZoom, maxZoom);
+  orbit::Zoom zoom =
+      orbit::zoomFromInput({zoomDistance, previousZoomDist, zoomState}, input, minZoom, maxZoom);
   zoomDistance = zoom.distance;
   previousZoomDist = zoom.saved;
   zoomState = zoom.holding;
@@ -417,10 +430,12 @@ void CameraControl::blendBack(Vec3 shoulder) {
   // The height eases towards the eye that first person will show (camPos already carries the
   // stance offset), so the view does not jump when the blend ends; the wall correction holds all
   // the way in.
-  offsetAmt = orbit::easeOffset(offsetAmt, engine::Vec2(0.0f, dampOrg - stancePosAmt), time.smoothDeltaSeconds);
+  offsetAmt =
+      orbit::easeOffset(offsetAmt, engine::Vec2(0.0f, dampOrg - stancePosAmt), time.smoothDeltaSeconds);
   zoomDistance = tpModeSwitchZoomDist;
   targetDistance = AdjustLineOfSight(shoulder, direction);
-  currentDistance = orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.075f, time.deltaSeconds);
+  currentDistance =
+      orbit::easeCorrection(currentDistance, targetDistance, distanceVelocity, 0.075f, time.deltaSeconds);
   if (orbit::blendBackDone(smoothedDistance, tpModeSwitchZoomDist)) {
     smoothedDistance = targetDistance = currentDistance = zoomDistance = 0.0f;
     if (engine::PlayerFigure* figure = playerFigure.get()) figure->lastFpSwitchTime = time.now;

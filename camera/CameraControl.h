@@ -17,7 +17,6 @@
 #include "physics/RaycastHit.h"
 #include "render/Camera.h"
 
-
 namespace hunt {
 
 // Places and turns the player's view every frame, on the main camera, whose parent is the aim
@@ -43,7 +42,7 @@ class CameraControl : public engine::CameraControlBase {
   float sphereSizeTpCol = 0.3f;     // metres; least radius of the collision sphere (the lens may need more)
   float rayTestPadding = -0.5f;     // metres added to a collision distance
   float tpModeSwitchZoomDist = 0.65f;  // metres; distance at the start and end of a switch
-  engine::LayerMask clipMask = 0;   // layers the third-person camera collides with
+  engine::LayerMask clipMask = 0;      // layers the third-person camera collides with
 
   // ---- First-person state ----
   engine::Vec3 targetPos{1.0f, 1.0f, 1.0f};

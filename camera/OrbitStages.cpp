@@ -26,7 +26,9 @@ Angles anglesFromLook(float yaw, float pitch, float recoilPitch, float verticalM
   return angles;
 }
 
-float easeDistance(float smoothed, float zoom, float smoothDt) { return math::lerp(smoothed, zoom, smoothDt * 9.0f); }
+float easeDistance(float smoothed, float zoom, float smoothDt) {
+  return math::lerp(smoothed, zoom, smoothDt * 9.0f);
+}
 
 PivotPoints pivotPoints(Vec3 base, Vec3 up, float shoulderHeight) {
   return {base + up * shoulderHeight, base + up * shoulderHeight * 1.25f};
@@ -53,11 +55,13 @@ bool startedInContact(float hitDistance) { return hitDistance <= kStartContact; 
 float castRadius(float sphereSize, float viewClearance) { return std::max(sphereSize, viewClearance); }
 
 float easeCorrection(float current, float target, float& velocity, float smoothTime, float dt) {
-  return std::min(target + 0.5f, math::smoothDamp(current, target, velocity, smoothTime, math::kInfinity, dt));
+  return std::min(target + 0.5f,
+                  math::smoothDamp(current, target, velocity, smoothTime, math::kInfinity, dt));
 }
 
 Vec2 easeOffset(Vec2 current, Vec2 target, float smoothDt) {
-  return Vec2(math::lerp(current.x, target.x, smoothDt * 6.0f), math::lerp(current.y, target.y, smoothDt * 6.0f));
+  return Vec2(math::lerp(current.x, target.x, smoothDt * 6.0f),
+              math::lerp(current.y, target.y, smoothDt * 6.0f));
 }
 
 bool blendBackDone(float smoothed, float switchDistance) { return smoothed < switchDistance + 0.2f; }

@@ -37,7 +37,8 @@ engine::Quat easeRotation(engine::Quat current, Angles angles, float smoothDt, f
 // From the shoulder point towards the camera per unit of distance: straight back, plus the
 // sideways offset spread over the distance so that the camera keeps it at any distance. Near zero
 // distance the sideways term would blow up, and the last direction holds.
-engine::Vec3 directionTowardsCamera(engine::Quat rotation, float sideOffset, float smoothed, engine::Vec3 last);
+engine::Vec3 directionTowardsCamera(engine::Quat rotation, float sideOffset, float smoothed,
+                                    engine::Vec3 last);
 
 // How far the collision cast goes (metres along the direction of `length` metres per unit): the
 // wanted distance or the one in use, whichever is longer.
@@ -97,7 +98,7 @@ bool orbitsOnItsOwn(const Activity& activity);
 
 // Where the orbiting object goes: out along the direction by the distance in use plus the
 // correction, never in front of the shoulder point.
-engine::Vec3 placement(engine::Vec3 base, engine::Vec3 direction, float correction, float smoothed, engine::Vec3 up,
-                       float shoulderHeight);
+engine::Vec3 placement(engine::Vec3 base, engine::Vec3 direction, float correction, float smoothed,
+                       engine::Vec3 up, float shoulderHeight);
 
 }  // namespace hunt::orbit

@@ -43,8 +43,8 @@ constexpr Caption kCaptions[] = {
 };
 // clang-format on
 
-constexpr std::array<const char*, 7> kGunNames = {"PISTOL", "SHOTGUN", "CARBINE", "ASSAULT RIFLE",
-                                                  "HUNTING SNIPER", "HEAVY SNIPER", "ELITE SNIPER"};
+constexpr std::array<const char*, 7> kGunNames = {
+    "PISTOL", "SHOTGUN", "CARBINE", "ASSAULT RIFLE", "HUNTING SNIPER", "HEAVY SNIPER", "ELITE SNIPER"};
 
 // "level1" to "level30": the tile's number as the player reads it.
 constexpr std::array<const char*, 30> kLevelNumbers = {
@@ -66,12 +66,14 @@ const char* captionFor(std::string_view objectName) {
     std::string_view digits = objectName.substr(kLevel.size());
     int n = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error == std::errc{} && end == digits.data() + digits.size() && n >= 1 && n <= 30 && digits[0] != '0') {
+    if (error == std::errc{} && end == digits.data() + digits.size() && n >= 1 && n <= 30 &&
+        digits[0] != '0') {
       return kLevelNumbers[static_cast<std::size_t>(n - 1)];
     }
   }
   constexpr std::string_view kBuy = "buyGun";
-  if (objectName.size() == kBuy.size() + 1 && objectName.starts_with(kBuy)) return gunName(objectName.back() - '0');
+  if (objectName.size() == kBuy.size() + 1 && objectName.starts_with(kBuy))
+    return gunName(objectName.back() - '0');
   return nullptr;
 }
 

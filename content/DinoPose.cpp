@@ -8,9 +8,9 @@
 
 namespace content {
 
+using engine::containsIgnoringCase;
 using engine::Mat4;
 using engine::Vec3;
-using engine::containsIgnoringCase;
 namespace math = engine::math;
 
 namespace {
@@ -50,11 +50,14 @@ DinoKind dinoKindFromName(std::string_view name) {
   DinoKind kind;
   if (containsIgnoringCase(name, "raptor")) {
     kind = {DinoPlan::Raptor, {0.55f, 0.38f, 0.22f}, {0.8f, 0.7f, 0.55f}, 2.6f};
-  } else if (containsIgnoringCase(name, "rex") || containsIgnoringCase(name, "allo") || containsIgnoringCase(name, "spino")) {
+  } else if (containsIgnoringCase(name, "rex") || containsIgnoringCase(name, "allo") ||
+             containsIgnoringCase(name, "spino")) {
     kind = {DinoPlan::BigBiped, {0.36f, 0.42f, 0.26f}, {0.68f, 0.64f, 0.48f}, 9.0f};
-  } else if (containsIgnoringCase(name, "tri") || containsIgnoringCase(name, "stego") || containsIgnoringCase(name, "ankylo") || containsIgnoringCase(name, "horn")) {
+  } else if (containsIgnoringCase(name, "tri") || containsIgnoringCase(name, "stego") ||
+             containsIgnoringCase(name, "ankylo") || containsIgnoringCase(name, "horn")) {
     kind = {DinoPlan::Horned, {0.52f, 0.45f, 0.36f}, {0.72f, 0.66f, 0.55f}, 6.5f};
-  } else if (containsIgnoringCase(name, "bronto") || containsIgnoringCase(name, "diplo") || containsIgnoringCase(name, "brachio") || containsIgnoringCase(name, "neck")) {
+  } else if (containsIgnoringCase(name, "bronto") || containsIgnoringCase(name, "diplo") ||
+             containsIgnoringCase(name, "brachio") || containsIgnoringCase(name, "neck")) {
     kind = {DinoPlan::LongNeck, {0.42f, 0.47f, 0.5f}, {0.66f, 0.66f, 0.62f}, 14.0f};
   } else {
     std::uint32_t h = hashName(name);
@@ -70,7 +73,8 @@ DinoKind dinoKindFromName(std::string_view name) {
   return kind;
 }
 
-void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds, DinoPose& out) {
+void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds,
+                  DinoPose& out) {
   out.count = 0;
   const float s = kind.length / 6.0f;  // the plans below are drawn for a 6 m animal
   const auto anim = static_cast<DinoAnim>(animState);
@@ -116,27 +120,37 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
       const float hip = (raptor ? 1.25f : 2.1f) * s;
       const float bodyLen = (raptor ? 2.4f : 2.8f) * s;
       Vec3 body{0.0f, hip + 0.25f * s, 0.0f};
-      put(PartShape::Sphere, part(body, Vec3{1.3f, 1.25f * (1.0f + breathe), bodyLen} * s * (raptor ? 0.55f : 1.0f) * Vec3{1, 1, 1}), skin);
+      put(PartShape::Sphere,
+          part(body,
+               Vec3{1.3f, 1.25f * (1.0f + breathe), bodyLen} * s * (raptor ? 0.55f : 1.0f) * Vec3{1, 1, 1}),
+          skin);
       float neckPitch = -25.0f - 25.0f * lunge;
       Vec3 neckAt = body + Vec3{0.0f, 0.45f * s, bodyLen * (raptor ? 0.3f : 0.45f)};
-      put(PartShape::Box, part(neckAt, Vec3{0.55f, 0.7f, 0.9f} * s * (raptor ? 0.6f : 1.0f), neckPitch), skin);
-      Vec3 headAt = neckAt + Vec3{0.0f, 0.55f * s * (raptor ? 0.6f : 1.0f), (0.7f + 0.5f * lunge) * s * (raptor ? 0.7f : 1.0f)};
+      put(PartShape::Box, part(neckAt, Vec3{0.55f, 0.7f, 0.9f} * s * (raptor ? 0.6f : 1.0f), neckPitch),
+          skin);
+      Vec3 headAt = neckAt + Vec3{0.0f, 0.55f * s * (raptor ? 0.6f : 1.0f),
+                                  (0.7f + 0.5f * lunge) * s * (raptor ? 0.7f : 1.0f)};
       Vec3 headSize = Vec3{0.75f, 0.7f, 1.3f} * s * (raptor ? 0.55f : 1.0f);
       put(PartShape::Box, part(headAt, headSize, 10.0f * lunge), skin);
       // The jaw opens with the lunge.
-      put(PartShape::Box, part(headAt + Vec3{0.0f, -headSize.y * 0.55f, 0.0f}, headSize * Vec3{0.9f, 0.3f, 0.95f},
-                               25.0f * lunge, Vec3{0.0f, 0.0f, -headSize.z * 0.5f}),
+      put(PartShape::Box,
+          part(headAt + Vec3{0.0f, -headSize.y * 0.55f, 0.0f}, headSize * Vec3{0.9f, 0.3f, 0.95f},
+               25.0f * lunge, Vec3{0.0f, 0.0f, -headSize.z * 0.5f}),
           belly);
-      put(PartShape::Cone, part(body + Vec3{0.0f, 0.1f * s, -bodyLen * 0.3f},
-                                Vec3{0.9f, bodyLen * 1.3f, 0.9f} * s * (raptor ? 0.6f : 1.0f), -90.0f + tailSway * 0.3f),
+      put(PartShape::Cone,
+          part(body + Vec3{0.0f, 0.1f * s, -bodyLen * 0.3f},
+               Vec3{0.9f, bodyLen * 1.3f, 0.9f} * s * (raptor ? 0.6f : 1.0f), -90.0f + tailSway * 0.3f),
           skin);
       Vec3 legSize = Vec3{0.45f, hip + 0.1f * s, 0.55f} * (raptor ? 0.7f : 1.0f);
       legSize.y = hip + 0.1f * s;
       put(PartShape::Box, leg(Vec3{0.45f * s * (raptor ? 0.6f : 1.0f), hip, 0.0f}, legSize, legSwing), dark);
-      put(PartShape::Box, leg(Vec3{-0.45f * s * (raptor ? 0.6f : 1.0f), hip, 0.0f}, legSize, -legSwing), dark);
+      put(PartShape::Box, leg(Vec3{-0.45f * s * (raptor ? 0.6f : 1.0f), hip, 0.0f}, legSize, -legSwing),
+          dark);
       Vec3 armSize = Vec3{0.16f, 0.55f, 0.16f} * s;
-      put(PartShape::Box, leg(body + Vec3{0.35f * s, 0.0f, bodyLen * 0.35f}, armSize, 30.0f + legSwing * 0.3f), dark);
-      put(PartShape::Box, leg(body + Vec3{-0.35f * s, 0.0f, bodyLen * 0.35f}, armSize, 30.0f - legSwing * 0.3f), dark);
+      put(PartShape::Box,
+          leg(body + Vec3{0.35f * s, 0.0f, bodyLen * 0.35f}, armSize, 30.0f + legSwing * 0.3f), dark);
+      put(PartShape::Box,
+          leg(body + Vec3{-0.35f * s, 0.0f, bodyLen * 0.35f}, armSize, 30.0f - legSwing * 0.3f), dark);
       break;
     }
     case DinoPlan::Horned:
@@ -149,16 +163,20 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
       if (longNeck) {
         Vec3 neckAt = body + Vec3{0.0f, 1.3f * s, bodyLen * 0.5f};
         put(PartShape::Box, part(neckAt, Vec3{0.35f, 0.35f, 2.2f} * s, -40.0f - 20.0f * lunge), skin);
-        put(PartShape::Box, part(neckAt + Vec3{0.0f, 0.9f * s, (0.95f + 0.3f * lunge) * s}, Vec3{0.45f, 0.38f, 0.7f} * s),
+        put(PartShape::Box,
+            part(neckAt + Vec3{0.0f, 0.9f * s, (0.95f + 0.3f * lunge) * s}, Vec3{0.45f, 0.38f, 0.7f} * s),
             skin);
       } else {
         Vec3 headAt = body + Vec3{0.0f, -0.05f * s, bodyLen * 0.5f + (0.35f + 0.5f * lunge) * s};
         put(PartShape::Box, part(headAt, Vec3{0.9f, 0.8f, 1.0f} * s, 15.0f * lunge), skin);
-        put(PartShape::Box, part(headAt + Vec3{0.0f, 0.45f * s, -0.3f * s}, Vec3{1.4f, 1.0f, 0.15f} * s, -20.0f), belly);
-        put(PartShape::Cone, part(headAt + Vec3{0.0f, 0.2f * s, 0.45f * s}, Vec3{0.16f, 0.75f, 0.16f} * s, 70.0f), belly);
+        put(PartShape::Box,
+            part(headAt + Vec3{0.0f, 0.45f * s, -0.3f * s}, Vec3{1.4f, 1.0f, 0.15f} * s, -20.0f), belly);
+        put(PartShape::Cone,
+            part(headAt + Vec3{0.0f, 0.2f * s, 0.45f * s}, Vec3{0.16f, 0.75f, 0.16f} * s, 70.0f), belly);
       }
-      put(PartShape::Cone, part(body + Vec3{0.0f, 0.1f * s, -bodyLen * 0.3f},
-                                Vec3{0.8f, bodyLen * (longNeck ? 1.5f : 0.9f), 0.8f} * s, -95.0f + tailSway * 0.3f),
+      put(PartShape::Cone,
+          part(body + Vec3{0.0f, 0.1f * s, -bodyLen * 0.3f},
+               Vec3{0.8f, bodyLen * (longNeck ? 1.5f : 0.9f), 0.8f} * s, -95.0f + tailSway * 0.3f),
           skin);
       Vec3 legSize{0.45f * s, hip + 0.2f * s, 0.5f * s};
       float front = bodyLen * 0.3f, back = -bodyLen * 0.28f, side = 0.55f * s;

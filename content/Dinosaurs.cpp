@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "content/PlayerRig.h"
-#include "content/SoundClips.h"
-#include "creatures/AI.h"
-#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
+#include "content/PlayerRig.h"
+#include "content/SoundClips.h"
 #include "core/World.h"
+#include "creatures/AI.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
-#include "physics/RigidBodyPart.h"
+#include "game/LevelRun.h"
 #include "nav/NavAgent.h"
+#include "physics/RigidBodyPart.h"
 #include "physics/SphereCollider.h"
 
 namespace content {
@@ -47,12 +47,63 @@ struct Kind {
 constexpr float kStopShortOfContact = 0.1f;  // metres
 
 const Kind kKinds[] = {
-    {kRaptor, 7.0f, 1.5f, 2.5f, 35.0f, 35.0f, 0.9f, 0.3f, 0.6f, 100.0f, 0.4f, 1.2f, {0.0f, 0.7f, 0.0f}, 0.45f,
-     {0.0f, 1.0f, 0.55f}, 0.22f, 2.6f, 10.0f, 1.0f},
-    {kStego, 5.0f, 1.2f, 3.5f, 30.0f, 30.0f, 1.6f, 0.45f, 0.9f, 300.0f, 0.7f, 2.0f, {0.0f, 1.1f, 0.0f}, 0.9f,
-     {0.0f, 1.5f, 1.3f}, 0.35f, 4.0f, 20.0f, 1.5f},
-    {kRex, 4.0f, 1.0f, 5.0f, 40.0f, 45.0f, 3.5f, 0.7f, 1.2f, 800.0f, 1.0f, 4.0f, {0.0f, 2.0f, 0.0f}, 1.4f,
-     {0.0f, 3.6f, 1.8f}, 0.55f, 6.5f, 35.0f, 2.0f},
+    {kRaptor,
+     7.0f,
+     1.5f,
+     2.5f,
+     35.0f,
+     35.0f,
+     0.9f,
+     0.3f,
+     0.6f,
+     100.0f,
+     0.4f,
+     1.2f,
+     {0.0f, 0.7f, 0.0f},
+     0.45f,
+     {0.0f, 1.0f, 0.55f},
+     0.22f,
+     2.6f,
+     10.0f,
+     1.0f},
+    {kStego,
+     5.0f,
+     1.2f,
+     3.5f,
+     30.0f,
+     30.0f,
+     1.6f,
+     0.45f,
+     0.9f,
+     300.0f,
+     0.7f,
+     2.0f,
+     {0.0f, 1.1f, 0.0f},
+     0.9f,
+     {0.0f, 1.5f, 1.3f},
+     0.35f,
+     4.0f,
+     20.0f,
+     1.5f},
+    {kRex,
+     4.0f,
+     1.0f,
+     5.0f,
+     40.0f,
+     45.0f,
+     3.5f,
+     0.7f,
+     1.2f,
+     800.0f,
+     1.0f,
+     4.0f,
+     {0.0f, 2.0f, 0.0f},
+     1.4f,
+     {0.0f, 3.6f, 1.8f},
+     0.55f,
+     6.5f,
+     35.0f,
+     2.0f},
 };
 
 // The clips of a kind, made once and shared by every creature of the kind.
@@ -179,8 +230,8 @@ void registerDinosaurTemplates(engine::World& world) {
   }
 }
 
-GameObject* makeDinosaur(engine::World& world, std::string_view kind, std::string name, GameObject* parent, float x,
-                         float y, float z, float yawDegrees) {
+GameObject* makeDinosaur(engine::World& world, std::string_view kind, std::string name, GameObject* parent,
+                         float x, float y, float z, float yawDegrees) {
   GameObject* dino = world.templates().instantiate(world, kind);
   if (!dino) return nullptr;
   dino->setName(std::move(name));

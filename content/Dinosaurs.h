@@ -15,9 +15,9 @@ namespace content {
 inline constexpr int kCreatureLayer = 14;
 
 // The dinosaur kinds, as template names.
-inline constexpr const char* kRaptor = "Raptor";    // small and fast
-inline constexpr const char* kStego = "Stego";      // medium
-inline constexpr const char* kRex = "Rex";          // large and slow
+inline constexpr const char* kRaptor = "Raptor";  // small and fast
+inline constexpr const char* kStego = "Stego";    // medium
+inline constexpr const char* kRex = "Rex";        // large and slow
 inline constexpr const char* kDinosaurKinds[] = {kRaptor, kStego, kRex};
 
 // Registers the dinosaur templates (once per world). Each makes an inactive creature at the

@@ -1,14 +1,14 @@
 #include "content/FeedbackContent.h"
 
+#include "anim/AnimationController.h"
+#include "core/GameObject.h"
+#include "core/World.h"
 #include "feedback/CSF_DebugLog.h"
 #include "feedback/CapScreen.h"
 #include "feedback/FloatingTxt.h"
 #include "feedback/PopUpRise.h"
 #include "feedback/bulletAction.h"
 #include "feedback/popTextManager.h"
-#include "anim/AnimationController.h"
-#include "core/GameObject.h"
-#include "core/World.h"
 #include "render/TrailRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/RectPlacement.h"
@@ -50,7 +50,7 @@ void registerFeedbackTemplates(engine::World& world) {
 }
 
 void buildSurvivingFeedback(engine::World& world) {
-  if (world.findObjectOfType<hunt::CapScreen>(true)) return;          // scene 0 again: the first ones stay
+  if (world.findObjectOfType<hunt::CapScreen>(true)) return;  // scene 0 again: the first ones stay
   world.createObject("DebugLog").addComponent<hunt::CSF_DebugLog>().showEngine = true;  // survives by itself
   engine::GameObject& capture = world.createObject("CapScreen");
   capture.addComponent<hunt::CapScreen>();

@@ -11,8 +11,8 @@ namespace content {
 inline constexpr const char* kPopUpTextTemplate = "popUpText";
 inline constexpr const char* kHomingBulletTemplate = "homingBullet";
 
-// The pop-up text ("+200", rising and fading over 1 s of game time) and the homing bullet (a trail and a tracer child,
-// switched off until a weapon launches it).
+// The pop-up text ("+200", rising and fading over 1 s of game time) and the homing bullet (a trail and a
+// tracer child, switched off until a weapon launches it).
 void registerFeedbackTemplates(engine::World& world);
 
 // Scene 0: the debug overlay and the screenshot key on root objects that survive scene loads,

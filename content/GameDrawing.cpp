@@ -37,7 +37,8 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kEyeHeight = 1.7f;  // metres above the player's feet when there is no camera
-constexpr engine::AnimationController::ParameterId kAnimState = engine::AnimationController::parameterId("AnimState");
+constexpr engine::AnimationController::ParameterId kAnimState =
+    engine::AnimationController::parameterId("AnimState");
 constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
 constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
 constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
@@ -55,7 +56,8 @@ constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
 
 Mat4 placement(const GameObject& object) {
   const Transform& t = object.transform();
-  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1.0f), t.lossyScale());
+  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+         glm::scale(Mat4(1.0f), t.lossyScale());
 }
 
 Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
@@ -64,7 +66,8 @@ void addLimb(SceneView& view, Vec3 from, Vec3 to, float thickness, Vec4 colour) 
   Vec3 along = to - from;
   float length = math::magnitude(along);
   if (length < 1.0e-3f) return;
-  Mat4 model = glm::translate(Mat4(1.0f), (from + to) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
+  Mat4 model =
+      glm::translate(Mat4(1.0f), (from + to) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
   view.push(MeshKind::Box, glm::scale(model, Vec3{thickness, thickness, length}), colour);
 }
 }  // namespace
@@ -88,7 +91,8 @@ void GameDrawing::beginGather(engine::World& world, SceneView& view, float aspec
     const GameObject* weapons = core->weaponObj.get();
     const auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>() : nullptr;
     marks.scope = marks.crosshair && core->zoomed() && arsenal && arsenal->sniperSelected();
-    if (const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr; unit && marks.crosshair) {
+    if (const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr;
+        unit && marks.crosshair) {
       const float since = world.time().now - unit->shootStartTime;
       marks.hitMarker = unit->lastShot().hit && since >= 0.0f && since < kHitMarkerSeconds;
       marks.hitHead = marks.hitMarker && unit->lastShot().head;
@@ -112,13 +116,14 @@ void GameDrawing::lookThroughThePlayer(const GameObject& player, SceneView& view
   Vec3 forward = math::rotate(camera.rotation, math::kForward);
   Vec3 up = math::rotate(camera.rotation, math::kUp);
   camera.view = glm::lookAtLH(camera.position, camera.position + forward, up);
-  camera.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfViewDegrees), aspect > 0.0f ? aspect : 1.0f,
-                                            camera.nearClip, camera.farClip);
+  camera.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfViewDegrees),
+                                            aspect > 0.0f ? aspect : 1.0f, camera.nearClip, camera.farClip);
   view.setCamera(camera);
 }
 
 bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
-  if (const auto* ride = object.getComponent<engine::KillShotView>(); ride && ride->riding()) killShotRide_ = true;
+  if (const auto* ride = object.getComponent<engine::KillShotView>(); ride && ride->riding())
+    killShotRide_ = true;
   if (object.getComponent<engine::HealthUnit>()) {
     addCreature(object, view, now);
     return true;
@@ -136,8 +141,8 @@ bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
     return false;
   }
   // The player's own body and a creature's parts are not scenery.
-  return object.getComponent<engine::Collider>() &&
-         (object.getComponentInParent<engine::PlayerCore>() || object.getComponentInParent<engine::HealthUnit>());
+  return object.getComponent<engine::Collider>() && (object.getComponentInParent<engine::PlayerCore>() ||
+                                                     object.getComponentInParent<engine::HealthUnit>());
 }
 
 bool GameDrawing::drawBox(const GameObject& object, const Mat4& base, Vec3 size, SceneView& view) {
@@ -148,7 +153,8 @@ bool GameDrawing::drawBox(const GameObject& object, const Mat4& base, Vec3 size,
       engine::containsIgnoringCase(name, "cabin")) {
     view.push(MeshKind::House, glm::scale(base, size), kHouse);
   } else if (engine::containsIgnoringCase(name, "tree")) {
-    view.push(MeshKind::Cylinder, glm::scale(base, Vec3{size.x * 0.5f, size.y * 0.45f, size.z * 0.5f}), kBark);
+    view.push(MeshKind::Cylinder, glm::scale(base, Vec3{size.x * 0.5f, size.y * 0.45f, size.z * 0.5f}),
+              kBark);
     Vec3 crown{std::max(size.x, size.z) * 4.0f, size.y * 0.7f, std::max(size.x, size.z) * 4.0f};
     view.push(MeshKind::Cone, glm::scale(glm::translate(base, Vec3{0, size.y * 0.3f, 0}), crown), kLeaves);
   } else if (engine::containsIgnoringCase(name, "rock") || engine::containsIgnoringCase(name, "stone")) {
@@ -188,20 +194,30 @@ void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float no
   engine::ViewMarks& marks = view.marks();
   marks.weaponPlacement = root;
   view.push(MeshKind::Box, glm::scale(root, Vec3{0.05f, 0.07f, 0.22f}), kGunMetal);
-  view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}), kGunStock);
+  view.push(MeshKind::Box,
+            glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}),
+            kGunStock);
   if (unit->slot != 1) {
-    view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, -0.03f, -0.2f}), Vec3{0.045f, 0.08f, 0.2f}), kGunStock);
+    view.push(MeshKind::Box,
+              glm::scale(glm::translate(root, Vec3{0.0f, -0.03f, -0.2f}), Vec3{0.045f, 0.08f, 0.2f}),
+              kGunStock);
   }
-  if (rifle) view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, 0.055f, -0.08f}) *
-                                                           glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0})),
-                                                       Vec3{0.035f, 0.2f, 0.035f}), kGunMetal);
+  if (rifle)
+    view.push(MeshKind::Cylinder,
+              glm::scale(glm::translate(root, Vec3{0.0f, 0.055f, -0.08f}) *
+                             glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0})),
+                         Vec3{0.035f, 0.2f, 0.035f}),
+              kGunMetal);
   // The barrel: the unit cylinder laid along +Z from the receiver's front.
-  Mat4 along = glm::translate(root, Vec3{0.0f, 0.01f, 0.11f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
+  Mat4 along = glm::translate(root, Vec3{0.0f, 0.01f, 0.11f}) *
+               glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
   view.push(MeshKind::Cylinder, glm::scale(along, Vec3{0.022f, barrel, 0.022f}), kGunMetal);
   marks.weapon = true;
   const float since = now - unit->shootStartTime;
   if (since >= 0.0f && since < kFlashSeconds) {
-    view.push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.07f, 0.07f, 0.12f}), kFlash);
+    view.push(MeshKind::Sphere,
+              glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.07f, 0.07f, 0.12f}),
+              kFlash);
     marks.flash = true;
   }
 }
@@ -256,7 +272,8 @@ int GameDrawing::clipState(GameObject& object) const {
   if (containsIgnoringCase(clip, "death") || containsIgnoringCase(clip, "die")) return kDead;
   if (containsIgnoringCase(clip, "run")) return static_cast<int>(DinoAnim::Run);
   if (containsIgnoringCase(clip, "walk")) return static_cast<int>(DinoAnim::Walk);
-  if (containsIgnoringCase(clip, "attack") || containsIgnoringCase(clip, "bite")) return static_cast<int>(DinoAnim::Attack);
+  if (containsIgnoringCase(clip, "attack") || containsIgnoringCase(clip, "bite"))
+    return static_cast<int>(DinoAnim::Attack);
   return 0;
 }
 
@@ -271,7 +288,7 @@ void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, fl
     const PosedPart& p = pose_.parts[i];
     MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere
                     : p.shape == PartShape::Cone ? MeshKind::Cone
-                                                         : MeshKind::Box;
+                                                 : MeshKind::Box;
     view.push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
   }
 }
@@ -282,7 +299,8 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
   const auto* walker = object.getComponentInParent<engine::PlayerWalker>();
   const bool prone = walker && walker->prone;
   const float drop = walker && !prone ? std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f) : 0.0f;
-  const Mat4 root = prone ? glm::translate(placed, Vec3{0.0f, 0.13f, 0.0f}) * glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}))
+  const Mat4 root = prone ? glm::translate(placed, Vec3{0.0f, 0.13f, 0.0f}) *
+                                glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}))
                           : placed;
   const float hip = std::max(0.86f - drop, 0.3f);  // metres of leg
   auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
@@ -293,12 +311,19 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
   const Appearance& look = *object.getComponent<Appearance>();
   Vec4 shirt = chosen(look, kShirt);
   for (float side : {-0.11f, 0.11f}) {
-    view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}), kTrousers);
+    view.push(MeshKind::Box,
+              glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}),
+              kTrousers);
   }
-  view.push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.28f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
-  view.push(MeshKind::Sphere, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.74f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}), kSkin);
-  view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.82f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
-  view.push(MeshKind::Cylinder, glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.84f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
+  view.push(MeshKind::Box,
+            glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.28f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
+  view.push(MeshKind::Sphere,
+            glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.74f, 0.0f}), Vec3{0.22f, 0.25f, 0.23f}),
+            kSkin);
+  view.push(MeshKind::Cylinder,
+            glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.82f, 0.0f}), Vec3{0.34f, 0.03f, 0.34f}), kHat);
+  view.push(MeshKind::Cylinder,
+            glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.84f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
   // The arms reach for the weapon: the right hand at its grip, the left under its fore-end; with
   // no weapon to hold they hang.
   Vec3 rightShoulder = at({0.22f, hip + 0.52f, 0.0f}), leftShoulder = at({-0.22f, hip + 0.52f, 0.0f});

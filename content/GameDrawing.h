@@ -51,7 +51,7 @@ class GameDrawing final : public engine::SceneDrawer {
 
   std::array<Track, kTrackedCreatures> tracks_{};
   std::size_t trackCount_ = 0;
-  Track overflow_;  // more creatures than the table holds: they pose without timing
+  Track overflow_;             // more creatures than the table holds: they pose without timing
   bool killShotRide_ = false;  // the drawn view is the kill-shot view's, not the player's eyes
   bool thirdPerson_ = false;
   const engine::GameObject* heldWeapons_ = nullptr;  // during a gather: the weapon to draw, if it shows

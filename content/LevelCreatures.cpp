@@ -7,12 +7,12 @@
 
 #include "content/Dinosaurs.h"
 #include "content/LevelGround.h"
-#include "creatures/AI.h"
-#include "game/GameManager.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "creatures/AI.h"
 #include "fps/NpcRoster.h"
 #include "fps/WaypointSet.h"
+#include "game/GameManager.h"
 #include "nav/Navigation.h"
 #include "nav/SceneNavGeometry.h"
 
@@ -43,7 +43,8 @@ class LevelNavMesh : public engine::Component {
 Vec3 onGround(float x, float z) { return {x, groundHeight(x, z), z}; }
 
 // A patrol route: the corners of a square round a point, on the ground.
-GameObject& route(engine::World& world, GameObject& parent, std::string name, float cx, float cz, float half) {
+GameObject& route(engine::World& world, GameObject& parent, std::string name, float cx, float cz,
+                  float half) {
   GameObject& o = world.createObject(std::move(name), &parent.transform());
   auto& set = o.addComponent<engine::WaypointSet>();
   const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -114,7 +115,9 @@ std::filesystem::path levelNavCacheFolder() {
 
 void setLevelNavCacheFolder(std::filesystem::path folder) { navCacheOverride() = std::move(folder); }
 
-void buildLevelNavigation(engine::World& world) { world.createObject("NavMesh").addComponent<LevelNavMesh>(); }
+void buildLevelNavigation(engine::World& world) {
+  world.createObject("NavMesh").addComponent<LevelNavMesh>();
+}
 
 void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
   registerDinosaurTemplates(world);
@@ -131,8 +134,8 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
     for (int i = 0; i < hunt::GameManager::killTarget(level); ++i) {
       auto [x, z] = spot(placementA, i);
       float yaw = static_cast<float>((i * 97 + level * 31) % 360);
-      GameObject* dino = makeDinosaur(world, kindFor(level, i), groupName + "Dino" + std::to_string(i + 1), &group,
-                                      x, groundHeight(x, z), z, yaw);
+      GameObject* dino = makeDinosaur(world, kindFor(level, i), groupName + "Dino" + std::to_string(i + 1),
+                                      &group, x, groundHeight(x, z), z, yaw);
       if (!dino) continue;
       auto* brain = dino->getComponent<hunt::AI>();
       // Every third creature patrols a route, starting at a corner of its own; the rest guard.

@@ -12,9 +12,9 @@
 namespace content {
 
 namespace {
-constexpr float kMin = -200.0f;   // metres, both axes
+constexpr float kMin = -200.0f;  // metres, both axes
 constexpr float kMax = 400.0f;
-constexpr float kCell = 10.0f;    // metres; fine enough for hills this gentle
+constexpr float kCell = 10.0f;  // metres; fine enough for hills this gentle
 }  // namespace
 
 float groundHeight(float x, float z) {
@@ -38,8 +38,8 @@ void buildGround(engine::World& world) {
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
       int v00 = i * side + j;
-      int v01 = v00 + 1;         // +z
-      int v10 = v00 + side;      // +x
+      int v01 = v00 + 1;     // +z
+      int v10 = v00 + side;  // +x
       int v11 = v10 + 1;
       // Wound so that each triangle faces up.
       indices.insert(indices.end(), {v00, v01, v11, v00, v11, v10});

@@ -1,23 +1,22 @@
 #include "content/LevelScene.h"
 
-#include "content/Captions.h"
-#include "content/ScreenLayout.h"
-
 #include <string>
 
-#include "content/FeedbackContent.h"
-#include "content/LevelCreatures.h"
-#include "content/RoamingDinosaurs.h"
-#include "content/SoundClips.h"
-#include "content/LevelGround.h"
-#include "content/PlayerRig.h"
-#include "game/GameManager.h"
-#include "game/GuiManager.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundSource.h"
+#include "content/Captions.h"
+#include "content/FeedbackContent.h"
+#include "content/LevelCreatures.h"
+#include "content/LevelGround.h"
+#include "content/PlayerRig.h"
+#include "content/RoamingDinosaurs.h"
+#include "content/ScreenLayout.h"
+#include "content/SoundClips.h"
 #include "core/World.h"
-#include "input/TouchControls.h"
 #include "fps/HealthUnit.h"
+#include "game/GameManager.h"
+#include "game/GuiManager.h"
+#include "input/TouchControls.h"
 #include "physics/RigidBodyPart.h"
 #include "ui/Button.h"
 #include "ui/RectPlacement.h"
@@ -42,16 +41,21 @@ engine::Text& label(World& world, const char* name, GameObject& parent, std::str
 }
 
 // A button that sends its command text to the level flow's dispatcher.
-void commandButton(World& world, const char* name, GameObject& parent, GameManager& manager, const char* command) {
+void commandButton(World& world, const char* name, GameObject& parent, GameManager& manager,
+                   const char* command) {
   engine::Handle<GameManager> target(manager);
-  widget(world, name, parent).addComponent<engine::Button>().onPress(
-      [target](const std::string& text) {
-        if (GameManager* m = target.get()) m->canvasbtn(text);
-      },
-      command);
+  widget(world, name, parent)
+      .addComponent<engine::Button>()
+      .onPress(
+          [target](const std::string& text) {
+            if (GameManager* m = target.get()) m->canvasbtn(text);
+          },
+          command);
 }
 
-GameObject& panel(World& world, const char* name, GameObject& canvas) { return widget(world, name, canvas, false); }
+GameObject& panel(World& world, const char* name, GameObject& canvas) {
+  return widget(world, name, canvas, false);
+}
 
 // Ambient dinosaurs on the open ground, and the bites: the player receives them, and every
 // dinosaur of the level groups and of the open ground can give them.

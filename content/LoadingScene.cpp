@@ -1,12 +1,11 @@
 #include "content/LoadingScene.h"
 
-#include "content/ScreenLayout.h"
-
 #include "ads/ZarnelAdmob.h"
 #include "content/FeedbackContent.h"
+#include "content/ScreenLayout.h"
+#include "core/World.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/SceneUtilities.h"
-#include "core/World.h"
 #include "ui/CanvasGroup.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"

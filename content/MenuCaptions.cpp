@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/Captions.h"
-#include "game/Progress.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/Progress.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -47,14 +47,17 @@ void MenuCaptions::refresh() {
   }
 
   // Modes 2 and 3 are entered with a sniper rifle (guns 4 to 6), as the menu checks on a press.
-  const bool sniper = prefs.getInt("gun4", 0) != 0 || prefs.getInt("gun5", 0) != 0 || prefs.getInt("gun6", 0) != 0;
+  const bool sniper =
+      prefs.getInt("gun4", 0) != 0 || prefs.getInt("gun5", 0) != 0 || prefs.getInt("gun6", 0) != 0;
   for (int m = 1; m <= 3; ++m) {
     engine::Button* mode = modes[static_cast<std::size_t>(m - 1)].get();
     if (!mode) continue;
     static constexpr const char* kModes[] = {"mode1", "mode2", "mode3"};
     static constexpr const char* kLocks[] = {"mode1Lock", "mode2Lock", "mode3Lock"};
     const char* name = captionFor(kModes[m - 1]);
-    const char* opens = !mode->interactable ? captionFor(kLocks[m - 1]) : m > 1 && !sniper ? captionFor("popUpCantPlayMode2_3Panel") : nullptr;
+    const char* opens = !mode->interactable ? captionFor(kLocks[m - 1])
+                        : m > 1 && !sniper  ? captionFor("popUpCantPlayMode2_3Panel")
+                                            : nullptr;
     int n = 0;
     if (opens) {
       n = std::snprintf(line, sizeof line, "%s - %s", name, opens);

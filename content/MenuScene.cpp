@@ -1,20 +1,19 @@
 #include "content/MenuScene.h"
 
-#include "content/Captions.h"
-#include "content/MenuCaptions.h"
-#include "content/ScreenLayout.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "ads/WatchVideo.h"
-#include "content/SoundClips.h"
-#include "game/GuiManager.h"
-#include "game/MenuItems.h"
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
+#include "content/Captions.h"
+#include "content/MenuCaptions.h"
+#include "content/ScreenLayout.h"
+#include "content/SoundClips.h"
 #include "core/World.h"
+#include "game/GuiManager.h"
+#include "game/MenuItems.h"
 #include "ui/Button.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
@@ -48,7 +47,8 @@ engine::Button& menuButton(World& world, const std::string& name, GameObject& pa
   return button;
 }
 
-engine::Button& intButton(GameObject& object, GuiManager& menu, void (GuiManager::*operation)(int), int argument) {
+engine::Button& intButton(GameObject& object, GuiManager& menu, void (GuiManager::*operation)(int),
+                          int argument) {
   engine::Handle<GuiManager> target(menu);
   auto& button = object.addComponent<engine::Button>();
   button.onPress(
@@ -84,7 +84,8 @@ void buildModes(World& world, GameObject& canvas, GuiManager& menu) {
 }
 
 void buildLevelPanels(World& world, GameObject& canvas, GuiManager& menu) {
-  engine::Handle<hunt::LevelSelectionMode>* panels[] = {&menu.LevelPanel1, &menu.LevelPanel2, &menu.LevelPanel3};
+  engine::Handle<hunt::LevelSelectionMode>* panels[] = {&menu.LevelPanel1, &menu.LevelPanel2,
+                                                        &menu.LevelPanel3};
   for (int m = 1; m <= 3; ++m) {
     GameObject& panel = widget(world, "LevelPanel" + std::to_string(m), canvas, false);
     auto& selection = panel.addComponent<hunt::LevelSelectionMode>();
@@ -117,7 +118,8 @@ void buildShop(World& world, GameObject& canvas, GuiManager& menu) {
     intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
     gun.but[0] = buy;
     GameObject& owned = widget(world, name + "Owned", entry, false);
-    label(world, name + "OwnedLabel", owned, std::string(gunName(k)) + "\n" + captionFor(name + "OwnedLabel"));
+    label(world, name + "OwnedLabel", owned,
+          std::string(gunName(k)) + "\n" + captionFor(name + "OwnedLabel"));
     gun.but[1] = owned;
     menu.Guns[static_cast<std::size_t>(k)] = gun;
     menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;
@@ -157,12 +159,15 @@ void addMenuCaptions(World& world, GameObject& owner, GuiManager& menu) {
     if (modes[m]) captions.modes[m] = modes[m]->but;
   }
   for (std::size_t k = 0; k < 7; ++k) {
-    if (GameObject* buy = world.findIncludingInactive("buyGun" + std::to_string(k))) captions.guns[k] = buy->getComponent<engine::Button>();
+    if (GameObject* buy = world.findIncludingInactive("buyGun" + std::to_string(k)))
+      captions.guns[k] = buy->getComponent<engine::Button>();
     captions.gunPrices[k] = kGunPrices[k];
   }
-  if (GameObject* bonus = world.findIncludingInactive("videoBonus")) captions.bonus = bonus->getComponent<engine::Button>();
+  if (GameObject* bonus = world.findIncludingInactive("videoBonus"))
+    captions.bonus = bonus->getComponent<engine::Button>();
   captions.bonusAvailable = world.findIncludingInactive("bonusAvailable");
-  if (GameObject* countdown = world.findIncludingInactive("bonusCountdown")) captions.bonusCountdown = countdown->getComponent<engine::Text>();
+  if (GameObject* countdown = world.findIncludingInactive("bonusCountdown"))
+    captions.bonusCountdown = countdown->getComponent<engine::Text>();
 }
 }  // namespace
 

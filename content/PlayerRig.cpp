@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "anim/AnimationController.h"
+#include "audio/SoundSource.h"
 #include "camera/CameraControl.h"
 #include "content/FeedbackContent.h"
 #include "content/LevelGround.h"
 #include "content/SoundClips.h"
-#include "game/GameManager.h"
-#include "game/LevelRun.h"
-#include "anim/AnimationController.h"
-#include "audio/SoundSource.h"
 #include "core/World.h"
 #include "fps/AimSights.h"
 #include "fps/KitInput.h"
@@ -23,6 +21,8 @@
 #include "fps/WeaponSway.h"
 #include "fps/WeaponUnit.h"
 #include "fps/WorldShifter.h"
+#include "game/GameManager.h"
+#include "game/LevelRun.h"
 #include "physics/CharacterMover.h"
 #include "physics/RaycastHit.h"
 #include "physics/SphereCollider.h"
@@ -47,11 +47,11 @@ void setWeaponStats(engine::WeaponUnit& w, int slot) {
     bool scope, silenced;
   };
   static const Stats kStats[] = {
-      {35.0f, 0.35f, 12, 1.4f, 2.5f, 0.5f, 50.0f, 1.5f, false, false},   // 1: pistol
-      {30.0f, 0.12f, 30, 2.0f, 3.5f, 1.0f, 45.0f, 0.8f, false, false},   // 2: gun 0, fast rifle
-      {60.0f, 0.45f, 8, 2.2f, 2.0f, 0.6f, 45.0f, 2.0f, false, false},    // 3: gun 1, heavy rifle
-      {90.0f, 0.8f, 6, 2.5f, 6.0f, 3.0f, 50.0f, 3.0f, false, false},     // 4: gun 2, shotgun-like
-      {75.0f, 0.2f, 25, 2.4f, 2.5f, 0.5f, 40.0f, 1.2f, false, false},    // 5: gun 3, battle rifle
+      {35.0f, 0.35f, 12, 1.4f, 2.5f, 0.5f, 50.0f, 1.5f, false, false},  // 1: pistol
+      {30.0f, 0.12f, 30, 2.0f, 3.5f, 1.0f, 45.0f, 0.8f, false, false},  // 2: gun 0, fast rifle
+      {60.0f, 0.45f, 8, 2.2f, 2.0f, 0.6f, 45.0f, 2.0f, false, false},   // 3: gun 1, heavy rifle
+      {90.0f, 0.8f, 6, 2.5f, 6.0f, 3.0f, 50.0f, 3.0f, false, false},    // 4: gun 2, shotgun-like
+      {75.0f, 0.2f, 25, 2.4f, 2.5f, 0.5f, 40.0f, 1.2f, false, false},   // 5: gun 3, battle rifle
       {150.0f, 1.2f, 5, 2.8f, 5.0f, 0.05f, 15.0f, 4.0f, true, false},   // 6: gun 4, sniper
       {220.0f, 1.0f, 5, 3.0f, 5.0f, 0.03f, 12.0f, 4.5f, true, false},   // 7: gun 5, sniper
       {300.0f, 0.9f, 7, 3.0f, 5.0f, 0.02f, 10.0f, 4.0f, true, true},    // 8: gun 6, silenced sniper

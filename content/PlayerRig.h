@@ -11,7 +11,8 @@ class GameManager;
 
 namespace content {
 
-inline constexpr int kPlayerLayer = 8;  // the player's body and lean point; the camera does not collide with it
+inline constexpr int kPlayerLayer =
+    8;  // the player's body and lean point; the camera does not collide with it
 // The player's standing body, its character mover's capsule; creatures stop short of it.
 inline constexpr float kPlayerBodyRadius = 0.4f;  // metres
 inline constexpr float kPlayerBodyHeight = 1.8f;  // metres

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelGround.h"
-#include "content/SoundClips.h"
-#include "creatures/Dinohit.h"
-#include "creatures/Enemy.h"
-#include "creatures/EnemyPlayer.h"
 #include "anim/AnimationClip.h"
 #include "anim/ClipPlayer.h"
 #include "audio/SoundSource.h"
+#include "content/LevelGround.h"
+#include "content/SoundClips.h"
 #include "core/World.h"
+#include "creatures/Dinohit.h"
+#include "creatures/Enemy.h"
+#include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -56,7 +56,9 @@ struct Route {
 // pushing against it head on.
 const Route& route(std::size_t index) {
   static const Route routes[] = {
-      {"Walker1", {{0.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 70.0f}, {0.0f, 0.0f, 70.0f}}, 2.0f},
+      {"Walker1",
+       {{0.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 27.8f}, {55.0f, 0.0f, 70.0f}, {0.0f, 0.0f, 70.0f}},
+       2.0f},
       {"Walker2", {{-100.0f, 0.0f, -100.0f}, {-60.0f, 0.0f, -100.0f}, {-60.0f, 0.0f, -60.0f}}, 3.0f},
       {"Walker3", {{90.0f, 0.0f, 120.0f}, {130.0f, 0.0f, 160.0f}}, 4.0f},
   };
@@ -70,10 +72,14 @@ struct Clips {
 };
 const Clips& clips() {
   static const Clips c{
-      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Run", 0.8f, engine::WrapMode::Loop}),
-      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Idle", 2.0f, engine::WrapMode::Loop}),
-      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Walk", 1.2f, engine::WrapMode::Loop}),
-      std::make_shared<const engine::AnimationClip>(engine::AnimationClip{"Death", 1.5f, engine::WrapMode::Once}),
+      std::make_shared<const engine::AnimationClip>(
+          engine::AnimationClip{"Run", 0.8f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(
+          engine::AnimationClip{"Idle", 2.0f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(
+          engine::AnimationClip{"Walk", 1.2f, engine::WrapMode::Loop}),
+      std::make_shared<const engine::AnimationClip>(
+          engine::AnimationClip{"Death", 1.5f, engine::WrapMode::Once}),
   };
   return c;
 }
@@ -109,7 +115,8 @@ void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::La
   auto& health = dino.addComponent<engine::HealthUnit>();
   health.hitPoints = kWandererHitPoints;
   addVoice(dino, health);
-  health.onDeath = [walk = engine::Handle<hunt::Enemy>(wanderer), anims = engine::Handle<engine::ClipPlayer>(player)] {
+  health.onDeath = [walk = engine::Handle<hunt::Enemy>(wanderer),
+                    anims = engine::Handle<engine::ClipPlayer>(player)] {
     if (hunt::Enemy* e = walk.get()) e->setEnabled(false);
     if (engine::ClipPlayer* c = anims.get()) c->play(clips().death->name);
   };
@@ -137,7 +144,8 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   // The player's hits reach its damage call, which one hit makes its death; no kill is counted.
   addVoice(dino, dino.addComponent<engine::HealthUnit>());
   for (std::size_t i = 0; i < r.points.size(); ++i) {
-    GameObject& point = world.createObject(std::string(r.name) + "Point" + std::to_string(i), &points.transform());
+    GameObject& point =
+        world.createObject(std::string(r.name) + "Point" + std::to_string(i), &points.transform());
     point.transform().setPosition(r.points[i]);
     walker.waypoint.emplace_back(point);
   }
@@ -171,7 +179,8 @@ void addBitesToLevelGroups(World& world, GameObject& levelsRoot, engine::LayerMa
   for (engine::Transform* group : levelsRoot.transform().children()) {
     for (engine::Transform* child : group->children()) {
       GameObject& dino = child->gameObject();
-      if (dino.getComponent<engine::HealthUnit>() && !dino.transform().find("Jaw")) addBiteCollider(world, dino, bites);
+      if (dino.getComponent<engine::HealthUnit>() && !dino.transform().find("Jaw"))
+        addBiteCollider(world, dino, bites);
     }
   }
 }

@@ -21,7 +21,8 @@ engine::GameObject& buildRoamingDinosaurs(engine::World& world, engine::LayerMas
 // "Jaw": what bites the player when it touches the player's body capsule. It touches only
 // colliders on the layers of `bites`, so that the dinosaur's own body and its neighbours cost no
 // contact tests.
-engine::SphereCollider& addBiteCollider(engine::World& world, engine::GameObject& dino, engine::LayerMask bites);
+engine::SphereCollider& addBiteCollider(engine::World& world, engine::GameObject& dino,
+                                        engine::LayerMask bites);
 
 // Puts Dinohit on the player's object, beside its PlayerCore. The player's own collider (its body
 // capsule) receives the bites; a player without any collider gets a trigger capsule for them.

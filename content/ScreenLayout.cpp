@@ -21,7 +21,9 @@ using engine::Vec2;
 constexpr Vec2 kCell{630.0f, 78.0f};  // a panel's row: a button or a line
 constexpr float kGap = 18.0f;
 
-RectPlacement* placementOf(GameObject* object) { return object ? object->getComponent<RectPlacement>() : nullptr; }
+RectPlacement* placementOf(GameObject* object) {
+  return object ? object->getComponent<RectPlacement>() : nullptr;
+}
 
 // Over the whole of its parent.
 void fill(GameObject* object, Vec2 inset = {0.0f, 0.0f}) {
@@ -54,7 +56,8 @@ std::vector<GameObject*> widgetsOf(GameObject& parent) {
 }
 
 // The widgets of parent in rows of `columns` cells, centred on the parent, first at the top left.
-void grid(GameObject& parent, const std::vector<GameObject*>& items, Vec2 cell, int columns, float gap, float top = 0.0f) {
+void grid(GameObject& parent, const std::vector<GameObject*>& items, Vec2 cell, int columns, float gap,
+          float top = 0.0f) {
   int count = static_cast<int>(items.size());
   if (count == 0) return;
   int rows = (count + columns - 1) / columns;
@@ -72,7 +75,8 @@ void grid(GameObject& parent, const std::vector<GameObject*>& items, Vec2 cell, 
 
 // A panel over the whole screen, its widgets in a column (or grid), their own texts filling them.
 // `sharing` names a widget that takes turns with another and gets no cell of its own.
-void panel(engine::World& world, const char* name, Vec2 cell = kCell, int columns = 1, std::string_view sharing = {}) {
+void panel(engine::World& world, const char* name, Vec2 cell = kCell, int columns = 1,
+           std::string_view sharing = {}) {
   GameObject* p = world.findIncludingInactive(name);
   if (!p) return;
   fill(p);
@@ -116,7 +120,8 @@ void layOutMenu(engine::World& world) {
   panel(world, "mainpanel", {480.0f, 76.0f}, 1, "soundoff");
   sharePlace(world, "soundon", "soundoff");
   panel(world, "modepanel", {760.0f, 90.0f});
-  for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"}) panel(world, levels, {180.0f, 120.0f}, 5);
+  for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"})
+    panel(world, levels, {180.0f, 120.0f}, 5);
 
   // The shop: the guns side by side, as in a scroll view that holds the row inside the screen
   // (centred while it fits), the close button below.

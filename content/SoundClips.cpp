@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "content/Dinosaurs.h"
 #include "audio/SoundClip.h"
 #include "audio/Synth.h"
+#include "content/Dinosaurs.h"
 #include "fps/PlayerArsenal.h"
 
 namespace content {
@@ -16,7 +16,8 @@ constexpr WeaponSoundNames kRifle{"RifleShot", "RifleEmpty", "RifleReload"};
 constexpr WeaponSoundNames kSilencedRifle{"SilencedRifleShot", "RifleEmpty", "RifleReload"};
 
 // The cries every dinosaur kind has, by the suffix of its clip's name.
-constexpr const char* kCreatureSounds[] = {"Step1", "Step2", "Roar", "Growl1", "Growl2", "Hurt", "Death", "Bite"};
+constexpr const char* kCreatureSounds[] = {"Step1",  "Step2", "Roar",  "Growl1",
+                                           "Growl2", "Hurt",  "Death", "Bite"};
 }  // namespace
 
 Clip soundClip(std::string_view name) {
@@ -44,14 +45,15 @@ std::vector<std::string> allSoundClipNames() {
       if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
     }
   }
-  for (const char* n : {kImpactFleshSound, kImpactGroundSound, kImpactWoodSound, kPlayerHurtSound, kPlayerDeathSound,
-                        kWinCoinsSound, kPurchaseCoinsSound, kClickSound}) {
+  for (const char* n : {kImpactFleshSound, kImpactGroundSound, kImpactWoodSound, kPlayerHurtSound,
+                        kPlayerDeathSound, kWinCoinsSound, kPurchaseCoinsSound, kClickSound}) {
     names.emplace_back(n);
   }
   for (const char* kind : kDinosaurKinds) {
     for (const char* what : kCreatureSounds) names.push_back(creatureSoundName(kind, what));
   }
-  for (const char* what : {"Hurt", "Death", "Bite"}) names.push_back(creatureSoundName(kRoamerSoundKind, what));
+  for (const char* what : {"Hurt", "Death", "Bite"})
+    names.push_back(creatureSoundName(kRoamerSoundKind, what));
   return names;
 }
 

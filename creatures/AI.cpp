@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "creatures/AIShared.h"
-#include "game/GameManager.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
 #include "core/DebugDraw.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "creatures/AIShared.h"
 #include "fps/CameraControlBase.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
@@ -19,6 +18,7 @@
 #include "fps/PlayerWalker.h"
 #include "fps/WaypointSet.h"
 #include "fps/WeaponUnit.h"
+#include "game/GameManager.h"
 #include "nav/NavAgent.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
@@ -125,8 +125,10 @@ bool AI::isRunning(RoutineKind kind) const {
 void AI::startTracked(RoutineKind kind, engine::Routine routine) {
   engine::RoutineHandle started = startRoutine(std::move(routine));
   // A routine that ended inside its first step may already have started its successor.
-  if (!started.empty() && isRoutineRunning(started)) tracked(kind) = started;
-  else if (!isRunning(kind)) tracked(kind) = started;
+  if (!started.empty() && isRoutineRunning(started))
+    tracked(kind) = started;
+  else if (!isRunning(kind))
+    tracked(kind) = started;
 }
 
 void AI::stopTracked(RoutineKind kind) {
@@ -143,7 +145,8 @@ void AI::onStart() {
   NPCMgrObj = world().find("NPC Manager");
   NpcRosterComponent = NPCMgrObj ? NPCMgrObj->getComponent<engine::NpcRoster>() : nullptr;
   if (!NpcRosterComponent) {
-    engine::logWarning("creature '%s': the scene has no \"NPC Manager\" with a roster", gameObject().name().c_str());
+    engine::logWarning("creature '%s': the scene has no \"NPC Manager\" with a roster",
+                       gameObject().name().c_str());
   }
   // Draw first: a creature that does not survive never joins the roster.
   if (world().random().value() > randomSpawnChance) {

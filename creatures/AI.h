@@ -112,8 +112,8 @@ class AI : public engine::NpcBrain {
   float shotDuration = 0.0f;  // seconds, base of an attack's random recovery
   float attackRangeAmt = 30.0f;
   // sneakRangeMod: NpcBrain
-  float shootAngle = 3.0f;        // degrees
-  float delayShootTime = 0.35f;   // seconds of wind-up
+  float shootAngle = 3.0f;       // degrees
+  float delayShootTime = 0.35f;  // seconds of wind-up
   // eyeHeight: NpcBrain
   bool drawDebugGizmos = false;
 
@@ -196,7 +196,15 @@ class AI : public engine::NpcBrain {
   bool playerProne() const override;
 
   // What is running, for tools: the routine of each kind that this brain started last.
-  enum class RoutineKind { StandWatch, Patrol, AttackTarget, Shoot, RotateTowards, UpdateModelYaw, PlayFootSteps };
+  enum class RoutineKind {
+    StandWatch,
+    Patrol,
+    AttackTarget,
+    Shoot,
+    RotateTowards,
+    UpdateModelYaw,
+    PlayFootSteps
+  };
   static constexpr int kRoutineKinds = 7;
   static const char* routineName(RoutineKind kind);
   bool isRunning(RoutineKind kind) const;

@@ -1,17 +1,15 @@
 // The brain's timed routines (guard, patrol, engagement, one attack, turn, model yaw, footsteps) and
 // the steps they share.
-#include "creatures/AI.h"
-
 #include <cmath>
 
-#include "creatures/AIShared.h"
-#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
 #include "core/DebugDraw.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "creatures/AI.h"
+#include "creatures/AIShared.h"
 #include "fps/CameraControlBase.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
@@ -21,6 +19,7 @@
 #include "fps/PlayerWalker.h"
 #include "fps/WaypointSet.h"
 #include "fps/WeaponUnit.h"
+#include "game/LevelRun.h"
 #include "nav/NavAgent.h"
 #include "physics/CapsuleCollider.h"
 
@@ -208,8 +207,8 @@ engine::Routine AI::AttackTarget() {
     }
 
     engine::Random& random = world().random();
-    if (now() > lastTauntTime + tauntDelay && random.value() < tauntChance && (alertTaunt || alertSnds.empty()) &&
-        !tauntSnds.empty()) {
+    if (now() > lastTauntTime + tauntDelay && random.value() < tauntChance &&
+        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
       if (engine::SoundSource* voice = vocalFx.get()) voice->volume = tauntVol;
       playVoice(tauntSnds[static_cast<std::size_t>(random.range(0, static_cast<int>(tauntSnds.size())))]);
       lastTauntTime = now();
@@ -257,7 +256,8 @@ engine::Routine AI::AttackTarget() {
         } else {
           if (!turning) {
             stopTracked(RoutineKind::RotateTowards);
-            startTracked(RoutineKind::RotateTowards, RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true));
+            startTracked(RoutineKind::RotateTowards,
+                         RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true));
           }
           speedAmt = 0.0f;
           SetSpeed(0.0f);
@@ -267,7 +267,8 @@ engine::Routine AI::AttackTarget() {
         speedAmt = runSpeed;
 
         const Vec3 forward = transform().forward();
-        const Vec3 toAim = flat(lastVisibleTargetPosition - (transform().position() + transform().up() * eyeHeight));
+        const Vec3 toAim =
+            flat(lastVisibleTargetPosition - (transform().position() + transform().up() * eyeHeight));
         const float angle = math::angle(toAim, forward);
         if (distance < shootRange && angle < shootAngle) {
           if (attackFinished && !downNPC) {
@@ -340,7 +341,8 @@ engine::Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turn
     engine::NpcBrain* targetBrain = TargetAIComponent.get();
     if (pursueTarget) {
       if (GameObject* lean = leanPoint()) position = lean->transform().position();
-    } else if (t && attacking && (target == playerTransform || (targetBrain && targetBrain->isActiveAndEnabled()))) {
+    } else if (t && attacking &&
+               (target == playerTransform || (targetBrain && targetBrain->isActiveAndEnabled()))) {
       lastVisibleTargetPosition = aimPointOf(*t);
     } else {
       lastVisibleTargetPosition = position;
@@ -381,7 +383,8 @@ engine::Routine AI::PlayFootSteps() {
     if (!footSteps.empty() && stepInterval > 0.0f && steps) {
       steps->pitch = 1.0f;
       steps->volume = footStepVol;
-      const auto& clip = footSteps[static_cast<std::size_t>(world().random().range(0, static_cast<int>(footSteps.size())))];
+      const auto& clip =
+          footSteps[static_cast<std::size_t>(world().random().range(0, static_cast<int>(footSteps.size())))];
       if (clip) steps->playOneShot(*clip);
     }
     co_await engine::waitSeconds(stepInterval);

@@ -1,17 +1,15 @@
 // The brain's senses: sight of its target and the search for one.
-#include "creatures/AI.h"
-
 #include <cmath>
 
-#include "creatures/AIShared.h"
-#include "creatures/SightStages.h"
-#include "game/GameManager.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
 #include "core/DebugDraw.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "creatures/AI.h"
+#include "creatures/AIShared.h"
+#include "creatures/SightStages.h"
 #include "fps/CameraControlBase.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
@@ -21,6 +19,7 @@
 #include "fps/PlayerWalker.h"
 #include "fps/WaypointSet.h"
 #include "fps/WeaponUnit.h"
+#include "game/GameManager.h"
 #include "nav/NavAgent.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
@@ -105,7 +104,8 @@ bool AI::sensePlayer(float t, Vec3 eye) {
   if (SightStages::friendlyToPlayer(factionNum, playerAttacked) || !body) return false;
   GameObject* lean = leanPoint();
   const float bodyAim = SightStages::bodyAimHeight(body->worldHeight());
-  const float distance = math::distance(eye, SightStages::raised(positionOf(playerTransform), upVec, bodyAim));
+  const float distance =
+      math::distance(eye, SightStages::raised(positionOf(playerTransform), upVec, bodyAim));
   engine::PlayerWalker* walker = FPSWalker.get();
   const bool targetIsLean = lean && target.get() == lean;
 
@@ -159,8 +159,7 @@ bool AI::sensePlayer(float t, Vec3 eye) {
       targetEyeHeight = bodyAim;
       target = playerTransform;
       break;
-    case SightStages::LeanSwap::Keep:
-      break;
+    case SightStages::LeanSwap::Keep: break;
   }
   return false;
 }
@@ -186,8 +185,9 @@ void AI::castSight(Vec3 eye) {
   const bool friendly = SightStages::friendlyToPlayer(factionNum, playerAttacked);
   engine::CapsuleCollider* body = playerBody_.get();
   engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
-  const engine::LayerMask mask = SightStages::castMask(searchMask, friendly, body ? body->gameObject().layer() : -1,
-                                                       leanCollider ? leanCollider->gameObject().layer() : -1);
+  const engine::LayerMask mask =
+      SightStages::castMask(searchMask, friendly, body ? body->gameObject().layer() : -1,
+                            leanCollider ? leanCollider->gameObject().layer() : -1);
   engine::physics(world()).raycastAll(eye, targetDirection, targetDistance, mask, hits);
   sightBlocked = false;
 }

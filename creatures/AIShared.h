@@ -10,7 +10,8 @@ namespace hunt::ai_detail {
 
 inline const engine::AnimationController::ParameterId kAnimState =
     engine::AnimationController::parameterId("AnimState");
-inline const engine::AnimationController::ParameterId kAttack = engine::AnimationController::parameterId("Attack");
+inline const engine::AnimationController::ParameterId kAttack =
+    engine::AnimationController::parameterId("Attack");
 
 inline constexpr float kStepSeconds = 0.3f;  // guard, patrol and engagement steps
 inline constexpr float kAttackedMemorySeconds = 6.0f;

@@ -1,9 +1,9 @@
 #include "creatures/Dinohit.h"
 
-#include "creatures/EnemyPlayer.h"
 #include "audio/SoundSource.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
 #include "physics/Collider.h"
@@ -13,12 +13,14 @@ namespace hunt {
 void Dinohit::onStart() {
   fpsplayer = gameObject().getComponent<engine::PlayerCore>();
   if (!fpsplayer) {
-    engine::logWarning("Dinohit on '%s' finds no PlayerCore there; bites hurt nobody", gameObject().name().c_str());
+    engine::logWarning("Dinohit on '%s' finds no PlayerCore there; bites hurt nobody",
+                       gameObject().name().c_str());
   }
 }
 
 bool Dinohit::biterIsDead(const engine::GameObject& bite) {
-  if (const auto* health = bite.getComponentInParent<engine::HealthUnit>(); health && health->dead()) return true;
+  if (const auto* health = bite.getComponentInParent<engine::HealthUnit>(); health && health->dead())
+    return true;
   if (const auto* walker = bite.getComponentInParent<EnemyPlayer>(); walker && walker->dead) return true;
   return false;
 }

@@ -31,7 +31,8 @@ Vec3 Enemy::onGround(Vec3 position) {
   if (groundLayers == 0) return position;
   engine::RaycastHit hit;
   const Vec3 from = position + math::kUp * kGroundProbe;
-  if (engine::physics(world()).raycast(from, -math::kUp, 2.0f * kGroundProbe, groundLayers, hit)) position.y = hit.point.y;
+  if (engine::physics(world()).raycast(from, -math::kUp, 2.0f * kGroundProbe, groundLayers, hit))
+    position.y = hit.point.y;
   return position;
 }
 
@@ -63,7 +64,8 @@ void Enemy::onUpdate() {
   // the way it came instead of swinging round until the next target.
   const Vec3 offset = targetPosition - position;
   if (math::sqrMagnitude(offset) > math::kEpsilon * math::kEpsilon) {
-    self.setRotation(math::nlerp(self.rotation(), math::lookRotation(offset), std::min(kTurnRate * dt, 1.0f)));
+    self.setRotation(
+        math::nlerp(self.rotation(), math::lookRotation(offset), std::min(kTurnRate * dt, 1.0f)));
   }
   self.setPosition(onGround(math::moveTowards(position, targetPosition, Speed * dt)));
 }

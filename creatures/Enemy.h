@@ -28,11 +28,11 @@ class Enemy : public engine::Component {
   float Speed = 3.0f;  // metres per second
   std::vector<std::shared_ptr<const engine::SoundClip>> footstepSound;
   engine::Vec3 targetPosition{0.0f, 0.0f, 0.0f};  // world space
-  int timethink = 0;  // frames left before a new target is picked
-  engine::LayerMask groundLayers = 0;  // what it stands on; 0 keeps its own height
+  int timethink = 0;                              // frames left before a new target is picked
+  engine::LayerMask groundLayers = 0;             // what it stands on; 0 keeps its own height
 
   static constexpr const char* kRunClip = "Run";
-  static constexpr int kHalfSquare = 200;  // metres; targets lie in [-200, 199] on x and z
+  static constexpr int kHalfSquare = 200;   // metres; targets lie in [-200, 199] on x and z
   static constexpr float kTurnRate = 5.0f;  // blend factor per second toward the heading
   // The ground ray starts this far above the feet and reaches as far again below them: steeper
   // than any hill climbed in one step, and short enough to miss a floor far below.

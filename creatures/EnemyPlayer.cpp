@@ -79,11 +79,14 @@ void EnemyPlayer::patrol(bool forw) {
   keepPlaying(walkAnim);
   self.setRotation(math::slerp(self.rotation(), math::lookRotation(offset), dt * dampingLook));
   if (engine::CharacterMover* mover = character.get()) {
-    collisionFlags = mover->move(math::normalized(offset) * patrolSpeed + Vec3(0.0f, verticalSpeed, 0.0f) * dt);
+    collisionFlags =
+        mover->move(math::normalized(offset) * patrolSpeed + Vec3(0.0f, verticalSpeed, 0.0f) * dt);
   }
 }
 
-bool EnemyPlayer::IsGrounded() const { return engine::hasFlag(collisionFlags, engine::CollisionFlags::Below); }
+bool EnemyPlayer::IsGrounded() const {
+  return engine::hasFlag(collisionFlags, engine::CollisionFlags::Below);
+}
 
 void EnemyPlayer::ApplyDamageToEnemy(int damage) {
   (void)damage;  // one call is death, whatever the amount

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "fps/DamageEntry.h"
 #include "core/Object.h"
+#include "fps/DamageEntry.h"
 #include "math/Math.h"
 #include "physics/CharacterMover.h"
 
@@ -27,7 +27,7 @@ class EnemyPlayer : public engine::DamageEntry {
 
   bool attacking = false;
   std::vector<engine::Handle<engine::GameObject>> waypoint;  // the route, in order
-  Clip idleAnim;  // while pausing at a waypoint
+  Clip idleAnim;                                             // while pausing at a waypoint
   engine::Vec3 newDir{0.0f, 0.0f, 0.0f};
   engine::Handle<engine::GameObject> ToVehicle;
   float minimumdistance = 8.5f;
@@ -37,16 +37,16 @@ class EnemyPlayer : public engine::DamageEntry {
   Clip hitAnim;
   float patrolSpeed = 0.03f;  // metres per frame, not per second
   float RunSpeed = 0.1f;
-  bool loop = true;  // turn back at the ends of the route instead of stopping
-  float dampingLook = 6.0f;  // turning rate factor, per second
+  bool loop = true;            // turn back at the ends of the route instead of stopping
+  float dampingLook = 6.0f;    // turning rate factor, per second
   float pauseDuration = 0.0f;  // game seconds to stand at each waypoint
-  float gravity = 20.0f;  // metres per second squared, downward
-  float curTime = 0.0f;  // game time at which the current pause began; 0: no pause running
-  int currentWaypoint = 0;  // index of the waypoint being approached
-  engine::Handle<engine::CharacterMover> character;  // taken on start
+  float gravity = 20.0f;       // metres per second squared, downward
+  float curTime = 0.0f;        // game time at which the current pause began; 0: no pause running
+  int currentWaypoint = 0;     // index of the waypoint being approached
+  engine::Handle<engine::CharacterMover> character;                      // taken on start
   engine::CollisionFlags collisionFlags = engine::CollisionFlags::None;  // of the last move
-  float verticalSpeed = 0.0f;  // metres per second, up positive
-  engine::Handle<engine::ClipPlayer> animation;  // taken on start
+  float verticalSpeed = 0.0f;                                            // metres per second, up positive
+  engine::Handle<engine::ClipPlayer> animation;                          // taken on start
   bool forward = true;  // walking the route in ascending order
   bool attack = false;
   bool dead = false;  // set by the damage call; stops all behaviour

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "creatures/AIShared.h"
 #include "core/GameObject.h"
+#include "creatures/AIShared.h"
 #include "physics/Collider.h"
 
 namespace hunt {
@@ -11,24 +11,27 @@ namespace hunt {
 namespace math = engine::math;
 
 bool SightStages::listensForShots(const Listening& in) {
-  return !in.heardPlayer && !in.huntPlayer && in.now > in.dropTime + kDropDeafSeconds && in.distance < in.listenRange &&
-         in.targetIsPlayerSide && in.hasWeapon;
+  return !in.heardPlayer && !in.huntPlayer && in.now > in.dropTime + kDropDeafSeconds &&
+         in.distance < in.listenRange && in.targetIsPlayerSide && in.hasWeapon;
 }
 
 SightStages::LeanSwap SightStages::leanSwap(const Leaning& in) {
   if (!in.hasLeanPoint || in.distance >= in.attackRangeAmt) return LeanSwap::Keep;
   const float lean = std::fabs(in.leanAmount);
-  if (in.distance > kLeanNearMetres && lean > kLeanThreshold && in.targetIsBody && in.alert) return LeanSwap::ToLean;
+  if (in.distance > kLeanNearMetres && lean > kLeanThreshold && in.targetIsBody && in.alert)
+    return LeanSwap::ToLean;
   if ((in.distance < kLeanNearMetres || lean < kLeanThreshold) && in.targetIsLean) return LeanSwap::ToBody;
   return LeanSwap::Keep;
 }
 
 bool SightStages::blindBehind(const Alertness& in) {
-  return !in.huntPlayer && in.timeout < in.now && in.now > in.attackedTime + ai_detail::kAttackedMemorySeconds && in.targetIsPlayer &&
+  return !in.huntPlayer && in.timeout < in.now &&
+         in.now > in.attackedTime + ai_detail::kAttackedMemorySeconds && in.targetIsPlayer &&
          !in.heardPlayer && !in.playerSprinting;
 }
 
-engine::LayerMask SightStages::castMask(engine::LayerMask searchMask, bool friendly, int bodyLayer, int leanLayer) {
+engine::LayerMask SightStages::castMask(engine::LayerMask searchMask, bool friendly, int bodyLayer,
+                                        int leanLayer) {
   engine::LayerMask mask = searchMask;
   if (!friendly) return mask;
   if (bodyLayer >= 0) mask |= engine::layerBit(bodyLayer);
@@ -42,7 +45,8 @@ bool SightStages::belongsTo(const engine::RaycastHit& hit, const engine::GameObj
   return struck == object || struck->transform().isChildOf(object->transform());
 }
 
-SightStages::Verdict SightStages::walkHits(std::span<const engine::RaycastHit> hits, const Blockers& blockers) {
+SightStages::Verdict SightStages::walkHits(std::span<const engine::RaycastHit> hits,
+                                           const Blockers& blockers) {
   for (const engine::RaycastHit& hit : hits) {
     const bool onTarget = belongsTo(hit, blockers.target);
     if (!onTarget && !belongsTo(hit, blockers.self)) return {true, nullptr};

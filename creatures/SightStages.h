@@ -66,7 +66,9 @@ struct SightStages {
 
   // ---- Range ----
   // The engagement range is inclusive: a target exactly at it is still cast for.
-  static bool inSightRange(float targetDistance, float attackRangeAmt) { return targetDistance <= attackRangeAmt; }
+  static bool inSightRange(float targetDistance, float attackRangeAmt) {
+    return targetDistance <= attackRangeAmt;
+  }
 
   // ---- Field of view ----
   struct Alertness {
@@ -83,16 +85,21 @@ struct SightStages {
   // sprinting. There is no other limit to the field of view.
   static bool blindBehind(const Alertness& in);
   // Whether a target in direction (unit, from the eye) is behind a creature facing forward (unit).
-  static bool isBehind(Vec3 direction, Vec3 forward) { return engine::math::dot(direction, forward) < kBehindDot; }
+  static bool isBehind(Vec3 direction, Vec3 forward) {
+    return engine::math::dot(direction, forward) < kBehindDot;
+  }
 
   // ---- The cast ----
   // A creature of the player's side that has not been told the player attacked it.
-  static bool friendlyToPlayer(int factionNum, bool playerAttacked) { return !playerAttacked && factionNum == 1; }
+  static bool friendlyToPlayer(int factionNum, bool playerAttacked) {
+    return !playerAttacked && factionNum == 1;
+  }
   // The layers cast against: the search mask, and for a friendly creature the layers of the
   // player's body and lean point (negative: none), whose hits block its view. A hostile
   // creature's cast leaves them out: a body hit would count as seeing the body, and would hide a
   // lean point that the body happens to cover from where the creature stands.
-  static engine::LayerMask castMask(engine::LayerMask searchMask, bool friendly, int bodyLayer, int leanLayer);
+  static engine::LayerMask castMask(engine::LayerMask searchMask, bool friendly, int bodyLayer,
+                                    int leanLayer);
 
   // ---- What blocks the view ----
   // The hit belongs to object: it is the object or one of its descendants.

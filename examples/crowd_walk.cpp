@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
 
   // Bake the mesh from the scene's static colliders, or load the bake a previous run left.
   engine::NavSettings settings;
-  const std::filesystem::path cache =
-      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "hunt-example-navmesh";
+  const std::filesystem::path cache = argc > 1
+                                          ? std::filesystem::path(argv[1])
+                                          : std::filesystem::temp_directory_path() / "hunt-example-navmesh";
   engine::Navigation& nav = engine::navigation(world);
   if (!nav.buildOrLoad(engine::collectSceneNavGeometry(world), settings, cache)) {
     std::puts("no navigation mesh could be built");
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
   engine::RaycastHit hit;
   Vec3 eyes = player.transform().position() + Vec3{0.0f, 0.7f, 0.0f};
   bool seen = engine::physics(world).raycast(eyes + Vec3{0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, 50.0f, hit);
-  std::printf("ray: %s at %.1f m\n", seen ? hit.gameObject()->name().c_str() : "nothing", seen ? hit.distance : 0.0f);
+  std::printf("ray: %s at %.1f m\n", seen ? hit.gameObject()->name().c_str() : "nothing",
+              seen ? hit.distance : 0.0f);
   std::printf("%d of %zu agents reached the player after %d frames\n", arrived, agents.size(), kFrames);
   return arrived == static_cast<int>(agents.size()) && seen && hit.gameObject()->name() == "Wall" ? 0 : 1;
 }

@@ -47,10 +47,12 @@ void CSF_DebugLog::onGui() {
 
 void CSF_DebugLog::drawEngineState(float screenHeight) {
   const float step = world().time().realDeltaSeconds;
-  averageFrameSeconds_ =
-      averageFrameSeconds_ > 0.0f ? averageFrameSeconds_ + (step - averageFrameSeconds_) * kFrameAveraging : step;
+  averageFrameSeconds_ = averageFrameSeconds_ > 0.0f
+                             ? averageFrameSeconds_ + (step - averageFrameSeconds_) * kFrameAveraging
+                             : step;
   const float fps = averageFrameSeconds_ > 0.0f ? 1.0f / averageFrameSeconds_ : 0.0f;
-  const int n = std::snprintf(frameLine_.data(), frameLine_.size(), "%.1f ms, %.0f fps", averageFrameSeconds_ * 1000.0f, fps);
+  const int n = std::snprintf(frameLine_.data(), frameLine_.size(), "%.1f ms, %.0f fps",
+                              averageFrameSeconds_ * 1000.0f, fps);
 
   engine::Gui& gui = world().service<engine::Gui>();
   gui.setColour(kRed);

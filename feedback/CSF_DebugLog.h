@@ -20,7 +20,7 @@ namespace hunt {
 // formats into a buffer of its own, so an open overlay allocates nothing in steady play.
 class CSF_DebugLog : public engine::Component {
  public:
-  static constexpr float kFontSize = 26.0f;  // pixels
+  static constexpr float kFontSize = 26.0f;       // pixels
   static constexpr float kFrameAveraging = 0.1f;  // weight of the newest frame in the average
 
   std::vector<std::string> logList;  // drawn top to bottom, in order

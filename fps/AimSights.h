@@ -14,18 +14,18 @@ class LookInput;
 // into gunDown, and in third person zeroes the offsets while the player stands.
 class AimSights : public Component {
  public:
-  Vec2 camPosBob{0.04f, 0.05f};          // metres per unit of ViewAnims' position wave (x, y)
-  Vec3 camAngleBob{0.06f, 0.08f, 0.05f}; // degrees per frame-unit of its angle wave (x yaw, y pitch, z roll)
-  float sprintStrafeRoll = 1.5f;         // roll (degrees at rest) per unit of strafe input, sprinting
-  float walkStrafeRoll = 1.0f;           // the same, walking
-  float lookRoll = 0.02f;                // roll per metre of sideways offset, scaled by the camera
+  Vec2 camPosBob{0.04f, 0.05f};           // metres per unit of ViewAnims' position wave (x, y)
+  Vec3 camAngleBob{0.06f, 0.08f, 0.05f};  // degrees per frame-unit of its angle wave (x yaw, y pitch, z roll)
+  float sprintStrafeRoll = 1.5f;          // roll (degrees at rest) per unit of strafe input, sprinting
+  float walkStrafeRoll = 1.0f;            // the same, walking
+  float lookRoll = 0.02f;                 // roll per metre of sideways offset, scaled by the camera
   float slowMotionLookRoll = 0.02f;
   float swimLookRoll = 0.01f;
-  float rollReturnSpeed = 4.0f;          // how fast the view levels out (per second)
+  float rollReturnSpeed = 4.0f;  // how fast the view levels out (per second)
   float rollReturnSpeedSwim = 2.0f;
-  float swayAmount = 0.002f;             // metres of offset per degree turned in a frame
-  float swayLimit = 0.06f;               // metres
-  float swaySpeed = 8.0f;                // per second
+  float swayAmount = 0.002f;  // metres of offset per degree turned in a frame
+  float swayLimit = 0.06f;    // metres
+  float swaySpeed = 8.0f;     // per second
 
   float sideOffset = 0.0f;   // metres, positive to the right
   float raiseOffset = 0.0f;  // metres, positive up

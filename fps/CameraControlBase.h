@@ -15,17 +15,17 @@ class World;
 class CameraControlBase : public Component {
  public:
   // The camera's (the system's) settings and references, read by the kit and the creatures.
-  Handle<GameObject> playerObj;  // the player body
-  Handle<GameObject> weaponObj;  // the weapon object, taken from the player's PlayerCore
+  Handle<GameObject> playerObj;   // the player body
+  Handle<GameObject> weaponObj;   // the weapon object, taken from the player's PlayerCore
   float camSmoothSpeed = 0.075f;  // seconds; normal lag of the follow (read by the walker)
 
   // Read by the kit.
   bool thirdPersonActive = false;
-  bool rotating = false;        // the camera toggle is held for orbiting
-  float zoomDistance = 0.0f;    // metres; wanted third-person distance
-  float currentDistance = 0.0f; // metres; smoothed collision correction
-  float lerpSpeedAmt = 0.0f;    // seconds; current follow smoothing time
-  float tpPressTime = 0.0f;     // game clock of the last camera-toggle press
+  bool rotating = false;         // the camera toggle is held for orbiting
+  float zoomDistance = 0.0f;     // metres; wanted third-person distance
+  float currentDistance = 0.0f;  // metres; smoothed collision correction
+  float lerpSpeedAmt = 0.0f;     // seconds; current follow smoothing time
+  float tpPressTime = 0.0f;      // game clock of the last camera-toggle press
   Vec3 bobAngles{0.0f, 0.0f, 0.0f};
   // Metres round the view point that must stay out of walls so that the near plane never cuts
   // one: the distance to the near plane's corners (0 without a lens). Kept free by the lean.

@@ -14,10 +14,10 @@
 #include "fps/NpcRoster.h"
 #include "fps/NpcSpawnPoint.h"
 #include "fps/PopUpSpawner.h"
-#include "physics/RigidBodyPart.h"
 #include "fps/RunState.h"
 #include "fps/ShotRules.h"
 #include "nav/NavAgent.h"
+#include "physics/RigidBodyPart.h"
 
 namespace engine {
 
@@ -71,7 +71,8 @@ bool HealthUnit::applyDamage(float damage, GameObject* attacker, Vec3 hitPositio
   return true;
 }
 
-bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool bodyShotPath, GameObject* attacker) {
+bool HealthUnit::applyShot(float damage, bool headHit, bool headShotRule, bool bodyShotPath,
+                           GameObject* attacker) {
   if (dead_ || !(damage > 0.0f) || !std::isfinite(damage)) return false;
   // The level's shot rules are for the hunt's creatures; one of its own damage call falls at once.
   if (DamageEntry* entry = gameObject().getComponent<DamageEntry>()) {

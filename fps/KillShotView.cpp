@@ -52,7 +52,9 @@ void KillShotView::begin(const Settings& settings, Vec3 from, Vec3 to) {
   startRoutine(View());
 }
 
-float KillShotView::elapsedRealSeconds() const { return static_cast<float>(world().realSeconds() - startReal_); }
+float KillShotView::elapsedRealSeconds() const {
+  return static_cast<float>(world().realSeconds() - startReal_);
+}
 
 Vec3 KillShotView::bulletPosition() const {
   const float arrive = settings_.arriveFraction * settings_.realSeconds;

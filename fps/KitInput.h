@@ -30,7 +30,7 @@ class KitInput : public Component {
   bool pronePress = false;
   bool jumpPress = false;
   bool usePress = false;
-  int slotPress = 0;  // the weapon slot (1 to 8) whose key was pressed this frame, 0 for none
+  int slotPress = 0;             // the weapon slot (1 to 8) whose key was pressed this frame, 0 for none
   bool nextWeaponPress = false;  // the next carried weapon, pressed this frame
 
  protected:

@@ -15,10 +15,10 @@ class KitInput;
 // the body does not turn either.
 class LookInput : public Component {
  public:
-  float sensitivity = 2.0f;    // degrees per input unit
-  float sensitivityScale = 1.0f;  // below 1 while the view is zoomed in (written by PlayerCore)
-  float pitchMin = -89.0f;     // degrees, looking down
-  float pitchMax = 89.0f;      // degrees, looking up
+  float sensitivity = 2.0f;        // degrees per input unit
+  float sensitivityScale = 1.0f;   // below 1 while the view is zoomed in (written by PlayerCore)
+  float pitchMin = -89.0f;         // degrees, looking down
+  float pitchMax = 89.0f;          // degrees, looking up
   float recoilReturnSpeed = 6.0f;  // fraction of the recoil recovered per second
 
   float inputYaw = 0.0f;       // degrees, positive turns right

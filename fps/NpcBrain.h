@@ -44,7 +44,7 @@ class NpcBrain : public Component {
   bool heardPlayer = false;
   bool playerIsBehind = false;
   float sneakRangeMod = 0.4f;  // factor on the range at which a crouching player is noticed
-  float eyeHeight = 0.4f;  // metres above the position, along world up
+  float eyeHeight = 0.4f;      // metres above the position, along world up
   std::uint32_t searchMask = 0;
   std::shared_ptr<const SoundClip> moveToFx1, moveToFx2;
 

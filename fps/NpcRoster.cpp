@@ -38,7 +38,8 @@ void NpcRoster::remove(const NpcBrain& brain) {
 }
 
 bool NpcRoster::contains(const NpcBrain& brain) const {
-  return std::any_of(npcs_.begin(), npcs_.end(), [&](const Handle<NpcBrain>& h) { return h.get() == &brain; });
+  return std::any_of(npcs_.begin(), npcs_.end(),
+                     [&](const Handle<NpcBrain>& h) { return h.get() == &brain; });
 }
 
 void NpcRoster::prune() {

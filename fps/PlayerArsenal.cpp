@@ -62,7 +62,8 @@ void PlayerArsenal::handOut() {
   gameObject().getComponentsInChildren<WeaponUnit>(found, true);
   for (WeaponUnit* w : found) {
     if (w->slot < 1 || w->slot > kSlots) {
-      logWarning("weapon '%s' has slot %d; slots are 1 to %d", w->gameObject().name().c_str(), w->slot, kSlots);
+      logWarning("weapon '%s' has slot %d; slots are 1 to %d", w->gameObject().name().c_str(), w->slot,
+                 kSlots);
       continue;
     }
     weapons_[w->slot] = w;

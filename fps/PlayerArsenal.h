@@ -34,8 +34,8 @@ class PlayerArsenal : public Component {
   static bool isSniperSlot(int slot) { return slot >= 6 && slot <= kSlots; }
   bool sniperSelected() const { return isSniperSlot(selected_); }
 
-  float lastSwitchTime = 0.0f;    // game clock of the last weapon switch
-  bool offhandThrowActive = false; // an off-hand throw (grenade) is under way
+  float lastSwitchTime = 0.0f;      // game clock of the last weapon switch
+  bool offhandThrowActive = false;  // an off-hand throw (grenade) is under way
 
  protected:
   void onStart() override;

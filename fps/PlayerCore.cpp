@@ -68,7 +68,8 @@ void PlayerCore::onUpdate() {
   if (in && in->zoomPress && !dead() && world().timeScale() > 0.0f) zoomed_ = !zoomed_;
   // The use ray leaves from the view, so what the crosshair is on is what gets commanded.
   if (in && in->usePress && !dead()) {
-    if (const Camera* camera = Camera::main(world())) Use(camera->transform().position(), camera->transform().forward());
+    if (const Camera* camera = Camera::main(world()))
+      Use(camera->transform().position(), camera->transform().forward());
   }
   if (run && run->zoomBlockRequested()) {
     zoomed_ = false;

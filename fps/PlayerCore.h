@@ -42,7 +42,7 @@ class PlayerCore : public Component {
   Handle<GameObject> weaponObj;
   // The player object was taken out of its template's root object (and so has no parent).
   bool rootDetached = true;
-  float useRange = 4.0f;  // metres of the use ray
+  float useRange = 4.0f;         // metres of the use ray
   float zoomEaseSeconds = 0.2f;  // real seconds from the hip view to the sights' [Limit: >= 0]
   // The player's cries when hurt and at death, through the sound source on the player object
   // (taken at the first hit when unset); clips wired by the scene's content, unset ones silent.
@@ -96,7 +96,7 @@ class PlayerCore : public Component {
   float aimLinear_ = 0.0f;        // 0..1, moved at a constant rate; aimAmount() eases it
   float hipFieldOfView_ = 60.0f;
   float aimFieldOfView_ = 60.0f;
-  bool viewChanged_ = false;      // the camera holds a field of view other than the hip one
+  bool viewChanged_ = false;  // the camera holds a field of view other than the hip one
 };
 
 }  // namespace engine

@@ -18,9 +18,9 @@ class PlayerWalker;
 // by the eye's drop while crouching, ahead of the head while lying prone.
 class PlayerFigure : public Component {
  public:
-  Handle<GameObject> model;      // shown in third person
+  Handle<GameObject> model;  // shown in third person
   bool alwaysFaceAim = false;
-  float lastFpSwitchTime = 0.0f; // game clock of the last switch back to first person (camera)
+  float lastFpSwitchTime = 0.0f;        // game clock of the last switch back to first person (camera)
   Vec3 handOffset{0.25f, 1.3f, 0.35f};  // metres from the feet, in the body's axes, standing
   Vec3 proneHandOffset{0.25f, 0.3f, 1.75f};
 

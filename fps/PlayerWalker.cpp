@@ -49,7 +49,7 @@ void PlayerWalker::resetMotion() {
 
 void PlayerWalker::setStance(Stance wanted) {
   CharacterMover* mover = mover_.get();
-  float newHeight = wanted == Stance::Prone ? proneCapsuleHeight
+  float newHeight = wanted == Stance::Prone       ? proneCapsuleHeight
                     : wanted == Stance::Crouching ? crouchCapsuleHeight
                                                   : standCapsuleHeight;
   if (mover && newHeight > capsuleHeight()) {
@@ -58,7 +58,7 @@ void PlayerWalker::setStance(Stance wanted) {
     Vec3 top = transform().position() + Vec3(0.0f, capsuleHeight() - radius, 0.0f);
     RaycastHit hit;
     if (engine::physics(world()).sphereCast(top, radius * 0.9f, math::kUp, newHeight - capsuleHeight(),
-                                     mover->collisionMask & ~layerBit(gameObject().layer()), hit)) {
+                                            mover->collisionMask & ~layerBit(gameObject().layer()), hit)) {
       return;
     }
   }
@@ -84,7 +84,8 @@ void PlayerWalker::onStart() {
   }
   // The lean collider stands in for the head round a corner; the body must not bump into it.
   Collider* lean = leanCol.get();
-  if (CharacterMover* mover = mover_.get(); mover && lean) engine::physics(world()).ignoreCollision(*mover, *lean);
+  if (CharacterMover* mover = mover_.get(); mover && lean)
+    engine::physics(world()).ignoreCollision(*mover, *lean);
   highestAirY_ = transform().position().y;
 }
 
@@ -103,10 +104,7 @@ void PlayerWalker::onUpdate() {
   if (wantsSprint && stance() != Stance::Standing) setStance(Stance::Standing);
   sprintActive = wantsSprint && stance() == Stance::Standing && grounded;
 
-  float speed = sprintActive ? sprintSpeed
-                : prone      ? proneSpeed
-                : crouched   ? crouchSpeed
-                             : walkSpeed;
+  float speed = sprintActive ? sprintSpeed : prone ? proneSpeed : crouched ? crouchSpeed : walkSpeed;
   Vec3 wish = transform().right() * inputX + transform().forward() * inputY;
   wish.y = 0.0f;
   float wishLength = math::magnitude(wish);

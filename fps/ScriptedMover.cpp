@@ -11,7 +11,8 @@ namespace engine {
 void ScriptedMover::moveTo(Vec3 position) {
   transform().setPosition(position);
   if (PlayerWalker* walker = gameObject().getComponent<PlayerWalker>()) walker->resetMotion();
-  if (CameraControlBase* camera = CameraControlBase::onMainCamera(world())) camera->movingTime = world().time().now;
+  if (CameraControlBase* camera = CameraControlBase::onMainCamera(world()))
+    camera->movingTime = world().time().now;
 }
 
 void ScriptedMover::moveTo(Vec3 position, float yawDegrees) {

@@ -53,7 +53,8 @@ Routine SlowBullet::Flight() {
   bool killed = false;
   if (HealthUnit* health = hit_.creature.get(); health && !health->dead()) {
     if (WeaponUnit* weapon = hit_.weapon.get()) weapon->playImpact(WeaponUnit::Surface::Flesh, hit_.to);
-    killed = health->applyShot(hit_.damage, hit_.head, hit_.headShotRule, hit_.bodyShotPath, hit_.attacker.get());
+    killed =
+        health->applyShot(hit_.damage, hit_.head, hit_.headShotRule, hit_.bodyShotPath, hit_.attacker.get());
     if (killed) KillShotView::present(world(), hit_.killShot, hit_.from, hit_.to);
   }
   if (WeaponUnit* weapon = hit_.weapon.get()) weapon->longShotLanded(hit_.shotNumber, killed);

@@ -16,10 +16,10 @@ void ViewAnims::onUpdate() {
   if (dt <= 0.0f) return;
   const PlayerWalker* walker = walker_.get();
   bool stepping = walker && walker->moving && walker->grounded;
-  float speed = !walker                                    ? 0.0f
-                : walker->sprintActive                      ? sprintBobSpeed
-                : walker->crouched || walker->prone         ? slowBobSpeed
-                                                            : walkBobSpeed;
+  float speed = !walker                             ? 0.0f
+                : walker->sprintActive              ? sprintBobSpeed
+                : walker->crouched || walker->prone ? slowBobSpeed
+                                                    : walkBobSpeed;
   bobWeight = math::moveTowards(bobWeight, stepping ? 1.0f : 0.0f, settleSpeed * dt);
   if (bobWeight > 0.0f) {
     bobPhase = std::fmod(bobPhase + speed * dt, 2.0f * std::numbers::pi_v<float>);

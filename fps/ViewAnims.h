@@ -22,8 +22,8 @@ class ViewAnims : public Component {
 
   Vec3 camPosAnim{0.0f, 0.0f, 0.0f};
   Vec3 camAngleAnim{0.0f, 0.0f, 0.0f};
-  float bobPhase = 0.0f;  // radians
-  float bobWeight = 0.0f; // 0..1, how much of the wave shows
+  float bobPhase = 0.0f;   // radians
+  float bobWeight = 0.0f;  // 0..1, how much of the wave shows
 
  protected:
   void onStart() override;

@@ -18,7 +18,8 @@ void WaterZone::onUpdate() {
   bool inside = std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
   if (inside == underwater_) return;
   underwater_ = inside;
-  if (auto* control = camera->gameObject().getComponent<CameraControlBase>()) control->viewUnderwater = inside;
+  if (auto* control = camera->gameObject().getComponent<CameraControlBase>())
+    control->viewUnderwater = inside;
 }
 
 }  // namespace engine

@@ -62,7 +62,8 @@ void WeaponUnit::dryFire() {
 void WeaponUnit::onEnable() {
   selectedTime_ = world().time().now;
   inFlight_.reserve(kMaxHomingInFlight);
-  if (reachedToken_ == 0) reachedToken_ = HomingShot::onReached(world()).subscribe([this] { onHomingReached(); });
+  if (reachedToken_ == 0)
+    reachedToken_ = HomingShot::onReached(world()).subscribe([this] { onHomingReached(); });
 }
 
 void WeaponUnit::onDisable() {
@@ -138,7 +139,8 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
   // Spread: a random tilt within the cone, about a random axis across the line of fire.
   Random& random = world().random();
   Vec3 forward = math::normalized(direction);
-  Vec3 across = math::normalized(math::cross(forward, std::fabs(forward.y) > 0.99f ? math::kRight : math::kUp));
+  Vec3 across =
+      math::normalized(math::cross(forward, std::fabs(forward.y) > 0.99f ? math::kRight : math::kUp));
   Quat roll = math::angleAxis(random.range(0.0f, 360.0f), forward);
   Quat tilt = math::angleAxis(random.range(0.0f, aiming ? aimSpread : spread), math::rotate(roll, across));
   forward = math::rotate(tilt, forward);

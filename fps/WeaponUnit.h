@@ -61,24 +61,24 @@ class WeaponUnit : public Component {
   // Degrees of the main camera's view while this weapon is aimed down its sights in first person
   // (PlayerCore eases to it; third person zooms by distance instead). 0 keeps the hip view.
   float zoomFieldOfView = 0.0f;
-  bool scope = false;          // aims through a scope (the sniper rifles)
-  float recoil = 1.0f;         // degrees the view kicks up per shot
+  bool scope = false;   // aims through a scope (the sniper rifles)
+  float recoil = 1.0f;  // degrees the view kicks up per shot
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
   // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.
-  float longShotDistance = 40.0f;         // metres
+  float longShotDistance = 40.0f;  // metres
   float longShotMaxHitPoints = 600.0f;
-  float bulletSpeed = 60.0f;              // metres per game second of a visible bullet
-  std::string bulletTemplate;             // the visible bullet's look; empty: a bare object
+  float bulletSpeed = 60.0f;   // metres per game second of a visible bullet
+  std::string bulletTemplate;  // the visible bullet's look; empty: a bare object
   // The kill-shot view (KillShotView): when the run's last kill is due, a killing shot plays in
   // slow motion for a short real time and then asks the player to leave the zoomed view.
   float killShotTimeScale = 0.25f;
   float killShotRealSeconds = 1.2f;
 
   struct Shot {
-    bool fired = false;     // false: not ready, reloading or empty
-    bool hit = false;       // a creature was hit (now, or when its bullet arrives)
+    bool fired = false;  // false: not ready, reloading or empty
+    bool hit = false;    // a creature was hit (now, or when its bullet arrives)
     bool head = false;
-    bool killed = false;    // this shot killed (known at once unless it is a long shot)
+    bool killed = false;  // this shot killed (known at once unless it is a long shot)
     bool longShot = false;
     float distance = 0.0f;  // metres to what the ray hit; 0 for nothing
     std::string struck;     // the name of what the ray hit first
@@ -110,7 +110,7 @@ class WeaponUnit : public Component {
   Clip fleshImpactSound, groundImpactSound, woodImpactSound;
   Handle<SoundSource> weaponFx;
   Handle<SoundSource> impactFx;
-  LayerMask woodLayers = 0;  // what is struck on these layers sounds of wood, the rest of ground
+  LayerMask woodLayers = 0;     // what is struck on these layers sounds of wood, the rest of ground
   float dryFireSeconds = 0.5f;  // at least this long between two empty clicks of a held trigger
 
   enum class Surface { Flesh, Ground, Wood };

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "adsdk/AdSdks.h"
 #include "app/Console.h"
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
 #include "content/Scenes.h"
-#include "fuzz/FuzzTarget.h"
-#include "adsdk/AdSdks.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "fuzz/FuzzTarget.h"
 #include "os/UtcClock.h"
 
 namespace {

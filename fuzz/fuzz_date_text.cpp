@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto at = hunt::WatchVideo::ParseText(text)) {
-    hunt::fuzz::fuzzCheck(hunt::WatchVideo::ToText(*at) == text, "a parsed date writes back to the same text");
+    hunt::fuzz::fuzzCheck(hunt::WatchVideo::ToText(*at) == text,
+                          "a parsed date writes back to the same text");
   }
   return 0;
 }

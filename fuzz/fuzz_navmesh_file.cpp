@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz/FuzzTarget.h"
 #include "core/Log.h"
+#include "fuzz/FuzzTarget.h"
 #include "nav/NavGeometry.h"
 #include "nav/NavMesh.h"
 #include "nav/NavSettings.h"
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& file() {
-  static const fs::path path = fs::temp_directory_path() / ("hunt-fuzz-nav-" + std::to_string(::getpid()) + ".bin");
+  static const fs::path path =
+      fs::temp_directory_path() / ("hunt-fuzz-nav-" + std::to_string(::getpid()) + ".bin");
   return path;
 }
 }  // namespace

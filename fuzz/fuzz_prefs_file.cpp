@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-#include "fuzz/FuzzTarget.h"
 #include "core/Log.h"
+#include "fuzz/FuzzTarget.h"
 #include "prefs/PrefsStore.h"
 
 namespace {
@@ -53,10 +52,12 @@ void buildFromSql(const fs::path& file, std::string_view sql) {
     const char* tail = nullptr;
     const std::string_view rest(at, static_cast<std::size_t>(end - at));
     std::string lowered(rest.substr(0, rest.find(';')));
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     budget = 2000;
     if (lowered.find("vacuum") == std::string::npos &&
-        sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &tail) == SQLITE_OK && tail != nullptr) {
+        sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &stmt, &tail) == SQLITE_OK &&
+        tail != nullptr) {
       if (stmt != nullptr) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
         }

@@ -4,16 +4,15 @@
 #include <cstdio>
 
 #include "ads/ZarnelAdmob.h"
-#include "game/GuiManager.h"
-#include "game/LevelRun.h"
-#include "game/Progress.h"
 #include "anim/AnimationController.h"
 #include "audio/SoundSource.h"
 #include "core/Assert.h"
 #include "core/World.h"
-#include "input/Input.h"
-#include "prefs/PrefsStore.h"
 #include "fps/PlayerCore.h"
+#include "game/GuiManager.h"
+#include "game/LevelRun.h"
+#include "game/Progress.h"
+#include "input/Input.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Text.h"
 
@@ -62,7 +61,9 @@ int GameManager::killTarget(int level) {
   return level <= 20 ? kModeTargets[(level - 1) % 10] : kSniperLevels[level - 21].enemies;
 }
 
-const char* GameManager::objective(int level) { return level >= 21 && level <= 30 ? kSniperLevels[level - 21].objective : ""; }
+const char* GameManager::objective(int level) {
+  return level >= 21 && level <= 30 ? kSniperLevels[level - 21].objective : "";
+}
 
 void GameManager::show(const ObjectRef& object, bool visible) {
   if (engine::GameObject* o = object.get()) o->setActive(visible);
@@ -155,7 +156,8 @@ void GameManager::onUpdate() {
   shownEnemies_ = Enemies;
   shownOnce_ = true;
 
-  if (const engine::Input* in = world().findService<engine::Input>(); in && in->getButtonDown("Pause")) pauseKey();
+  if (const engine::Input* in = world().findService<engine::Input>(); in && in->getButtonDown("Pause"))
+    pauseKey();
 
   engine::PlayerCore* core = fpsplayer.get();
   if ((core && core->hitPoints <= 0.0f) || r.levelFailed) LevelFailed();
@@ -255,7 +257,8 @@ void GameManager::canvasbtn(const std::string& btn) {
     show(completepanel, false);
     show(failpanel, false);
     engine::World* world = &w;
-    ZarnelAdmob::s_ShowInterstitial(*world, 0.01f, [world] { world->loadScene(world->sceneIndex()); }, false);
+    ZarnelAdmob::s_ShowInterstitial(
+        *world, 0.01f, [world] { world->loadScene(world->sceneIndex()); }, false);
   } else if (btn == "resume") {
     if (engine::PlayerCore* core = fpsplayer.get()) core->togglePause();
     show(pausepanel, false);

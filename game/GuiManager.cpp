@@ -5,17 +5,17 @@
 #include "ads/AdUtil.h"
 #include "ads/WatchVideo.h"
 #include "ads/ZarnelAdmob.h"
-#include "game/LevelRun.h"
-#include "game/MenuItems.h"
-#include "game/Progress.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundSource.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "game/LevelRun.h"
+#include "game/MenuItems.h"
+#include "game/Progress.h"
 #include "prefs/PrefsStore.h"
+#include "services/StoreView.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
-#include "services/StoreView.h"
 
 namespace hunt {
 

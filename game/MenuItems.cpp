@@ -26,7 +26,8 @@ void GuanQiaItem::UpdateItem(bool open) {
 
 void LevelSelectionMode::Updates(int openMaxlevel) {
   if (levels.size() < 10) {
-    engine::logWarning("level panel '%s' has %zu level buttons, not 10", gameObject().name().c_str(), levels.size());
+    engine::logWarning("level panel '%s' has %zu level buttons, not 10", gameObject().name().c_str(),
+                       levels.size());
   }
   for (std::size_t i = 1; i <= 10 && i <= levels.size(); ++i) {
     if (GuanQiaItem* item = levels[i - 1].get()) item->UpdateItem(static_cast<int>(i) <= openMaxlevel);

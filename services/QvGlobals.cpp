@@ -73,7 +73,8 @@ const std::string& QvGlobals::AD_SERVER() {
 std::string QvGlobals::DecodeAdServer(std::string_view base64) {
   if (std::optional<std::string> address = Base64ToString(base64)) return *std::move(address);
   // The setting may be a secret of sorts, so only its size goes to the log.
-  engine::logWarning("the ad server setting (%zu characters) is not valid Base64; no ad server", base64.size());
+  engine::logWarning("the ad server setting (%zu characters) is not valid Base64; no ad server",
+                     base64.size());
   return {};
 }
 
@@ -124,7 +125,8 @@ std::string QvGlobals::StringToBase64(std::string_view str) {
   return out;
 }
 
-bool QvGlobals::InitLine(engine::PrefsStore& prefs, const std::string& name, const std::string& val, int type) {
+bool QvGlobals::InitLine(engine::PrefsStore& prefs, const std::string& name, const std::string& val,
+                         int type) {
   if (prefs.hasKey(name)) return true;
   switch (type) {
     case 0: {
@@ -140,12 +142,8 @@ bool QvGlobals::InitLine(engine::PrefsStore& prefs, const std::string& name, con
       prefs.setFloat(name, value);
       return true;
     }
-    case 2:
-      prefs.setString(name, val);
-      return true;
-    default:
-      prefs.setInt(name, 0);
-      return true;
+    case 2: prefs.setString(name, val); return true;
+    default: prefs.setInt(name, 0); return true;
   }
 }
 
@@ -161,14 +159,16 @@ std::string QvGlobals::LocalDataPathFor(engine::PlatformKind platform) {
     // A configured application folder less than two levels deep would put the data beside the
     // game's folder, where other programs' files live.
     if (!isInside(folder, persistent)) {
-      engine::logWarning("local data folder %s is outside %s; using %s", folder.c_str(), persistent.c_str(), own.c_str());
+      engine::logWarning("local data folder %s is outside %s; using %s", folder.c_str(), persistent.c_str(),
+                         own.c_str());
       folder = own;
     }
   }
 
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) engine::logWarning("cannot create the local data folder %s: %s", folder.c_str(), ec.message().c_str());
+  if (ec)
+    engine::logWarning("cannot create the local data folder %s: %s", folder.c_str(), ec.message().c_str());
   return folder.string() + "/";
 }
 

@@ -9,8 +9,8 @@
 
 #include "ads/AdScreens.h"
 #include "os/Screen.h"
-#include "ui/Gui.h"
 #include "tests/adsdk/SdkRig.h"
+#include "ui/Gui.h"
 
 using namespace engine;
 using engine::test::EventRecorder;
@@ -59,8 +59,8 @@ struct ScreensRig : SdkRig {
   bool drewInside(std::string_view label, const AdScreens::Rect& rect) const {
     for (const GuiDrawn& d : t.world->service<Gui>().drawn()) {
       if (d.kind != GuiDrawn::Kind::Text || d.text != label) continue;
-      return d.min.x >= rect.min.x && d.min.y >= rect.min.y && d.min.x + d.size.x <= rect.min.x + rect.size.x &&
-             d.min.y + d.size.y <= rect.min.y + rect.size.y;
+      return d.min.x >= rect.min.x && d.min.y >= rect.min.y &&
+             d.min.x + d.size.x <= rect.min.x + rect.size.x && d.min.y + d.size.y <= rect.min.y + rect.size.y;
     }
     return false;
   }
@@ -123,11 +123,14 @@ TEST_P(AdScreensButtons, OnlyTheAdsOwnButtonEndsItAndEveryOtherClickIsSwallowed)
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdScreensButtons,
-    ::testing::Values(ScreenCase{"interstitial", AdScreens::kCloseLabel, AdScreens::kSkipLabel, {"i closed"}},
-                      ScreenCase{"rewarded", AdScreens::kCloseLabel, AdScreens::kSkipLabel, {"v closed"}},
-                      ScreenCase{"vexaVideo", AdScreens::kSkipLabel, AdScreens::kCloseLabel, {"finish video Skipped"}},
-                      ScreenCase{"vexaRewarded", AdScreens::kSkipLabel, AdScreens::kCloseLabel,
-                                 {"finish rewardedVideo Skipped"}}));
+    ::testing::Values(
+        ScreenCase{"interstitial", AdScreens::kCloseLabel, AdScreens::kSkipLabel, {"i closed"}},
+        ScreenCase{"rewarded", AdScreens::kCloseLabel, AdScreens::kSkipLabel, {"v closed"}},
+        ScreenCase{"vexaVideo", AdScreens::kSkipLabel, AdScreens::kCloseLabel, {"finish video Skipped"}},
+        ScreenCase{"vexaRewarded",
+                   AdScreens::kSkipLabel,
+                   AdScreens::kCloseLabel,
+                   {"finish rewardedVideo Skipped"}}));
 
 TEST(AdScreens, WithoutAFullScreenAdClicksAreTheGamesAndTheBannerTakesNone) {
   ScreensRig rig;
@@ -144,11 +147,13 @@ TEST(AdScreens, WithoutAFullScreenAdClicksAreTheGamesAndTheBannerTakesNone) {
 namespace {
 struct HeldEndCase {
   const char* name;
-  bool press;  // the user presses the ad's button; otherwise the ad runs to its end
+  bool press;   // the user presses the ad's button; otherwise the ad runs to its end
   Strings end;  // what the app hears of the ad's end, once another scene is loaded
 };
 
-void PrintTo(const HeldEndCase& c, std::ostream* os) { *os << c.name << (c.press ? " pressed" : " to its end"); }
+void PrintTo(const HeldEndCase& c, std::ostream* os) {
+  *os << c.name << (c.press ? " pressed" : " to its end");
+}
 
 class AdScreensHeldEnd : public ::testing::TestWithParam<HeldEndCase> {};
 }  // namespace
@@ -167,8 +172,9 @@ TEST_P(AdScreensHeldEnd, AnAdWhoseEndIsHeldBackStillLeavesTheScreen) {
   if (vexa) {
     rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
   } else {
-    rig.admob.holdNextUntilSceneChange(name == "interstitial" ? SimulatedAdmob::Ad::Interstitial : SimulatedAdmob::Ad::Rewarded,
-                                       SimulatedAdmob::Event::Closed);
+    rig.admob.holdNextUntilSceneChange(
+        name == "interstitial" ? SimulatedAdmob::Ad::Interstitial : SimulatedAdmob::Ad::Rewarded,
+        SimulatedAdmob::Event::Closed);
   }
   if (name == "interstitial") rig.interstitial->show();
   if (name == "rewarded") rig.admob.rewardedVideo().show();
@@ -197,8 +203,10 @@ TEST_P(AdScreensHeldEnd, AnAdWhoseEndIsHeldBackStillLeavesTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdScreensHeldEnd,
-    ::testing::Values(HeldEndCase{"interstitial", true, {"i closed"}}, HeldEndCase{"interstitial", false, {"i closed"}},
-                      HeldEndCase{"rewarded", true, {"v closed"}}, HeldEndCase{"rewarded", false, {"v closed"}},
+    ::testing::Values(HeldEndCase{"interstitial", true, {"i closed"}},
+                      HeldEndCase{"interstitial", false, {"i closed"}},
+                      HeldEndCase{"rewarded", true, {"v closed"}},
+                      HeldEndCase{"rewarded", false, {"v closed"}},
                       HeldEndCase{"vexaVideo", true, {"finish video Skipped"}},
                       HeldEndCase{"vexaVideo", false, {"finish video Finished"}},
                       HeldEndCase{"vexaRewarded", true, {"finish rewardedVideo Skipped"}},
@@ -211,7 +219,11 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
   struct Case {
     int width, height;
     Screen::Insets safe;
-  } cases[] = {{640, 360, {}}, {1280, 720, {}}, {1920, 1080, {}}, {2400, 1080, {110, 0, 110, 50}}, {1080, 2400, {0, 110, 0, 60}}};
+  } cases[] = {{640, 360, {}},
+               {1280, 720, {}},
+               {1920, 1080, {}},
+               {2400, 1080, {110, 0, 110, 50}},
+               {1080, 2400, {0, 110, 0, 60}}};
   for (const Case& c : cases) {
     for (const char* ad : {"interstitial", "vexaVideo"}) {
       ScreensRig rig;
@@ -222,8 +234,10 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
       rig.t.frames(2);
       const Vec2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
       const bool skip = std::string_view(ad) == "vexaVideo";
-      const AdScreens::Rect own = skip ? AdScreens::skipButton(screen, AdScreens::safeInsets()) : AdScreens::closeButton(screen, AdScreens::safeInsets());
-      const std::string where = std::string(ad) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+      const AdScreens::Rect own = skip ? AdScreens::skipButton(screen, AdScreens::safeInsets())
+                                       : AdScreens::closeButton(screen, AdScreens::safeInsets());
+      const std::string where =
+          std::string(ad) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
       EXPECT_GE(own.min.x, static_cast<float>(c.safe.left)) << where;
       EXPECT_GE(own.min.y, static_cast<float>(c.safe.top)) << where;
       EXPECT_LE(own.min.x + own.size.x, screen.x - static_cast<float>(c.safe.right)) << where;

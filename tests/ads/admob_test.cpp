@@ -18,8 +18,10 @@ TEST(AdmobNoMediator, InterstitialNeverRunsTheAction) {
   TestWorld t;
   ASSERT_EQ(ZarnelAdmob::Instance(*t.world), nullptr);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*t.world, 0.01f, [&] { ++runs; }, false);
-  ZarnelAdmob::s_ShowInterstitial(*t.world, 0.0f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *t.world, 0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *t.world, 0.0f, [&] { ++runs; }, true);
   ZarnelAdmob::s_ShowInterstitial(*t.world, 0.01f, nullptr, false);
   ZarnelAdmob::s_ShowInterstitialOrVideo(*t.world, 0.01f, nullptr);
   t.frames(10);
@@ -105,7 +107,8 @@ TEST(AdmobMediator, TheSlotEmptiesWhenTheLivingOneGoesAndANewOneCanClaimIt) {
   w.t.frames(1);
   EXPECT_EQ(ZarnelAdmob::Instance(*w.t.world), nullptr);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *w.t.world, 0.01f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 0);
 
   auto& next = w.t.world->createObject("ads").addComponent<ZarnelAdmob>();
@@ -149,7 +152,8 @@ TEST(AdmobDefaultMediator, InterstitialRunsTheActionAtOnceAndNoVideoIsEverReady)
   MediatorWorld<ZarnelAdmob> w;
   auto& toast = w.t.world->createObject("toast").addComponent<BubbleInfoUGUI>();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *w.t.world, 0.01f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 1);
   ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, nullptr, true);
   w.t.frames(5);
@@ -185,7 +189,8 @@ TEST(AdmobAtMostOnce, AMediatorCallingBackTwiceReachesTheCallerOnce) {
   w.mediator.rewardCalls = 2;
   int runs = 0;
   std::vector<bool> results;
-  ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *w.t.world, 0.01f, [&] { ++runs; }, false);
   ASSERT_TRUE(ZarnelAdmob::s_ShowRewardVideoIfReady(*w.t.world, [&](bool ok) { results.push_back(ok); }));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(results, (std::vector<bool>{true}));
@@ -260,7 +265,8 @@ TEST(AdmobAtMostOnce, RandomRepeatedCallbacksReachEachCallerAtMostOnce) {
     constexpr int kRequests = 6;
     std::vector<int> seen(2 * kRequests, 0);
     for (int r = 0; r < kRequests; ++r) {
-      ZarnelAdmob::s_ShowInterstitial(*w.t.world, 0.01f, [&seen, r] { ++seen[2 * r]; }, false);
+      ZarnelAdmob::s_ShowInterstitial(
+          *w.t.world, 0.01f, [&seen, r] { ++seen[2 * r]; }, false);
       ZarnelAdmob::s_ShowRewardVideo(*w.t.world, [&seen, r](bool) { ++seen[2 * r + 1]; });
       w.t.frames(rng.range(0, 3));
     }
@@ -282,7 +288,8 @@ TEST_P(AdmobVideoCheck, EveryCountPlusFirstCallChecks) {
   for (int call = 1; call <= 3 * (count + 1); ++call) {
     ZarnelAdmob::s_CheckVideoReady(*w.t.world, count);
     const bool checks = call % (count + 1) == 0;
-    EXPECT_EQ(ZarnelAdmob::state(*w.t.world).VideoCheckCount, checks ? 0 : call % (count + 1)) << "call " << call;
+    EXPECT_EQ(ZarnelAdmob::state(*w.t.world).VideoCheckCount, checks ? 0 : call % (count + 1))
+        << "call " << call;
     EXPECT_EQ(w.mediator.checks, call / (count + 1)) << "call " << call;
   }
 }

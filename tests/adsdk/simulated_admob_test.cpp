@@ -298,7 +298,8 @@ TEST(SimulatedAdmobFaults, AHeldCloseEndsItsOwnShowOnTimeAndNeverANewerOne) {
   ASSERT_TRUE(rig.t.world->loadScene(1));
   rig.t.frames(2);
   EXPECT_EQ(rec.seen.back(), "v closed") << "the first show's close, released";
-  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing) << "the second show goes on";
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Showing)
+      << "the second show goes on";
   rig.seconds(2.0);
   EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Idle);
   EXPECT_EQ(std::count(rec.seen.begin(), rec.seen.end(), "v closed"), 2);
@@ -397,19 +398,32 @@ TEST_P(SimulatedAdmobUserClose, TheCloseButtonEndsTheAdNowWithoutAReward) {
   EXPECT_FALSE(rig.admob.closeShownAd()) << "nothing on screen any more";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, SimulatedAdmobUserClose,
-    ::testing::Values(
-        CloseCase{"interstitial", SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::RewardOutcome::Earn, 1.0,
-                  {"i opening", "i closed"}},
-        CloseCase{"interstitialAtOnce", SimulatedAdmob::Ad::Interstitial, SimulatedAdmob::RewardOutcome::Earn, 0.0,
-                  {"i opening", "i closed"}},
-        CloseCase{"rewardedThatWouldEarn", SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::RewardOutcome::Earn, 6.0,
-                  {"v opening", "v started", "v closed"}},
-        CloseCase{"rewardedAtOnce", SimulatedAdmob::Ad::Rewarded, SimulatedAdmob::RewardOutcome::Earn, 0.0,
-                  {"v opening", "v started", "v closed"}},
-        CloseCase{"rewardedThatWouldCloseEarly", SimulatedAdmob::Ad::Rewarded,
-                  SimulatedAdmob::RewardOutcome::CloseEarly, 1.0, {"v opening", "v started", "v closed"}}));
+INSTANTIATE_TEST_SUITE_P(Ads, SimulatedAdmobUserClose,
+                         ::testing::Values(CloseCase{"interstitial",
+                                                     SimulatedAdmob::Ad::Interstitial,
+                                                     SimulatedAdmob::RewardOutcome::Earn,
+                                                     1.0,
+                                                     {"i opening", "i closed"}},
+                                           CloseCase{"interstitialAtOnce",
+                                                     SimulatedAdmob::Ad::Interstitial,
+                                                     SimulatedAdmob::RewardOutcome::Earn,
+                                                     0.0,
+                                                     {"i opening", "i closed"}},
+                                           CloseCase{"rewardedThatWouldEarn",
+                                                     SimulatedAdmob::Ad::Rewarded,
+                                                     SimulatedAdmob::RewardOutcome::Earn,
+                                                     6.0,
+                                                     {"v opening", "v started", "v closed"}},
+                                           CloseCase{"rewardedAtOnce",
+                                                     SimulatedAdmob::Ad::Rewarded,
+                                                     SimulatedAdmob::RewardOutcome::Earn,
+                                                     0.0,
+                                                     {"v opening", "v started", "v closed"}},
+                                           CloseCase{"rewardedThatWouldCloseEarly",
+                                                     SimulatedAdmob::Ad::Rewarded,
+                                                     SimulatedAdmob::RewardOutcome::CloseEarly,
+                                                     1.0,
+                                                     {"v opening", "v started", "v closed"}}));
 
 TEST(SimulatedAdmobUserClose, NothingToCloseWithoutAFullScreenAdAndTheBannerIsNone) {
   SdkRig rig;
@@ -456,7 +470,8 @@ TEST(SimulatedAdmobUserClose, TheFaultsOfTheCloseStillApply) {
   rig.seconds(1.0);
   ASSERT_TRUE(rig.admob.closeShownAd());
   rig.t.frames(1);
-  EXPECT_EQ(rec.seen, (Strings{"i loaded", "i opening", "i loaded", "i opening", "i closed", "i closed", "i closed"}));
+  EXPECT_EQ(rec.seen,
+            (Strings{"i loaded", "i opening", "i loaded", "i opening", "i closed", "i closed", "i closed"}));
   rig.seconds(10.0);
   EXPECT_EQ(rec.seen.size(), 7u);
 }

@@ -205,13 +205,18 @@ TEST_P(SimulatedVexaSkip, TheSkipButtonFinishesTheVideoNowAsSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shows, SimulatedVexaSkip,
-    ::testing::Values(SkipCase{"video", VexaShowResult::Finished, 1.0, {"start video", "finish video Skipped"}},
-                      SkipCase{"video", VexaShowResult::Finished, 0.0, {"start video", "finish video Skipped"}},
-                      SkipCase{"rewardedVideo", VexaShowResult::Finished, 3.0,
-                               {"start rewardedVideo", "finish rewardedVideo Skipped"}},
-                      SkipCase{"rewardedVideo", VexaShowResult::Skipped, 1.0,
-                               {"start rewardedVideo", "finish rewardedVideo Skipped"}},
-                      SkipCase{"video", VexaShowResult::Failed, 0.0, {"error show failed", "finish video Failed"}}));
+    ::testing::Values(
+        SkipCase{"video", VexaShowResult::Finished, 1.0, {"start video", "finish video Skipped"}},
+        SkipCase{"video", VexaShowResult::Finished, 0.0, {"start video", "finish video Skipped"}},
+        SkipCase{"rewardedVideo",
+                 VexaShowResult::Finished,
+                 3.0,
+                 {"start rewardedVideo", "finish rewardedVideo Skipped"}},
+        SkipCase{"rewardedVideo",
+                 VexaShowResult::Skipped,
+                 1.0,
+                 {"start rewardedVideo", "finish rewardedVideo Skipped"}},
+        SkipCase{"video", VexaShowResult::Failed, 0.0, {"error show failed", "finish video Failed"}}));
 
 TEST(SimulatedVexaSkip, NothingToSkipWithoutAVideoOnScreen) {
   VexaRig rig;

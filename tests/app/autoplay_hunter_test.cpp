@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/AutoplayHunter.h"
-#include "input/Input.h"
 #include "fps/HealthUnit.h"
 #include "fps/WeaponUnit.h"
+#include "input/Input.h"
 #include "os/Screen.h"
 #include "tests/fps/PlayerRig.h"
 
@@ -30,8 +30,10 @@ class StubFiring : public Component {
       weapon->shootStartTime = now;
       Camera* camera = Camera::main(world());
       RaycastHit hit;
-      if (camera && engine::physics(world()).raycast(camera->transform().position(), camera->transform().forward(), 500.0f, hit)) {
-        if (auto* health = hit.gameObject()->getComponentInParent<HealthUnit>()) health->applyDamage(10.0f, nullptr);
+      if (camera && engine::physics(world()).raycast(camera->transform().position(),
+                                                     camera->transform().forward(), 500.0f, hit)) {
+        if (auto* health = hit.gameObject()->getComponentInParent<HealthUnit>())
+          health->applyDamage(10.0f, nullptr);
       }
     }
   }
@@ -208,8 +210,9 @@ TEST(AutoplayHunter, ReloadsAnEmptyMagazineAndTopsUpAHalfSpentOneWhileNothingIsI
     int ammo;
     int ammoAfter;  // -1: refilled and then spent on the target, so some left but not all
   };
-  for (Case c : {Case{"empty, a target in sight", true, 0, -1}, Case{"half spent, nothing in sight", false, 4, 10},
-                 Case{"mostly full, nothing in sight", false, 8, 8}}) {
+  for (Case c :
+       {Case{"empty, a target in sight", true, 0, -1}, Case{"half spent, nothing in sight", false, 4, 10},
+        Case{"mostly full, nothing in sight", false, 8, 8}}) {
     SCOPED_TRACE(c.name);
     HuntRig h;
     // The weapon's own firing and reload control, no stub.

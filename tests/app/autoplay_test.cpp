@@ -1,3 +1,5 @@
+#include "app/Autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,16 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Autoplay.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
 #include "app/EventStream.h"
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "content/Scenes.h"
-#include "game/LevelRun.h"
-#include "adsdk/AdSdks.h"
-#include "adsdk/SimulatedAdmob.h"
 #include "core/World.h"
 #include "fps/PlayerCore.h"
+#include "game/LevelRun.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 
@@ -59,7 +60,9 @@ struct AutoplayRig {
     }
     return false;
   }
-  bool inLevel(int level) const { return world->sceneIndex() == 2 && hunt::LevelRun::of(*world).Level == level; }
+  bool inLevel(int level) const {
+    return world->sceneIndex() == 2 && hunt::LevelRun::of(*world).Level == level;
+  }
   int savedInt(const char* key, int fallback) const { return engine::prefs(*world).getInt(key, fallback); }
 };
 
@@ -177,8 +180,8 @@ TEST(Autoplay, ALevelLostAgainAndAgainEndsTheRunAsStuck) {
     SCOPED_TRACE(loss);
     // A fresh run of it: the last one's panels (failed, then loading behind the replay's ad) gone.
     ASSERT_TRUE(rig.runUntil(120.0, [&] {
-      return rig.inLevel(1) && rig.world->find("failpanel") == nullptr && rig.world->find("loadingpanel") == nullptr &&
-             rig.world->time().levelAge > 2.0f;
+      return rig.inLevel(1) && rig.world->find("failpanel") == nullptr &&
+             rig.world->find("loadingpanel") == nullptr && rig.world->time().levelAge > 2.0f;
     }));
     EXPECT_FALSE(rig.bot->stuck());
     rig.world->findObjectOfType<PlayerCore>()->applyDamage(1000.0f, nullptr, true);

@@ -49,8 +49,8 @@ constexpr std::nullopt_t kNothingYet = std::nullopt;
 // A bare world on a manual clock of 0.1 s a frame, with its runner and console; the answers go to
 // a file read back as JSON.
 struct CommandRig {
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("hunt-command-lines-" + std::to_string(::getpid()) + ".jsonl");
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("hunt-command-lines-" + std::to_string(::getpid()) + ".jsonl");
   engine::World world{std::make_unique<engine::ManualClock>(0.1)};
   app::EventStream events;
   app::HeadlessRunner runner{world, events, std::nullopt};

@@ -1,31 +1,32 @@
+#include "app/Console.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
-#include "app/Console.h"
+#include "ads/ZarnelAdmob.h"
+#include "adsdk/AdSdks.h"
 #include "app/EventStream.h"
 #include "app/FeedbackCommands.h"
 #include "app/HeadlessRunner.h"
-#include "ads/ZarnelAdmob.h"
 #include "content/LevelGround.h"
 #include "content/Scenes.h"
-#include "game/GameManager.h"
-#include "feedback/BubbleInfoUGUI.h"
-#include "adsdk/AdSdks.h"
-#include "os/AppPaths.h"
-#include "os/UtcClock.h"
 #include "core/Log.h"
 #include "core/World.h"
-#include "input/Input.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "fps/PlayerCore.h"
+#include "game/GameManager.h"
+#include "input/Input.h"
 #include "nav/NavAgent.h"
+#include "os/AppPaths.h"
+#include "os/Screen.h"
+#include "os/UtcClock.h"
 #include "physics/SphereCollider.h"
 #include "prefs/PrefsStore.h"
-#include "os/Screen.h"
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -81,10 +82,10 @@ struct ConsoleRig {
 
 TEST(Console, BadInputGetsAnErrorLineNeverACrash) {
   ConsoleRig rig;
-  const char* bad[] = {"dance",         "wait",        "wait -1",         "wait soon", "wait nan",
-                       "frames 2.5",    "frames -3",   "frames",          "state now", "prefs set",
-                       "prefs set k",   "prefs set k int", "prefs set k int 12x", "prefs set k int 99999999999",
-                       "prefs set k bool 1", "prefs set k float inf", "press", "quit now", "log more",
+  const char* bad[] = {"dance", "wait", "wait -1", "wait soon", "wait nan", "frames 2.5", "frames -3",
+                       "frames", "state now", "prefs set", "prefs set k", "prefs set k int",
+                       "prefs set k int 12x", "prefs set k int 99999999999", "prefs set k bool 1",
+                       "prefs set k float inf", "press", "quit now", "log more",
                        // beyond the stated bounds, which would otherwise never end
                        "wait 1e300", "wait 86400.5", "frames 9223372036854775807", "frames 10000001",
                        "play 31", "play -1", "play 2147483647"};
@@ -141,8 +142,9 @@ TEST(Console, PrefsSetTakesTheRestOfTheLineVerbatim) {
 
 TEST(Console, PrefsDieAfterTakesOnlyAStepCountWithinItsBounds) {
   ConsoleRig rig;
-  for (const char* line : {"prefs die-after", "prefs die-after 0", "prefs die-after -2", "prefs die-after 1.5",
-                           "prefs die-after soon", "prefs die-after 1000001", "prefs die-after 3 4"}) {
+  for (const char* line :
+       {"prefs die-after", "prefs die-after 0", "prefs die-after -2", "prefs die-after 1.5",
+        "prefs die-after soon", "prefs die-after 1000001", "prefs die-after 3 4"}) {
     Json answer = rig.run(line);
     EXPECT_EQ(answer["ok"], false) << line;
     EXPECT_EQ(answer["command"], "prefs die-after") << line;
@@ -220,8 +222,10 @@ TEST(ConsoleLevel, TheUseButtonCommandsTheFriendlyCreatureInTheCrosshairOnly) {
     ADD_FAILURE() << name << " is not in the level";
     return false;
   };
-  rig.run("spawn Raptor Buddy " + std::to_string(x + 3.0f) + " " + std::to_string(z) + " faction=1 followOnUse=1 standWatch=1");
-  rig.run("spawn Raptor Aside " + std::to_string(x - 3.0f) + " " + std::to_string(z) + " faction=1 followOnUse=1 standWatch=1");
+  rig.run("spawn Raptor Buddy " + std::to_string(x + 3.0f) + " " + std::to_string(z) +
+          " faction=1 followOnUse=1 standWatch=1");
+  rig.run("spawn Raptor Aside " + std::to_string(x - 3.0f) + " " + std::to_string(z) +
+          " faction=1 followOnUse=1 standWatch=1");
   rig.console->execute("frames 70");  // past the spawn grace
   rig.take();
   EXPECT_EQ(rig.run("aim Buddy body")["ok"], true);
@@ -433,8 +437,8 @@ namespace {
 struct GameRig : ConsoleRig {
   // Without fill no ad ever loads: the networks are told before the mediator's first requests.
   explicit GameRig(bool fill = true) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10} +
-                               std::chrono::milliseconds{700});
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                               std::chrono::hours{10} + std::chrono::milliseconds{700});
     engine::AdSdks::installSimulated(*world);
     content::registerScenes(*world);
     if (!fill) {
@@ -527,10 +531,11 @@ TEST(GameEndToEnd, AdFaultCommandsReachTheSimulatedNetworks) {
   for (const char* line :
        {"ads admob fault", "ads admob fault repeat interstitial", "ads admob fault repeat video closed",
         "ads admob fault repeat rewarded closed 0", "ads admob fault repeat rewarded closed 101",
-        "ads admob fault drop banner", "ads admob fault hold rewarded closed now", "ads admob fault fail-loads -1",
-        "ads admob fault fail-loads 1e3", "ads admob fault unsupported", "ads admob fault never-answer maybe",
-        "ads vexa fault repeat closed", "ads vexa fault drop", "ads vexa fault leave",
-        "ads vexa show-seconds -2", "ads admob rewarded-seconds x", "ads admob show-seconds 3"}) {
+        "ads admob fault drop banner", "ads admob fault hold rewarded closed now",
+        "ads admob fault fail-loads -1", "ads admob fault fail-loads 1e3", "ads admob fault unsupported",
+        "ads admob fault never-answer maybe", "ads vexa fault repeat closed", "ads vexa fault drop",
+        "ads vexa fault leave", "ads vexa show-seconds -2", "ads admob rewarded-seconds x",
+        "ads admob show-seconds 3"}) {
     EXPECT_EQ(rig.run(line)["ok"], false) << line;
   }
   for (const char* line :
@@ -631,9 +636,9 @@ TEST(Console, ClickNeedsAWindowAndAPixelOfIt) {
 TEST(FeedbackConsole, BadWordsAreRefused) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);
-  const char* bad[] = {"popup",         "popup 1 2",      "popup a b c",    "popup 1 2 3 4", "popup 1e9 0 0",
-                       "popup nan 0 0", "homing",         "homing a b c",   "homing Nobody", "homing Nobody -1",
-                       "homing x fast", "overlay",        "overlay maybe",  "key",           "key c d",
+  const char* bad[] = {"popup",         "popup 1 2",    "popup a b c",   "popup 1 2 3 4", "popup 1e9 0 0",
+                       "popup nan 0 0", "homing",       "homing a b c",  "homing Nobody", "homing Nobody -1",
+                       "homing x fast", "overlay",      "overlay maybe", "key",           "key c d",
                        "popup 0 0 10",  "homing Player"};  // the last two: no level, no manager or weapon
   for (const char* line : bad) {
     Json answer = rig.run(line);
@@ -788,11 +793,11 @@ TEST(ConsolePlayer, InputCommandsFeedTheNextFramesAndRejectBadWords) {
   content::registerScenes(*rig.world);
   rig.run("play 1");
   rig.run("frames 2");
-  for (const char* line : {"input", "input axis Vertical", "input axis Nothing 1", "input axis Vertical x",
-                           "input button Jump", "input button Jump sideways", "input button Nothing tap",
-                           "input scroll", "input scroll much", "camera now", "player jump",
-                           "player place 1 2", "player place 1 2 x", "player stance sitting", "player aim maybe",
-                           "player underwater", "time scale -1", "time scale fast"}) {
+  for (const char* line :
+       {"input", "input axis Vertical", "input axis Nothing 1", "input axis Vertical x", "input button Jump",
+        "input button Jump sideways", "input button Nothing tap", "input scroll", "input scroll much",
+        "camera now", "player jump", "player place 1 2", "player place 1 2 x", "player stance sitting",
+        "player aim maybe", "player underwater", "time scale -1", "time scale fast"}) {
     EXPECT_EQ(rig.run(line)["ok"], false) << line;
   }
   EXPECT_EQ(rig.run("input axis Mouse X 0.5")["axis"], "Mouse X");  // names may hold spaces
@@ -853,9 +858,10 @@ TEST(ConsolePlayer, WallsAndWeaponsForTheThirdPersonView) {
   EXPECT_EQ(rig.run("weapon select 1")["ok"], false);  // no level
   rig.run("play 1");
   rig.run("frames 2");
-  for (const char* line : {"collider", "collider box w 1 2 3 1 1", "collider sphere w 1 2 3 1 1 1",
-                           "collider box w 1 2 3 1 -1 1", "collider box w 1 2 3 1 1 1 32", "collider box w 1 2 3 1 1 1 x",
-                           "weapon", "weapon select", "weapon select 9", "weapon select two", "weapon scoped maybe"}) {
+  for (const char* line :
+       {"collider", "collider box w 1 2 3 1 1", "collider sphere w 1 2 3 1 1 1",
+        "collider box w 1 2 3 1 -1 1", "collider box w 1 2 3 1 1 1 32", "collider box w 1 2 3 1 1 1 x",
+        "weapon", "weapon select", "weapon select 9", "weapon select two", "weapon scoped maybe"}) {
     EXPECT_EQ(rig.run(line)["ok"], false) << line;
   }
   Json wall = rig.run("collider box Wall 26 1 25 4 3 0.5");
@@ -915,7 +921,8 @@ TEST(ConsoleLevel, AimAndShootReachARoamingWalkerWhichFallsToOneShotOutsideTheKi
   const Json before = walker();
   EXPECT_EQ(before["dead"], false);
   const Json at = before["position"];
-  rig.run("player place " + std::to_string(at[0].get<double>() + 6.0) + " 0 " + std::to_string(at[2].get<double>() - 4.0));
+  rig.run("player place " + std::to_string(at[0].get<double>() + 6.0) + " 0 " +
+          std::to_string(at[2].get<double>() - 4.0));
   rig.console->execute("frames 30");
   rig.take();
   EXPECT_EQ(rig.run("aim Walker1")["ok"], true);
@@ -943,7 +950,8 @@ TEST(ConsoleLevel, TheOpenGroundsWanderersKeepTheirFeetOnTheHills) {
     const Json all = rig.run("roamers");
     for (const Json& r : all["roamers"]) {
       if (r["kind"] != "wander") continue;
-      const float x = r["position"][0].get<float>(), y = r["position"][1].get<float>(), z = r["position"][2].get<float>();
+      const float x = r["position"][0].get<float>(), y = r["position"][1].get<float>(),
+                  z = r["position"][2].get<float>();
       worst = std::max(worst, static_cast<double>(std::fabs(y - content::groundHeight(x, z))));
       ++checked;
     }
@@ -964,14 +972,15 @@ TEST(ConsoleLevel, ACreatureOrderedAcrossAWallPutUpWhilePlayingGoesRoundIt) {
   const Json player = rig.run("player")["player"];
   const float x = player["position"][0].get<float>() + 30.0f, z = player["position"][2].get<float>();
   auto text = [](float v) { return std::to_string(v); };
-  const Json spawned = rig.run("spawn Raptor Runner " + text(x) + " " + text(z + 30.0f) + " faction=1 standWatch=1");
+  const Json spawned =
+      rig.run("spawn Raptor Runner " + text(x) + " " + text(z + 30.0f) + " faction=1 standWatch=1");
   ASSERT_EQ(spawned["ok"], true) << spawned.dump();
   rig.console->execute("frames 20");
   rig.take();
   // 12 m across the way, 3 m thick, standing on the ground.
   const float wallZ = z + 45.0f;
-  const Json wall = rig.run("collider box Wall " + text(x) + " " + text(content::groundHeight(x, wallZ) + 1.0f) + " " +
-                            text(wallZ) + " 12 4 3");
+  const Json wall = rig.run("collider box Wall " + text(x) + " " +
+                            text(content::groundHeight(x, wallZ) + 1.0f) + " " + text(wallZ) + " 12 4 3");
   ASSERT_EQ(wall["ok"], true) << wall.dump();
   EXPECT_GT(wall["navTiles"].get<int>(), 0);
   ASSERT_EQ(rig.run("creature Runner goto " + text(x) + " " + text(z + 60.0f) + " run")["ok"], true);
@@ -979,7 +988,8 @@ TEST(ConsoleLevel, ACreatureOrderedAcrossAWallPutUpWhilePlayingGoesRoundIt) {
   auto runner = [&] {
     const Json state = rig.run("state");
     for (const Json& c : state["creatures"]) {
-      if (c["name"] == "Runner") return Vec3(c["position"][0].get<float>(), 0.0f, c["position"][2].get<float>());
+      if (c["name"] == "Runner")
+        return Vec3(c["position"][0].get<float>(), 0.0f, c["position"][2].get<float>());
     }
     ADD_FAILURE() << "no Runner";
     return Vec3(0.0f);
@@ -1011,7 +1021,7 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
     const char* kind;
     const char* brain;
     bool meet = false;
-  } cases[] = {{"Raptor", "hunt=1"}, {"Stego", "hunt=1"}, {"Rex", "hunt=1"},
+  } cases[] = {{"Raptor", "hunt=1"},       {"Stego", "hunt=1"},       {"Rex", "hunt=1"},
                {"Raptor", "standWatch=1"}, {"Stego", "standWatch=1"}, {"Rex", "standWatch=1"},
                {"Raptor", "hunt=1", true}, {"Stego", "hunt=1", true}, {"Rex", "hunt=1", true}};
   for (const auto& c : cases) {
@@ -1028,8 +1038,9 @@ TEST(ConsoleLevel, ABitingDinosaurAndThePlayerWalkingIntoItKeepApart) {
     PlayerCore* core = player->getComponent<PlayerCore>();
     core->hitPoints = 1.0e6f;  // bitten for as long as the test needs
     const Vec3 start = player->transform().position();
-    const Json spawned = rig.run(std::string("spawn ") + kind + " Biter " + std::to_string(start.x) + " " +
-                                 std::to_string(start.z + (c.meet ? 30.0f : 12.0f)) + " yaw=180 hp=100000 " + c.brain);
+    const Json spawned =
+        rig.run(std::string("spawn ") + kind + " Biter " + std::to_string(start.x) + " " +
+                std::to_string(start.z + (c.meet ? 30.0f : 12.0f)) + " yaw=180 hp=100000 " + c.brain);
     ASSERT_EQ(spawned["ok"], true) << spawned.dump();
     GameObject* biter = rig.world->find("Biter");
     ASSERT_TRUE(biter);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/Console.h"
 #include "app/EventStream.h"
@@ -20,8 +20,8 @@ using Json = nlohmann::json;
 namespace {
 // The console over a fresh world with the game's scenes, on a 1920 x 1080 screen.
 struct TouchConsoleRig {
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("hunt-touch-console-" + std::to_string(::getpid()) + ".jsonl");
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("hunt-touch-console-" + std::to_string(::getpid()) + ".jsonl");
   std::unique_ptr<World> world = std::make_unique<World>(std::make_unique<ManualClock>(1.0 / 60.0));
   app::EventStream events;
   std::optional<app::HeadlessRunner> runner;
@@ -55,8 +55,8 @@ struct TouchConsoleRig {
     return Json();
   }
   Json touch(const char* phase, int id, double x, double y) {
-    Json answer = run("touch " + std::string(phase) + " " + std::to_string(id) + " " + std::to_string(x) + " " +
-                      std::to_string(y));
+    Json answer = run("touch " + std::string(phase) + " " + std::to_string(id) + " " + std::to_string(x) +
+                      " " + std::to_string(y));
     EXPECT_EQ(answer["ok"], true) << answer.dump();
     return answer;
   }
@@ -172,10 +172,10 @@ TEST(TouchConsole, TheControlsShowAfterAFingerAndHideAfterAKey) {
 
 TEST(TouchConsole, BadTouchLinesGetAnErrorLine) {
   TouchConsoleRig rig;
-  for (const char* line : {"touch down", "touch down 1 2", "touch press 1 2 3", "touch down -1 2 3",
-                           "touch down 1.5 2 3", "touch down 1 nan 3", "touch down 1 2 inf", "touch down 1 1920 3",
-                           "touch down 1 3 1080", "touch move 1 -2 3", "touch up 2147483648 1 1",
-                           "touch down 1 2 3 4"}) {
+  for (const char* line :
+       {"touch down", "touch down 1 2", "touch press 1 2 3", "touch down -1 2 3", "touch down 1.5 2 3",
+        "touch down 1 nan 3", "touch down 1 2 inf", "touch down 1 1920 3", "touch down 1 3 1080",
+        "touch move 1 -2 3", "touch up 2147483648 1 1", "touch down 1 2 3 4"}) {
     Json answer = rig.run(line);
     EXPECT_EQ(answer["ok"], false) << line;
     EXPECT_TRUE(answer["error"].is_string()) << line;

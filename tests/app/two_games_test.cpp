@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "ads/ZarnelAdmob.h"
-#include "content/Scenes.h"
-#include "feedback/BubbleInfoUGUI.h"
-#include "game/GameManager.h"
-#include "game/LevelRun.h"
 #include "adsdk/AdSdks.h"
+#include "content/Scenes.h"
 #include "core/AppContext.h"
 #include "core/World.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "fps/HealthUnit.h"
+#include "game/GameManager.h"
+#include "game/LevelRun.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ struct Game {
   bool killOne() {
     hunt::GameManager* manager = world->findObjectOfType<hunt::GameManager>();
     if (!manager) return false;
-    engine::GameObject* group = manager->levels[static_cast<std::size_t>(LevelRun::of(*world).Level - 1)].get();
+    engine::GameObject* group =
+        manager->levels[static_cast<std::size_t>(LevelRun::of(*world).Level - 1)].get();
     std::vector<engine::HealthUnit*> creatures;
     if (group) group->getComponentsInChildren<engine::HealthUnit>(creatures);
     for (engine::HealthUnit* c : creatures) {
@@ -95,7 +96,8 @@ TEST(TwoGames, AnAdCallbackComesBackOnlyThroughItsOwnGame) {
   ASSERT_NE(ZarnelAdmob::Instance(*a.world), nullptr);
   ASSERT_NE(ZarnelAdmob::Instance(*b.world), nullptr);
   int actionsA = 0;
-  ZarnelAdmob::s_ShowInterstitial(*a.world, 0.0f, [&actionsA] { ++actionsA; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *a.world, 0.0f, [&actionsA] { ++actionsA; }, true);
   a.frames(1);
   ASSERT_EQ(actionsA, 0) << "the interstitial is up, its action waits for the close";
   ASSERT_TRUE(ZarnelAdmob::Describe(*a.world).interstitialActionPending);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "audio/Hearing.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {

@@ -21,27 +21,39 @@ TEST(Synth, ClipNamesPickTheirSoundAndTheSameNameGivesTheSameSamples) {
   struct Case {
     const char* name;
     SynthKind kind;
-  } cases[] = {{"SniperFire", SynthKind::SniperShot},   {"pistol_shot", SynthKind::PistolShot},
-               {"GunShot", SynthKind::Shot},             {"RifleShot", SynthKind::SniperShot},
+  } cases[] = {{"SniperFire", SynthKind::SniperShot},
+               {"pistol_shot", SynthKind::PistolShot},
+               {"GunShot", SynthKind::Shot},
+               {"RifleShot", SynthKind::SniperShot},
                {"SilencedRifleShot", SynthKind::SilencedShot},
-               {"PistolEmpty", SynthKind::PistolEmpty},  {"GunEmpty", SynthKind::GunEmpty},
-               {"RifleEmpty", SynthKind::RifleEmpty},    {"PistolReload", SynthKind::PistolReload},
-               {"GunReload", SynthKind::Reload},         {"RifleReload", SynthKind::RifleReload},
-               {"ImpactFlesh", SynthKind::FleshImpact},  {"ImpactGround", SynthKind::GroundImpact},
-               {"ImpactWood", SynthKind::WoodImpact},    {"RaptorHurt", SynthKind::Hurt},
-               {"RexDeath", SynthKind::Death},           {"PlayerHurt", SynthKind::PlayerHurt},
-               {"PlayerDeath", SynthKind::PlayerDeath},  {"footstep2", SynthKind::Footstep},
-               {"StegoStep1", SynthKind::Footstep},      {"RaptorRoar", SynthKind::Roar},
-               {"TrexBite", SynthKind::Bite},            {"click", SynthKind::Click},
-               {"coins", SynthKind::Coins},              {"CoinsPurchase", SynthKind::Purchase},
+               {"PistolEmpty", SynthKind::PistolEmpty},
+               {"GunEmpty", SynthKind::GunEmpty},
+               {"RifleEmpty", SynthKind::RifleEmpty},
+               {"PistolReload", SynthKind::PistolReload},
+               {"GunReload", SynthKind::Reload},
+               {"RifleReload", SynthKind::RifleReload},
+               {"ImpactFlesh", SynthKind::FleshImpact},
+               {"ImpactGround", SynthKind::GroundImpact},
+               {"ImpactWood", SynthKind::WoodImpact},
+               {"RaptorHurt", SynthKind::Hurt},
+               {"RexDeath", SynthKind::Death},
+               {"PlayerHurt", SynthKind::PlayerHurt},
+               {"PlayerDeath", SynthKind::PlayerDeath},
+               {"footstep2", SynthKind::Footstep},
+               {"StegoStep1", SynthKind::Footstep},
+               {"RaptorRoar", SynthKind::Roar},
+               {"TrexBite", SynthKind::Bite},
+               {"click", SynthKind::Click},
+               {"coins", SynthKind::Coins},
+               {"CoinsPurchase", SynthKind::Purchase},
                {"whatever", SynthKind::Blip}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(synthKindFor(c.name), c.kind);
     PcmClip clip = synthesize(c.name, 48000);
     EXPECT_GT(clip.lengthSeconds(), 0.02f);
-    EXPECT_GT(peak(clip.samples), 0.05f);  // audible
-    EXPECT_LE(peak(clip.samples), 1.0f);   // never clips
+    EXPECT_GT(peak(clip.samples), 0.05f);                            // audible
+    EXPECT_LE(peak(clip.samples), 1.0f);                             // never clips
     EXPECT_NEAR(peak(clip.samples), recipeFor(c.kind).peak, 1e-4f);  // at its own level
     EXPECT_NEAR(clip.lengthSeconds(), synthesizedSeconds(c.name), 1.0f / 48000.0f);
     EXPECT_EQ(clip.samples, synthesize(c.name, 48000).samples);
@@ -95,15 +107,15 @@ TEST(Synth, EachWeaponFamilyHasItsOwnShotEmptyClickAndReload) {
 
 TEST(Synth, ShotsStrikeLouderThanTheWeaponsOtherSoundsAndTheGameStaysWithinItsLevels) {
   const float pistol = loudness(synthesize("PistolShot", 48000));
-  for (const char* quieter : {"PistolEmpty", "PistolReload", "SilencedRifleShot", "ImpactGround", "RaptorStep1",
-                              "click", "CoinsWin"}) {
+  for (const char* quieter : {"PistolEmpty", "PistolReload", "SilencedRifleShot", "ImpactGround",
+                              "RaptorStep1", "click", "CoinsWin"}) {
     SCOPED_TRACE(quieter);
     EXPECT_LT(loudness(synthesize(quieter, 48000)), pistol);
   }
   // Nothing is so quiet beside a shot that it is lost: within 20 dB (a hundredth of the power).
-  for (const char* name : {"GunShot", "RifleShot", "PistolEmpty", "GunReload", "ImpactFlesh", "ImpactWood",
-                           "RaptorHurt", "RexDeath", "RaptorBite", "PlayerHurt", "PlayerDeath", "RaptorRoar",
-                           "CoinsPurchase"}) {
+  for (const char* name :
+       {"GunShot", "RifleShot", "PistolEmpty", "GunReload", "ImpactFlesh", "ImpactWood", "RaptorHurt",
+        "RexDeath", "RaptorBite", "PlayerHurt", "PlayerDeath", "RaptorRoar", "CoinsPurchase"}) {
     SCOPED_TRACE(name);
     EXPECT_GT(loudness(synthesize(name, 48000)), pistol / 100.0f);
     EXPECT_LT(loudness(synthesize(name, 48000)), pistol * 4.0f);
@@ -141,7 +153,8 @@ TEST(Mixer, PansPausesStopsAndEndsClips) {
   mixer.mix(out.data(), 100);
   EXPECT_EQ(mixer.playing(), 0u);
   // More sounds than voices: the oldest gives way.
-  for (std::size_t i = 0; i < Mixer::kVoices + 3; ++i) mixer.play(tone, 1.0f, 0.0f, 1.0f, static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < Mixer::kVoices + 3; ++i)
+    mixer.play(tone, 1.0f, 0.0f, 1.0f, static_cast<std::uint32_t>(i));
   EXPECT_EQ(mixer.playing(), Mixer::kVoices);
 }
 

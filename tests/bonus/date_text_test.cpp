@@ -28,35 +28,38 @@ TEST_P(DateTextRoundTrip, WritesAndReadsBackToTheSecond) {
   EXPECT_EQ(WatchVideo::ToText(*WatchVideo::ParseText(c.text)), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calendar, DateTextRoundTrip,
-                         testing::Values(Instant{"1970-01-01T00:00:00Z", 0},
-                                         Instant{"1969-12-31T23:59:59Z", -1},
-                                         Instant{"1999-12-31T23:59:59Z", 946684799},
-                                         Instant{"2000-01-01T00:00:00Z", 946684800},
-                                         Instant{"2000-02-29T12:34:56Z", 951827696},  // century leap year
-                                         Instant{"2024-02-29T23:59:59Z", 1709251199},
-                                         Instant{"1900-03-01T00:00:00Z", -2203891200},  // 1900 had no 29th
-                                         Instant{"2100-02-28T23:59:59Z", 4107542399},
-                                         Instant{"2026-03-01T10:00:00Z", 1772359200},
-                                         Instant{"0000-01-01T00:00:00Z", -62167219200},
-                                         Instant{"9999-12-31T23:59:59Z", 253402300799}));
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, DateTextRoundTrip,
+    testing::Values(Instant{"1970-01-01T00:00:00Z", 0}, Instant{"1969-12-31T23:59:59Z", -1},
+                    Instant{"1999-12-31T23:59:59Z", 946684799}, Instant{"2000-01-01T00:00:00Z", 946684800},
+                    Instant{"2000-02-29T12:34:56Z", 951827696},  // century leap year
+                    Instant{"2024-02-29T23:59:59Z", 1709251199},
+                    Instant{"1900-03-01T00:00:00Z", -2203891200},  // 1900 had no 29th
+                    Instant{"2100-02-28T23:59:59Z", 4107542399}, Instant{"2026-03-01T10:00:00Z", 1772359200},
+                    Instant{"0000-01-01T00:00:00Z", -62167219200},
+                    Instant{"9999-12-31T23:59:59Z", 253402300799}));
 
 class DateTextRejects : public testing::TestWithParam<const char*> {};
 
-TEST_P(DateTextRejects, AnythingButTheExactForm) { EXPECT_EQ(WatchVideo::ParseText(GetParam()), std::nullopt); }
+TEST_P(DateTextRejects, AnythingButTheExactForm) {
+  EXPECT_EQ(WatchVideo::ParseText(GetParam()), std::nullopt);
+}
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DateTextRejects,
                          testing::Values("", "-", "yesterday", "2026-01-01 00:00:00", "2026-01-01T00:00:00",
-                                         "2026-01-01t00:00:00Z", "2026-01-01T00:00:00z", "2026-01-01T00:00:00ZZ",
-                                         " 2026-01-01T00:00:00Z", "2026-01-01T00:00:00.000Z",
-                                         "2026-01-01T00:00:00+00:00", "2026-1-01T00:00:00Z", "+026-01-01T00:00:00Z",
+                                         "2026-01-01t00:00:00Z", "2026-01-01T00:00:00z",
+                                         "2026-01-01T00:00:00ZZ", " 2026-01-01T00:00:00Z",
+                                         "2026-01-01T00:00:00.000Z", "2026-01-01T00:00:00+00:00",
+                                         "2026-1-01T00:00:00Z", "+026-01-01T00:00:00Z",
                                          "2026-01-01T0a:00:00Z", "2026/01/01T00:00:00Z"));
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, DateTextRejects,
-                         testing::Values("2026-02-30T00:00:00Z", "2025-02-29T00:00:00Z", "1900-02-29T00:00:00Z",
-                                         "2026-04-31T00:00:00Z", "2026-00-10T00:00:00Z", "2026-13-01T00:00:00Z",
-                                         "2026-01-00T00:00:00Z", "2026-01-32T00:00:00Z", "2026-01-01T24:00:00Z",
-                                         "2026-01-01T23:60:00Z", "2026-12-31T23:59:60Z"));
+                         testing::Values("2026-02-30T00:00:00Z", "2025-02-29T00:00:00Z",
+                                         "1900-02-29T00:00:00Z", "2026-04-31T00:00:00Z",
+                                         "2026-00-10T00:00:00Z", "2026-13-01T00:00:00Z",
+                                         "2026-01-00T00:00:00Z", "2026-01-32T00:00:00Z",
+                                         "2026-01-01T24:00:00Z", "2026-01-01T23:60:00Z",
+                                         "2026-12-31T23:59:60Z"));
 
 TEST(DateText, DropsFractionsTowardThePast) {
   sys_days day = 2026y / March / 1;

@@ -53,7 +53,8 @@ TEST_F(UtcClockTest, QueuedReadingsComeFirstInOrderThenTheFixedTime) {
 
 TEST_F(UtcClockTest, QueueHoldsAFewReadingsAndRefusesMore) {
   UtcClock::setFixed(kNoon);
-  for (std::size_t i = 0; i < UtcClock::kMaxQueued; ++i) ASSERT_TRUE(UtcClock::queueReading(kNoon + hours(i + 1)));
+  for (std::size_t i = 0; i < UtcClock::kMaxQueued; ++i)
+    ASSERT_TRUE(UtcClock::queueReading(kNoon + hours(i + 1)));
   EXPECT_FALSE(UtcClock::queueReading(kNoon - 1h));
   for (std::size_t i = 0; i < UtcClock::kMaxQueued; ++i) EXPECT_EQ(UtcClock::now(), kNoon + hours(i + 1));
   EXPECT_EQ(UtcClock::now(), kNoon);
@@ -87,7 +88,8 @@ TEST_P(UtcClockOffset, StaysWithinWhatTheClockCanHold) {
   UtcClock::setFixed(kNoon);
   UtcClock::setOffsetSeconds(GetParam().requested);
   EXPECT_EQ(UtcClock::offsetSeconds(), GetParam().kept);
-  EXPECT_EQ(UtcClock::now(), kNoon + round<UtcClock::time_point::duration>(duration<double>(GetParam().kept)));
+  EXPECT_EQ(UtcClock::now(),
+            kNoon + round<UtcClock::time_point::duration>(duration<double>(GetParam().kept)));
   UtcClock::reset();
 }
 

@@ -8,11 +8,11 @@
 #include "core/Log.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
-#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
+#include "ui/Text.h"
 
-using hunt::WatchVideo;
 using engine::UtcClock;
+using hunt::WatchVideo;
 using namespace std::chrono;
 
 namespace {
@@ -98,7 +98,7 @@ TEST(WatchVideoCoolDown, WatchSuccessStoresTheEndAndTheDayAndCountsDown) {
 }
 
 struct ClockCase {
-  double offsetSeconds;  // the device clock moved after a watch at 10:00:00.700, due at 10:05:00
+  double offsetSeconds;   // the device clock moved after a watch at 10:00:00.700, due at 10:05:00
   const char* countdown;  // null: available
 };
 
@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Readings, WatchVideoClockWentBack,
 
 TEST(WatchVideoCoolDown, CountdownGoesToTheFirstTextEvenWhenItIsHidden) {
   MenuRig rig;
-  auto& second = rig.t.world->createObject("second", &rig.timeObj->transform()).addComponent<engine::Text>("--");
+  auto& second =
+      rig.t.world->createObject("second", &rig.timeObj->transform()).addComponent<engine::Text>("--");
   rig.label->gameObject().setActive(false);
   rig.video->WatchSuccess();
   rig.frame();
@@ -201,7 +202,8 @@ TEST_P(WatchVideoFarDates, ComeOutOfTheStoreAsOrdinaryDates) {
     EXPECT_TRUE(rig.availableShown());
   }
   // An end more than the cool-down ahead is stored again as now plus the cool-down.
-  EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey), GetParam().countdown ? "2026-03-01T10:05:00Z" : GetParam().stored);
+  EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey),
+            GetParam().countdown ? "2026-03-01T10:05:00Z" : GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, WatchVideoFarDates,
@@ -238,7 +240,8 @@ TEST_P(WatchVideoOnClick, MarksTheAwardOnlyWhenAvailableAndUnmarked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WatchVideoOnClick,
-                         testing::Values(ClickCase{false, 0, 1}, ClickCase{true, 0, 0}, ClickCase{false, 2, 2}));
+                         testing::Values(ClickCase{false, 0, 1}, ClickCase{true, 0, 0},
+                                         ClickCase{false, 2, 2}));
 
 // ---- Stored texts that do not read back ----------------------------------------------------------
 
@@ -290,11 +293,12 @@ TEST_P(WatchVideoToday, IsTheUtcDateAtMidnight) {
   UtcClock::reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, WatchVideoToday,
-    testing::Values(TodayCase{kWatchedAt, kDay, 2026y / February / 27},
-                    TodayCase{sys_days{2024y / March / 1}, 2024y / March / 1, 2024y / February / 28},
-                    TodayCase{sys_days{2026y / January / 1} + 24h - 1ns, 2026y / January / 1, 2025y / December / 30}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, WatchVideoToday,
+                         testing::Values(TodayCase{kWatchedAt, kDay, 2026y / February / 27},
+                                         TodayCase{sys_days{2024y / March / 1}, 2024y / March / 1,
+                                                   2024y / February / 28},
+                                         TodayCase{sys_days{2026y / January / 1} + 24h - 1ns,
+                                                   2026y / January / 1, 2025y / December / 30}));
 
 // ---- Instance --------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "camera/CameraControl.h"
 #include "anim/AnimationController.h"
+#include "camera/CameraControl.h"
 #include "fps/WeaponUnit.h"
 #include "tests/fps/PlayerRig.h"
 
@@ -13,7 +13,8 @@ namespace hunt::test {
 struct CameraRig : engine::test::PlayerRig {
   engine::AnimationController& animator = cameraObject.addComponent<engine::AnimationController>();
   CameraControl& control = cameraObject.addComponent<CameraControl>();
-  engine::WeaponUnit& weapon = world.createObject("Rifle", &weapons.transform()).addComponent<engine::WeaponUnit>();
+  engine::WeaponUnit& weapon =
+      world.createObject("Rifle", &weapons.transform()).addComponent<engine::WeaponUnit>();
 
   explicit CameraRig(engine::Vec3 start = {0.0f, 0.0f, 0.0f}) : PlayerRig(start) {
     animator.addState("CameraIdle", 1.0f, false);

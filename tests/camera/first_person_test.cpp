@@ -197,7 +197,8 @@ TEST(FirstPersonCamera, EyeHeightEasesBetweenStancesWithoutOvershoot) {
   const struct {
     Stance to;
     float eye;
-  } steps[] = {{Stance::Crouching, 1.0f}, {Stance::Prone, 0.4f}, {Stance::Crouching, 1.0f}, {Stance::Standing, 1.6f}};
+  } steps[] = {
+      {Stance::Crouching, 1.0f}, {Stance::Prone, 0.4f}, {Stance::Crouching, 1.0f}, {Stance::Standing, 1.6f}};
   CameraRig rig;
   rig.seconds(2.0f);
   EXPECT_NEAR(rig.control.dampOrg, 1.6f, 1e-3f);
@@ -244,10 +245,8 @@ TEST(FirstPersonCamera, RollsToTheSideOfTheLeanAndOfTheStrafe) {
     float lean, strafe;
     float sign;  // of the settled roll: negative tips the view's right side down
   } cases[] = {
-      {"lean right", 1.0f, 0.0f, -1.0f},
-      {"lean left", -1.0f, 0.0f, 1.0f},
-      {"strafe right", 0.0f, 1.0f, -1.0f},
-      {"strafe left", 0.0f, -1.0f, 1.0f},
+      {"lean right", 1.0f, 0.0f, -1.0f},   {"lean left", -1.0f, 0.0f, 1.0f},
+      {"strafe right", 0.0f, 1.0f, -1.0f}, {"strafe left", 0.0f, -1.0f, 1.0f},
       {"still", 0.0f, 0.0f, 0.0f},
   };
   for (const auto& c : cases) {
@@ -300,8 +299,8 @@ TEST(FirstPersonCamera, AMissingReferenceLeavesTheCameraIdleWithOneWarning) {
   t.frames(10);
   EXPECT_FALSE(control.ready());
   EXPECT_EQ(log.count(LogLevel::Warning), 1u);
-  for (const char* missing : {"LookInput", "ViewAnims", "WeaponSway", "PlayerWalker", "AimSights", "PlayerArsenal",
-                              "KitInput", "AnimationController"}) {
+  for (const char* missing : {"LookInput", "ViewAnims", "WeaponSway", "PlayerWalker", "AimSights",
+                              "PlayerArsenal", "KitInput", "AnimationController"}) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, missing)) << missing;
   }
   EXPECT_FALSE(log.contains(LogLevel::Warning, "PlayerCore"));
@@ -332,13 +331,14 @@ TEST(FirstPersonCamera, TheNearPlaneReachesItsCornersFromTheEye) {
   const struct {
     float nearClip, fieldOfView, aspect, reach;
   } cases[] = {
-      {1.0f, 90.0f, 1.0f, 1.7320508f},            // corners at (1, 1, 1)
-      {0.3f, 60.0f, 16.0f / 9.0f, 0.4634811f},    // the level's lens on a landscape screen
+      {1.0f, 90.0f, 1.0f, 1.7320508f},          // corners at (1, 1, 1)
+      {0.3f, 60.0f, 16.0f / 9.0f, 0.4634811f},  // the level's lens on a landscape screen
       {0.5f, 60.0f, 1.0f, 0.6454972f},
-      {0.3f, 0.0f, 2.0f, 0.3f},                   // no width: the plane's centre
+      {0.3f, 0.0f, 2.0f, 0.3f},  // no width: the plane's centre
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(CameraControl::NearPlaneReach(c.nearClip, c.fieldOfView, c.aspect), c.reach, 1e-5f) << c.fieldOfView;
+    EXPECT_NEAR(CameraControl::NearPlaneReach(c.nearClip, c.fieldOfView, c.aspect), c.reach, 1e-5f)
+        << c.fieldOfView;
   }
 }
 
@@ -349,8 +349,10 @@ TEST(FirstPersonCamera, TheLeanKeepsTheNearPlaneOutOfAWallAndStillLeansLyingPron
   rig.seconds(1.0f);
   ASSERT_FLOAT_EQ(rig.walker.leanAmt, 1.0f);
   float clearance = rig.control.viewClearance;
-  EXPECT_NEAR(clearance, CameraControl::NearPlaneReach(rig.camera.nearClipPlane, rig.camera.fieldOfView, rig.camera.aspect()),
-              1e-6f);
+  EXPECT_NEAR(
+      clearance,
+      CameraControl::NearPlaneReach(rig.camera.nearClipPlane, rig.camera.fieldOfView, rig.camera.aspect()),
+      1e-6f);
   EXPECT_GT(clearance, rig.walker.leanRadius);
   EXPECT_NEAR(rig.walker.leanPos, 0.6f - clearance, 0.01f);
 

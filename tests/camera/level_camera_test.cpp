@@ -7,14 +7,14 @@
 #include "camera/CameraControl.h"
 #include "content/LevelGround.h"
 #include "content/LevelScene.h"
-#include "game/GameManager.h"
-#include "game/LevelRun.h"
 #include "core/Log.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "fps/LookInput.h"
 #include "fps/PlayerWalker.h"
 #include "fps/ScriptedMover.h"
+#include "game/GameManager.h"
+#include "game/LevelRun.h"
+#include "input/Input.h"
 #include "physics/BoxCollider.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
@@ -122,7 +122,8 @@ TEST(LevelCamera, WalkingTowardsAnEdgeOfTheGroundStopsAtItsWall) {
     SCOPED_TRACE(c.edge);
     LevelCamera rig(1);
     rig.seconds(0.5f);
-    rig.world->findObjectOfType<ScriptedMover>()->moveTo({c.x, content::groundHeight(c.x, c.z) + 0.1f, c.z}, c.yaw);
+    rig.world->findObjectOfType<ScriptedMover>()->moveTo({c.x, content::groundHeight(c.x, c.z) + 0.1f, c.z},
+                                                         c.yaw);
     rig.seconds(1.0f);
     rig.world->service<Input>().setAxis("Vertical", 1.0f);
     rig.seconds(3.0f);  // 12 m at walking speed
@@ -196,7 +197,8 @@ std::array<Vec3, 4> nearPlaneCorners(const Camera& lens) {
 float aboveTheTerrain(World& world, Vec3 point) {
   RaycastHit hit;
   Vec3 high{point.x, 100.0f, point.z};
-  if (!engine::physics(world).raycast(high, -math::kUp, 200.0f, layerBit(content::kTerrainLayer), hit)) return 100.0f;
+  if (!engine::physics(world).raycast(high, -math::kUp, 200.0f, layerBit(content::kTerrainLayer), hit))
+    return 100.0f;
   return point.y - hit.point.y;
 }
 
@@ -241,7 +243,8 @@ TEST(LevelCamera, AtTheLongestZoomLookingUpTheNearPlaneStaysAboveTheGround) {
   float lowest = 100.0f;
   for (int i = 0; i < 180; ++i) {
     rig.world->runFrame();
-    for (Vec3 corner : nearPlaneCorners(*lens)) lowest = std::min(lowest, aboveTheTerrain(*rig.world, corner));
+    for (Vec3 corner : nearPlaneCorners(*lens))
+      lowest = std::min(lowest, aboveTheTerrain(*rig.world, corner));
   }
   EXPECT_GE(lowest, 0.0f);
   EXPECT_NEAR(rig.camera().vertical, 8.0f, 0.01f);

@@ -40,7 +40,8 @@ TEST(OrbitStages, TheDistanceEasesTowardsTheZoomAtNinePerSecond) {
       {2.0f, 10.0f, 0.2f, 10.0f},  // the factor stops at 1
       {10.0f, 1.45f, 0.0f, 10.0f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(orbit::easeDistance(c.smoothed, c.zoom, c.dt), c.expected, 1e-5f) << c.dt;
+  for (const auto& c : cases)
+    EXPECT_NEAR(orbit::easeDistance(c.smoothed, c.zoom, c.dt), c.expected, 1e-5f) << c.dt;
 }
 
 TEST(OrbitStages, TheShoulderPointAndTheRaisedPointAQuarterHigher) {
@@ -51,7 +52,11 @@ TEST(OrbitStages, TheShoulderPointAndTheRaisedPointAQuarterHigher) {
   } cases[] = {
       {{0.0f, 0.0f, 0.0f}, math::kUp, 1.4f, {0.0f, 1.4f, 0.0f}, {0.0f, 1.75f, 0.0f}},
       {{1.0f, 2.0f, 3.0f}, math::kUp, 0.4f, {1.0f, 2.4f, 3.0f}, {1.0f, 2.5f, 3.0f}},
-      {{0.0f, 0.0f, 0.0f}, math::kRight, 2.0f, {2.0f, 0.0f, 0.0f}, {2.5f, 0.0f, 0.0f}},  // the player's up, tilted
+      {{0.0f, 0.0f, 0.0f},
+       math::kRight,
+       2.0f,
+       {2.0f, 0.0f, 0.0f},
+       {2.5f, 0.0f, 0.0f}},  // the player's up, tilted
   };
   for (const auto& c : cases) {
     orbit::PivotPoints p = orbit::pivotPoints(c.base, c.up, c.height);
@@ -87,10 +92,11 @@ TEST(OrbitStages, TheDirectionKeepsTheShoulderOffsetSidewaysAtAnyDistance) {
   } cases[] = {
       {math::identity(), 0.45f, 4.5f, {-0.1f, 0.0f, -1.0f}},
       {math::fromEuler(0.0f, 90.0f, 0.0f), 0.45f, 4.5f, {-1.0f, 0.0f, 0.1f}},
-      {math::identity(), 0.45f, 0.005f, last},        // near zero: the last direction holds
+      {math::identity(), 0.45f, 0.005f, last},               // near zero: the last direction holds
       {math::identity(), 0.0f, -0.3f, {0.0f, 0.0f, -1.0f}},  // a negative distance still points back
   };
-  for (const auto& c : cases) expectNear(orbit::directionTowardsCamera(c.rotation, c.side, c.smoothed, last), c.expected);
+  for (const auto& c : cases)
+    expectNear(orbit::directionTowardsCamera(c.rotation, c.side, c.smoothed, last), c.expected);
 }
 
 TEST(OrbitStages, TheCastReachesTheLongerDistanceAndMeasuresItsHitAgainstTheOneInUse) {
@@ -129,9 +135,9 @@ TEST(OrbitStages, TheCorrectionEasesButNeverLiesOutsideTheHit) {
   const struct {
     float current, target, expected;
   } cases[] = {
-      {0.0f, -4.0f, -3.5f},         // a wall came between: at once up to the sphere's hit
-      {-4.0f, 0.0f, -3.915833f},    // the wall went: eases back out
-      {-3.8f, -4.0f, -3.804212f},   // within the last 0.5: eases in
+      {0.0f, -4.0f, -3.5f},        // a wall came between: at once up to the sphere's hit
+      {-4.0f, 0.0f, -3.915833f},   // the wall went: eases back out
+      {-3.8f, -4.0f, -3.804212f},  // within the last 0.5: eases in
       {-2.0f, -2.0f, -2.0f},
   };
   for (const auto& c : cases) {
@@ -148,7 +154,7 @@ TEST(OrbitStages, TheOffsetEasesEachComponentAtSixPerSecond) {
     Vec2 expected;
   } cases[] = {
       {{0.45f, 1.4f}, {0.0f, 1.6f}, 1.0f / 60.0f, {0.405f, 1.42f}},  // blending back to the standing eye
-      {{0.0f, 1.4f}, {0.45f, 1.4f}, 0.5f, {0.45f, 1.4f}},             // the factor stops at 1
+      {{0.0f, 1.4f}, {0.45f, 1.4f}, 0.5f, {0.45f, 1.4f}},            // the factor stops at 1
       {{0.45f, 1.4f}, {0.45f, 1.4f}, 1.0f / 60.0f, {0.45f, 1.4f}},
   };
   for (const auto& c : cases) {
@@ -229,7 +235,8 @@ TEST(OrbitStages, ThePlacementGoesOutByTheDistanceAndTheCorrectionNeverInFrontOf
       {{-0.1f, 0.0f, -1.0f}, 0.0f, 4.5f, {-0.45f, 1.4f, -4.5f}},
   };
   for (const auto& c : cases) {
-    expectNear(orbit::placement({0.0f, 0.0f, 0.0f}, c.direction, c.correction, c.smoothed, math::kUp, 1.4f), c.expected);
+    expectNear(orbit::placement({0.0f, 0.0f, 0.0f}, c.direction, c.correction, c.smoothed, math::kUp, 1.4f),
+               c.expected);
   }
 }
 

@@ -16,7 +16,7 @@ TEST(ThirdPersonCamera, ClampAngleWrapsWithTheSignOfTheAngleThenClamps) {
   const struct {
     float angle, min, max, expected;
   } cases[] = {
-      {370.0f, -360.0f, 360.0f, 10.0f}, {-30.0f, -25.0f, 85.0f, -25.0f}, {400.0f, -25.0f, 85.0f, 40.0f},
+      {370.0f, -360.0f, 360.0f, 10.0f},   {-30.0f, -25.0f, 85.0f, -25.0f}, {400.0f, -25.0f, 85.0f, 40.0f},
       {-370.0f, -360.0f, 360.0f, -10.0f}, {720.0f, -360.0f, 360.0f, 0.0f}, {90.0f, -25.0f, 85.0f, 85.0f},
   };
   for (const auto& c : cases) {
@@ -168,9 +168,7 @@ TEST(ThirdPersonCamera, ScrollZoomsOnlyWhileHoldingTheToggleAndStaysWithinTheLim
   rig.pressToggle();
   rig.seconds(0.6f);  // past the tap window of 0.5 s
   ASSERT_TRUE(rig.control.rotating);
-  const struct {
-    float wheel, zoom;
-  } steps[] = {{-0.5f, 9.0f}, {-1.0f, 10.0f}, {0.3f, 8.5f}, {2.0f, 1.45f}};
+  const struct { float wheel, zoom; } steps[] = {{-0.5f, 9.0f}, {-1.0f, 10.0f}, {0.3f, 8.5f}, {2.0f, 1.45f}};
   for (const auto& s : steps) {
     input.addAxisDelta(Input::kScrollWheel, s.wheel);
     rig.frames(1);

@@ -51,7 +51,9 @@ TEST(DinoPose, StatesMoveTheParts) {
   poseDinosaur(kind, 3, cycle, 0.35f, attack);
   poseDinosaur(kind, 5, cycle, 0.0f, deadEarly);
   poseDinosaur(kind, 5, cycle, 3.0f, deadLate);
-  auto legTilt = [](const DinoPose& pose) { return math::angle(upAxis(pose.parts[pose.count - 1]), math::kUp); };
+  auto legTilt = [](const DinoPose& pose) {
+    return math::angle(upAxis(pose.parts[pose.count - 1]), math::kUp);
+  };
   EXPECT_LT(legTilt(idle), 1.0f);
   EXPECT_GT(legTilt(walk), 5.0f);
   EXPECT_GT(legTilt(run), legTilt(walk));

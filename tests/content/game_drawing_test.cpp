@@ -5,6 +5,8 @@
 
 #include "anim/AnimationController.h"
 #include "anim/ClipPlayer.h"
+#include "content/GameDrawing.h"
+#include "content/LevelGround.h"
 #include "core/World.h"
 #include "fps/CameraControlBase.h"
 #include "fps/HealthUnit.h"
@@ -13,16 +15,14 @@
 #include "fps/PlayerFigure.h"
 #include "fps/PlayerWalker.h"
 #include "fps/WeaponUnit.h"
-#include "prefs/PrefsStore.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/MeshCollider.h"
+#include "prefs/PrefsStore.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
 #include "render/SceneView.h"
 #include "render/TrailRenderer.h"
-#include "content/GameDrawing.h"
-#include "content/LevelGround.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
@@ -164,7 +164,9 @@ TEST(SceneView, ADinosaurLookIsPosedByItsClips) {
   clips.addClip("Death", 1.5f, WrapMode::Once);
   ASSERT_TRUE(clips.play("Run"));
   s.frame();
-  auto tilt = [&s] { return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp); };
+  auto tilt = [&s] {
+    return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp);
+  };
   EXPECT_LT(tilt(), 1.0f);
   EXPECT_EQ(s.view.creatureCount(), 0u);  // not a creature: nothing to shoot
   ASSERT_TRUE(clips.play("Death"));
@@ -191,7 +193,9 @@ TEST(SceneView, AShootableRoamerIsACreaturePosedByItsClips) {
   clips.addClip("Death", 1.5f, WrapMode::Once);
   ASSERT_TRUE(clips.play("Run"));
   s.frame();
-  auto tilt = [&s] { return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp); };
+  auto tilt = [&s] {
+    return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp);
+  };
   EXPECT_EQ(s.view.creatureCount(), 1u);
   EXPECT_LT(tilt(), 1.0f);
   ASSERT_TRUE(clips.play("Death"));  // its own death call plays the clip
@@ -208,7 +212,8 @@ PlayerArsenal& arm(World& world, GameObject& player) {
   player.getComponent<PlayerCore>()->weaponObj = &weapons;
   PlayerArsenal& arsenal = weapons.addComponent<PlayerArsenal>();
   for (int slot : {1, 6}) {
-    world.createObject("Gun" + std::to_string(slot), &weapons.transform()).addComponent<WeaponUnit>().slot = slot;
+    world.createObject("Gun" + std::to_string(slot), &weapons.transform()).addComponent<WeaponUnit>().slot =
+        slot;
   }
   engine::prefs(world).setInt("gun4", 1);
   return arsenal;
@@ -326,7 +331,8 @@ TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {
   float nearest = 1.0e9f;
   for (const DrawInstance& box : s.view.instances(MeshKind::Box)) {
     Vec3 centre(box.model[3]), half = Vec3(box.model[2]) * 0.5f;
-    nearest = std::min({nearest, math::magnitude(centre + half - hands), math::magnitude(centre - half - hands)});
+    nearest =
+        std::min({nearest, math::magnitude(centre + half - hands), math::magnitude(centre - half - hands)});
   }
   EXPECT_LT(nearest, 0.1f);
 

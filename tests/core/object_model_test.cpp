@@ -146,7 +146,8 @@ TEST(ObjectModel, DestructionIsDeferredAndHandlesEmptyAfterwards) {
   EXPECT_FALSE(childHandle);
   EXPECT_FALSE(recorderHandle);
   EXPECT_FALSE(asBase);
-  EXPECT_EQ(t.journal, (Journal{"child.update", "child.late", "child.gui", "child.disable", "child.destroy"}));
+  EXPECT_EQ(t.journal,
+            (Journal{"child.update", "child.late", "child.gui", "child.disable", "child.destroy"}));
   EXPECT_EQ(t.world->objectCount(), 0u);
 
   // A new object may reuse the slot; old handles must not see it.

@@ -1,6 +1,7 @@
+#include "core/Probe.h"
+
 #include <gtest/gtest.h>
 
-#include "core/Probe.h"
 #include "core/Routine.h"
 #include "tests/core/TestWorld.h"
 

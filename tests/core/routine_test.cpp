@@ -132,15 +132,15 @@ TEST(Routines, WaitingOnARoutineResumesInTheSameFrameItEnds) {
   f.t.frames(1);
   EXPECT_EQ(f.t.journal.size(), 2u);
   f.t.frames(1);  // frame 3 reaches 0.3 s
-  EXPECT_EQ(f.t.journal, (std::vector<std::string>{"parent begins", "child begins", "child ends",
-                                                   "parent resumes"}));
+  EXPECT_EQ(f.t.journal,
+            (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
 }
 
 TEST(Routines, WaitingOnARoutineThatEndedInItsFirstStepGoesOnAtOnce) {
   Fixture f;
   f.runner.startRoutine(f.runner.parent(-1.0f));  // negative: the child never waits
-  EXPECT_EQ(f.t.journal, (std::vector<std::string>{"parent begins", "child begins", "child ends",
-                                                   "parent resumes"}));
+  EXPECT_EQ(f.t.journal,
+            (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
 }
 
 TEST(Routines, WaitingOnAStartedHandleAndOnAStoppedOne) {

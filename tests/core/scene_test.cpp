@@ -18,9 +18,8 @@ class FindsPartner : public Component {
 struct SceneFixture {
   TestWorld t;
   SceneFixture() {
-    t.world->scenes().add(0, [this](World& w) {
-      w.createObject("loader").addComponent<HookRecorder>(t, "loader");
-    });
+    t.world->scenes().add(
+        0, [this](World& w) { w.createObject("loader").addComponent<HookRecorder>(t, "loader"); });
     t.world->scenes().add(1, [this](World& w) {
       w.createObject("seeker").addComponent<FindsPartner>();
       w.createObject("partner").addComponent<HookRecorder>(t, "partner");
@@ -64,8 +63,8 @@ TEST(Scenes, LoadKeepsMarkedObjectsAndDestroysTheRest) {
   EXPECT_TRUE(keptHandle);
   EXPECT_EQ(f.t.world->sceneIndex(), 1);
   // The old scene still runs its frame; it goes at the end of it.
-  EXPECT_EQ(f.t.journal, (Journal{"loader.update", "loader.late", "loader.gui", "loader.disable", "loader.destroy",
-                                  "partner.create", "partner.enable"}));
+  EXPECT_EQ(f.t.journal, (Journal{"loader.update", "loader.late", "loader.gui", "loader.disable",
+                                  "loader.destroy", "partner.create", "partner.enable"}));
 }
 
 TEST(Scenes, CreationHooksRunOnceTheWholeSceneExists) {

@@ -16,7 +16,8 @@ TEST(Templates, InstantiateCallsTheFactoryAndPlacesTheCopy) {
   });
   GameObject& parent = t.world->createObject("parent");
   parent.transform().setPosition({10, 0, 0});
-  GameObject* a = t.world->templates().instantiate(*t.world, "crate", {1, 2, 3}, math::identity(), &parent.transform());
+  GameObject* a =
+      t.world->templates().instantiate(*t.world, "crate", {1, 2, 3}, math::identity(), &parent.transform());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(built, 1);
   EXPECT_EQ(a->parent(), &parent);

@@ -4,22 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "creatures/AI.h"
-#include "game/LevelRun.h"
 #include "anim/AnimationController.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundClip.h"
 #include "core/World.h"
+#include "creatures/AI.h"
 #include "fps/HealthUnit.h"
 #include "fps/NpcAttackUnit.h"
 #include "fps/NpcRoster.h"
-#include "physics/RigidBodyPart.h"
+#include "fps/PlayerWalker.h"
 #include "fps/WaypointSet.h"
+#include "game/LevelRun.h"
 #include "nav/NavAgent.h"
 #include "nav/NavMesh.h"
 #include "nav/Navigation.h"
-#include "fps/PlayerWalker.h"
 #include "physics/CharacterMover.h"
+#include "physics/RigidBodyPart.h"
 #include "physics/SphereCollider.h"
 #include "tests/core/TestWorld.h"
 

@@ -424,9 +424,8 @@ TEST(BrainDeath, TheAnimatedDeathKeepsTheBodyAndCountsOnce) {
 
 TEST(BrainDeath, AnyOtherDeathRemovesTheCreatureForItsDeadModelUncounted) {
   CreatureRig rig;
-  rig.t.world->templates().add("deadRaptor", [](engine::World& w) -> engine::GameObject& {
-    return w.createObject("deadRaptor");
-  });
+  rig.t.world->templates().add(
+      "deadRaptor", [](engine::World& w) -> engine::GameObject& { return w.createObject("deadRaptor"); });
   AI& brain = rig.creature("raptor", {4.0f, 0.0f, 2.0f}, [](AI& b) { b.standWatch = true; });
   brain.HealthUnitComponent->useRagdoll = true;
   brain.HealthUnitComponent->deadModel = "deadRaptor";

@@ -1,8 +1,9 @@
+#include "creatures/Dinohit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "creatures/Dinohit.h"
 #include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
@@ -70,9 +71,9 @@ TEST(DinohitTest, OnlyTaggedCollidersOfLivingCreaturesBite) {
     Biter biter;
     float expectedHitPoints;
   };
-  for (const Case c : {Case{Biter::Untagged, 100.0f}, Case{Biter::DeadHealthUnit, 100.0f},
-                       Case{Biter::DeadWalker, 100.0f}, Case{Biter::LiveHealthUnit, 90.0f},
-                       Case{Biter::LiveWalker, 90.0f}}) {
+  for (const Case c :
+       {Case{Biter::Untagged, 100.0f}, Case{Biter::DeadHealthUnit, 100.0f}, Case{Biter::DeadWalker, 100.0f},
+        Case{Biter::LiveHealthUnit, 90.0f}, Case{Biter::LiveWalker, 90.0f}}) {
     BiteRig rig;
     SphereCollider& jaw = rig.creature("C", 5.0f, c.biter == Biter::Untagged ? "Untagged" : "Dinohit");
     GameObject& root = *jaw.gameObject().parent();

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "creatures/EnemyPlayer.h"
 #include "anim/AnimationClip.h"
 #include "anim/ClipPlayer.h"
+#include "creatures/EnemyPlayer.h"
 #include "tests/physics/PhysicsRig.h"
 
 using namespace engine;

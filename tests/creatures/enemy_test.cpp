@@ -1,8 +1,9 @@
+#include "creatures/Enemy.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "creatures/Enemy.h"
 #include "anim/ClipPlayer.h"
 #include "core/Random.h"
 #include "physics/BoxCollider.h"

@@ -36,7 +36,8 @@ TEST(Engagement, ATargetExactlyAtShootRangeIsTurnedToButNotAttacked) {
   rig.brain->NpcAttackUnitComponent->range = 6.0f;
   const float y = rig.brain->transform().position().y;
   rig.player.transform().setPosition({3.0f, y, 4.0f});
-  ASSERT_EQ(engine::math::distance(rig.brain->transform().position(), rig.player.transform().position()), 5.0f);
+  ASSERT_EQ(engine::math::distance(rig.brain->transform().position(), rig.player.transform().position()),
+            5.0f);
   rig.seconds(3.0f);
   EXPECT_TRUE(rig.brain->isRunning(AI::RoutineKind::AttackTarget));
   EXPECT_TRUE(rig.brain->targetVisible);

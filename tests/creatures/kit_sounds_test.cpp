@@ -26,7 +26,8 @@ std::vector<engine::AudioEvent> heard() {
 const engine::AudioEvent* find(const std::string& clipName) {
   const engine::AudioSystem& audio = engine::AudioSystem::instance();
   for (std::size_t i = audio.eventCount(); i-- > 0;) {
-    if (audio.event(i).clip == clipName && audio.event(i).kind == engine::AudioEventKind::OneShot) return &audio.event(i);
+    if (audio.event(i).clip == clipName && audio.event(i).kind == engine::AudioEventKind::OneShot)
+      return &audio.event(i);
   }
   return nullptr;
 }
@@ -96,9 +97,9 @@ TEST(KitSounds, AShotIsHeardFromTheWeaponAndItsImpactWhereItLandsOnFleshWoodOrGr
     const char* impact;
     Vec3 landed;
   } cases[] = {
-      {0.0f, 0.5f, "ImpactFlesh", {0.0f, 0.5f, 9.5f}},   // the creature's body, half a metre before its centre
-      {6.0f, 1.0f, "ImpactWood", {6.0f, 1.0f, 2.0f}},    // the house's near wall
-      {-6.0f, 1.0f, "ImpactGround", {-6.0f, 1.0f, 2.0f}}, // the rock's
+      {0.0f, 0.5f, "ImpactFlesh", {0.0f, 0.5f, 9.5f}},  // the creature's body, half a metre before its centre
+      {6.0f, 1.0f, "ImpactWood", {6.0f, 1.0f, 2.0f}},   // the house's near wall
+      {-6.0f, 1.0f, "ImpactGround", {-6.0f, 1.0f, 2.0f}},  // the rock's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.impact);

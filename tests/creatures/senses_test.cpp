@@ -18,7 +18,8 @@ namespace {
 // that distances are plain horizontal ones.
 struct SenseRig : CreatureRig {
   engine::PlayerArsenal& arsenal = player.addComponent<engine::PlayerArsenal>();
-  engine::WeaponUnit& gun = t.world->createObject("Gun", &player.transform()).addComponent<engine::WeaponUnit>();
+  engine::WeaponUnit& gun =
+      t.world->createObject("Gun", &player.transform()).addComponent<engine::WeaponUnit>();
   AI* brain = nullptr;
 
   explicit SenseRig(const std::function<void(AI&)>& configure = {}) {
@@ -65,7 +66,8 @@ TEST(Factions, HostilityTable) {
   };
   for (int own = 1; own <= 4; ++own) {
     for (int other = 1; other <= 4; ++other) {
-      EXPECT_EQ(engine::NpcRoster::IsHostile(own, other), table[own - 1][other - 1]) << own << " vs " << other;
+      EXPECT_EQ(engine::NpcRoster::IsHostile(own, other), table[own - 1][other - 1])
+          << own << " vs " << other;
     }
   }
 }
@@ -301,10 +303,22 @@ TEST(Hearing, TheFriendlySideAndACreatureFightingAnotherDoNotHearThePlayer) {
 TEST(Roster, NearestHostileWinsTiesGoToTheEarlierAndSneakingShortensThePlayerRange) {
   CreatureRig rig;
   rig.player.transform().setPosition({0.0f, 0.0f, 35.0f});
-  AI& seeker = rig.creature("seeker", {0.0f, 0.0f, 0.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 2; });
-  AI& first = rig.creature("first", {10.0f, 0.0f, 0.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 1; });
-  AI& second = rig.creature("second", {-10.0f, 0.0f, 0.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 3; });
-  rig.creature("friend", {2.0f, 0.0f, 0.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 2; });
+  AI& seeker = rig.creature("seeker", {0.0f, 0.0f, 0.0f}, [](AI& b) {
+    b.standWatch = true;
+    b.factionNum = 2;
+  });
+  AI& first = rig.creature("first", {10.0f, 0.0f, 0.0f}, [](AI& b) {
+    b.standWatch = true;
+    b.factionNum = 1;
+  });
+  AI& second = rig.creature("second", {-10.0f, 0.0f, 0.0f}, [](AI& b) {
+    b.standWatch = true;
+    b.factionNum = 3;
+  });
+  rig.creature("friend", {2.0f, 0.0f, 0.0f}, [](AI& b) {
+    b.standWatch = true;
+    b.factionNum = 2;
+  });
   rig.frames(2);
   rig.roster.SelectTarget(seeker.gameObject(), seeker, {0.0f, 0.0f, 0.0f}, 30.0f, 2);
   EXPECT_TRUE(seeker.TargetAIComponent == &first) << "equal distances: the earlier in the list";
@@ -328,7 +342,10 @@ TEST(Roster, NearestHostileWinsTiesGoToTheEarlierAndSneakingShortensThePlayerRan
   };
   for (const Case& c : cases) {
     CreatureRig r;
-    AI& s = r.creature("seeker", {0.0f, 0.0f, 0.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 2; });
+    AI& s = r.creature("seeker", {0.0f, 0.0f, 0.0f}, [](AI& b) {
+      b.standWatch = true;
+      b.factionNum = 2;
+    });
     r.frames(2);
     s.target.reset();
     r.player.transform().setPosition({0.0f, 0.0f, c.metres});

@@ -20,7 +20,7 @@ TEST(ShotRules, HeadShotsAndThreeBodyShotsByLevel) {
     int headHitsToKill;
   };
   const Case cases[] = {
-      {1, true, false, 50, 1},  {20, true, false, 50, 1}, {21, false, true, 3, 3}, {23, true, false, 50, 1},
+      {1, true, false, 50, 1}, {20, true, false, 50, 1}, {21, false, true, 3, 3},  {23, true, false, 50, 1},
       {25, false, true, 3, 3}, {29, false, true, 3, 3},  {30, true, false, 50, 1},
   };
   for (const Case& c : cases) {
@@ -35,7 +35,8 @@ TEST(ShotRules, HeadShotsAndThreeBodyShotsByLevel) {
         if (c.bodyPath) ++bodyShots;
         ++shots;
       }
-      EXPECT_EQ(shots, head ? c.headHitsToKill : c.bodyHitsToKill) << "level " << c.level << (head ? " head" : " body");
+      EXPECT_EQ(shots, head ? c.headHitsToKill : c.bodyHitsToKill)
+          << "level " << c.level << (head ? " head" : " body");
     }
   }
 }
@@ -45,7 +46,8 @@ namespace {
 struct RangeRig : CreatureRig {
   engine::PlayerCore& core = player.addComponent<engine::PlayerCore>();
   engine::GameObject& weapons = t.world->createObject("Weapons");
-  engine::WeaponUnit& gun = t.world->createObject("Gun", &weapons.transform()).addComponent<engine::WeaponUnit>();
+  engine::WeaponUnit& gun =
+      t.world->createObject("Gun", &weapons.transform()).addComponent<engine::WeaponUnit>();
   int& level = run().Level;
 
   RangeRig() {
@@ -140,7 +142,10 @@ TEST(WeaponShots, ALongShotSlowsTheCreatureThenRestoresItBeforeTheDamage) {
   EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 70.0f) << "then the damage";
   EXPECT_FLOAT_EQ(brain.runSpeed, 0.1f) << "the speeds stay slowed";
 
-  AI& big = rig.creature("big", {3.0f, 0.0f, 50.0f}, [](AI& b) { b.standWatch = true; b.factionNum = 1; });
+  AI& big = rig.creature("big", {3.0f, 0.0f, 50.0f}, [](AI& b) {
+    b.standWatch = true;
+    b.factionNum = 1;
+  });
   big.HealthUnitComponent->hitPoints = 600.0f;
   rig.frames(2);
   rig.seconds(1.0f);
@@ -237,7 +242,8 @@ TEST(WeaponShots, ALongShotLandsAndTheCreatureRecoversWhateverBefallsTheWeaponIn
     rig.seconds(0.5f);
     EXPECT_FLOAT_EQ(brain.AnimatorComponent->speed(), 1.0f) << nameOf(u);
     EXPECT_FLOAT_EQ(brain.HealthUnitComponent->hitPoints, 70.0f) << nameOf(u) << ": the hit landed";
-    EXPECT_EQ(rig.t.world->findIncludingInactive("SlowBullet"), nullptr) << nameOf(u) << ": the bullet is gone";
+    EXPECT_EQ(rig.t.world->findIncludingInactive("SlowBullet"), nullptr)
+        << nameOf(u) << ": the bullet is gone";
   }
 }
 

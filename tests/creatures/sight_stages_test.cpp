@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "creatures/SightStages.h"
 #include "core/GameObject.h"
+#include "creatures/SightStages.h"
 #include "physics/SphereCollider.h"
 #include "tests/core/TestWorld.h"
 
-using hunt::SightStages;
 using engine::Vec3;
+using hunt::SightStages;
 
 namespace {
 Vec3 atDegrees(float degrees) {
@@ -179,7 +179,8 @@ TEST(SightStages, AFriendlyCreatureCastsAgainstThePlayersLayersToo) {
 TEST(SightStages, HitsAreWalkedInTheOrderGiven) {
   engine::test::TestWorld t;
   auto part = [&](const char* name, engine::GameObject* parent) -> engine::Collider& {
-    return t.world->createObject(name, parent ? &parent->transform() : nullptr).addComponent<engine::SphereCollider>();
+    return t.world->createObject(name, parent ? &parent->transform() : nullptr)
+        .addComponent<engine::SphereCollider>();
   };
   engine::Collider& self = part("Self", nullptr);
   engine::Collider& ownHead = part("OwnHead", &self.gameObject());
@@ -206,7 +207,11 @@ TEST(SightStages, HitsAreWalkedInTheOrderGiven) {
       {"the target's child", {hit(lean, 5.0f)}, false, Seen::Yes, &lean},
       {"own head first", {hit(ownHead, 0.1f), hit(player, 5.0f)}, false, Seen::Yes, &player},
       {"a wall", {hit(player, 5.0f), hit(wall, 3.0f)}, false, Seen::Yes, &player},
-      {"a wall listed first, though farther", {hit(wall, 6.0f), hit(player, 5.0f)}, false, Seen::Blocked, nullptr},
+      {"a wall listed first, though farther",
+       {hit(wall, 6.0f), hit(player, 5.0f)},
+       false,
+       Seen::Blocked,
+       nullptr},
       {"the body, for a friendly creature", {hit(player, 5.0f)}, true, Seen::Blocked, nullptr},
       {"the lean collider, for a friendly creature", {hit(lean, 5.0f)}, true, Seen::Blocked, nullptr},
       {"own head, for a friendly creature", {hit(ownHead, 0.1f)}, true, Seen::Yes, nullptr},
@@ -241,7 +246,8 @@ TEST(SightStages, InsideTheCapsuleIsWithinItsRadiusOfTheAxis) {
       {"above the top cap", {0.0f, 1.85f, 0.0f}, false},
       {"beside, 2 m off", {2.0f, 1.0f, 0.0f}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(SightStages::insideCapsule(bottom, top, 0.4f, c.point), c.inside) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(SightStages::insideCapsule(bottom, top, 0.4f, c.point), c.inside) << c.name;
   EXPECT_TRUE(SightStages::insideCapsule(top, top, 0.4f, top)) << "a sphere";
 }
 

@@ -46,7 +46,8 @@ TEST(SpawnPoint, ConfiguresTheCreatureAndRunsItToItsFirstWaypoint) {
   EXPECT_EQ(rig.point.spawnedNpcs().size(), 1u);
 
   rig.seconds(10.0f);
-  EXPECT_LT(engine::math::distance(brain->transform().position(), rig.set.at(2)->transform().position()), 2.6f);
+  EXPECT_LT(engine::math::distance(brain->transform().position(), rig.set.at(2)->transform().position()),
+            2.6f);
   EXPECT_TRUE(brain->isRunning(AI::RoutineKind::StandWatch)) << "an ordered move ends as a guard";
 
   brain->HealthUnitComponent->applyDamage(1000.0f, nullptr);

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "feedback/BubbleInfoUGUI.h"
 #include "core/GameObject.h"
+#include "feedback/BubbleInfoUGUI.h"
+#include "tests/core/TestWorld.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
-#include "tests/core/TestWorld.h"
 
 namespace hunt::test {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "feedback/bulletAction.h"
 #include "core/GameObject.h"
+#include "feedback/bulletAction.h"
 #include "fps/WeaponUnit.h"
 #include "render/TrailRenderer.h"
 #include "tests/core/TestWorld.h"

@@ -3,13 +3,13 @@
 #include <span>
 #include <string>
 
-#include "feedback/CSF_DebugLog.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "feedback/CSF_DebugLog.h"
 #include "os/Screen.h"
-#include "ui/Gui.h"
 #include "tests/core/TestWorld.h"
 #include "tests/support/AllocationCounter.h"
+#include "ui/Gui.h"
 
 using namespace engine;
 using hunt::CSF_DebugLog;
@@ -62,7 +62,9 @@ namespace {
 // Writes one short line to the engine log every frame, as a running game does now and then.
 class Chatter : public Component {
  protected:
-  void onUpdate() override { logInfo("frame %llu", static_cast<unsigned long long>(world().time().frameCount)); }
+  void onUpdate() override {
+    logInfo("frame %llu", static_cast<unsigned long long>(world().time().frameCount));
+  }
 };
 
 // The game's overlay (with the engine's state) open over a 640 x 360 screen.
@@ -120,7 +122,8 @@ TEST(DebugOverlay, TheFrameLineAveragesTheRealFrameTime) {
     double frameSeconds;
     const char* shown;
   };
-  for (Case c : {Case{1.0 / 60.0, "16.7 ms, 60 fps"}, Case{1.0 / 30.0, "33.3 ms, 30 fps"}, Case{0.25, "250.0 ms, 4 fps"}}) {
+  for (Case c : {Case{1.0 / 60.0, "16.7 ms, 60 fps"}, Case{1.0 / 30.0, "33.3 ms, 30 fps"},
+                 Case{0.25, "250.0 ms, 4 fps"}}) {
     EngineOverlayRig rig;
     rig.t.clock->setFrameSeconds(c.frameSeconds);
     rig.t.frames(100);

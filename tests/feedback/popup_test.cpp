@@ -2,20 +2,20 @@
 
 #include <vector>
 
+#include "anim/AnimationController.h"
 #include "content/FeedbackContent.h"
+#include "core/GameObject.h"
 #include "feedback/FloatingTxt.h"
 #include "feedback/popTextManager.h"
-#include "anim/AnimationController.h"
-#include "core/GameObject.h"
 #include "fps/HealthUnit.h"
-#include "physics/RigidBodyPart.h"
 #include "os/Screen.h"
+#include "physics/RigidBodyPart.h"
 #include "render/Camera.h"
+#include "tests/core/TestWorld.h"
 #include "ui/Canvas.h"
 #include "ui/Gui.h"
 #include "ui/RectPlacement.h"
 #include "ui/WidgetPainter.h"
-#include "tests/core/TestWorld.h"
 
 using namespace engine;
 using hunt::FloatingTxt;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "tween/Tweens.h"
 #include "tests/feedback/ToastRig.h"
+#include "tween/Tweens.h"
 
 using namespace hunt;
 using engine::GameObject;

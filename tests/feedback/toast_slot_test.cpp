@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "feedback/BubbleInfoUGUI.h"
-#include "ui/Text.h"
 #include "tests/core/TestWorld.h"
 #include "tests/feedback/ToastRig.h"
+#include "ui/Text.h"
 
 using namespace hunt;
 using engine::GameObject;

@@ -146,7 +146,8 @@ TEST(AimView, TheScopedRiflesZoomIsStrongerAndItsTurnSlower) {
   EXPECT_LT(rig.fov(), pistolFov);
   EXPECT_LT(rig.look.turnSensitivity(), pistolTurn);
   // The turn shrinks with the width of the view: the aim point crosses the screen at the hip's pace.
-  const float expected = std::tan(kRifleZoom * 0.5f * 3.14159265f / 180.0f) / std::tan(kHip * 0.5f * 3.14159265f / 180.0f);
+  const float expected =
+      std::tan(kRifleZoom * 0.5f * 3.14159265f / 180.0f) / std::tan(kHip * 0.5f * 3.14159265f / 180.0f);
   EXPECT_NEAR(rig.look.sensitivityScale, expected, 1e-4f);
 }
 

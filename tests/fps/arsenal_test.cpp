@@ -71,7 +71,11 @@ const HandOutCase kHandOutCases[] = {
     {"Level0LikeEarlyLevels", 0, {{2, 1}}, {1, 4}, 4},
     {"ValueTwoIsNotOwned", 3, {{6, 2}, {1, 2}}, {1}, 1},
     {"ValueTwoRifleLate", 22, {{6, 2}, {5, 1}}, {7}, 7},
-    {"EverythingEarly", 10, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}, {1, 2, 3, 4, 5, 6, 7, 8}, 8},
+    {"EverythingEarly",
+     10,
+     {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}},
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     8},
     {"EverythingLate", 30, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}, {6, 7, 8}, 8},
     {"PistolsOnlyWithRifleEarly", 12, {{4, 1}, {1, 1}}, {1, 3, 6}, 6},
 };

@@ -83,7 +83,7 @@ TEST(PlayerWalkerTest, AJumpRisesAndLandsWithoutCountingAsAFall) {
   EXPECT_FALSE(rig.walker.jumping);
   EXPECT_TRUE(rig.walker.grounded);
   EXPECT_NEAR(top, 5.0f * 5.0f / (2.0f * 20.0f), 0.1f);  // v^2 / 2g
-  EXPECT_NEAR(airFrames, 30, 3);                          // 2v / g = 0.5 s
+  EXPECT_NEAR(airFrames, 30, 3);                         // 2v / g = 0.5 s
   EXPECT_NEAR(largestFall, top, 0.1f);
   EXPECT_FLOAT_EQ(rig.walker.fallingDistance, 0.0f);
 }
@@ -111,11 +111,9 @@ TEST(PlayerWalkerTest, StancesSetEyeAndCapsuleHeightsAndNeedHeadRoomToRise) {
     Stance stance;
     float eye, capsule;
   } steps[] = {
-      {true, false, Stance::Crouching, 1.0f, 1.2f},
-      {false, true, Stance::Prone, 0.4f, 0.8f},
+      {true, false, Stance::Crouching, 1.0f, 1.2f}, {false, true, Stance::Prone, 0.4f, 0.8f},
       {false, true, Stance::Standing, 1.6f, 1.8f},  // the same press again stands up
-      {false, true, Stance::Prone, 0.4f, 0.8f},
-      {true, false, Stance::Crouching, 1.0f, 1.2f},
+      {false, true, Stance::Prone, 0.4f, 0.8f},     {true, false, Stance::Crouching, 1.0f, 1.2f},
       {true, false, Stance::Standing, 1.6f, 1.8f},
   };
   for (const auto& s : steps) {
@@ -197,7 +195,11 @@ TEST(PlayerKitTest, TheAimControlTogglesTheSightsAndTheZoomBlockEndsThem) {
   rig.frames(1);
   const struct {
     bool press, block, aiming;
-  } steps[] = {{true, false, true}, {false, false, true}, {true, false, false}, {true, false, true}, {false, true, false}};
+  } steps[] = {{true, false, true},
+               {false, false, true},
+               {true, false, false},
+               {true, false, true},
+               {false, true, false}};
   for (const auto& s : steps) {
     rig.input.zoomPress = s.press;
     zoomBlock = s.block;
@@ -293,7 +295,8 @@ TEST(PlayerKitTest, WalkingDrivesTheViewWavesAndTheWeaponFollowsTheCameraWithIts
   rig.sights.gunDown = -0.05f;
   rig.frames(1);
   const Transform& view = rig.cameraObject.transform();
-  Vec3 expected = view.position() + math::rotate(view.rotation(), rig.sway.restOffset + Vec3(0.0f, -0.05f, 0.0f));
+  Vec3 expected =
+      view.position() + math::rotate(view.rotation(), rig.sway.restOffset + Vec3(0.0f, -0.05f, 0.0f));
   Vec3 held = rig.weapons.transform().position();
   EXPECT_NEAR(held.x, expected.x, 0.01f);
   EXPECT_NEAR(held.y, expected.y, 0.01f);
@@ -310,7 +313,8 @@ TEST(PlayerKitTest, AimingDrawsTheWeaponInAndNarrowsTheView) {
   rig.frames(30);
   auto heldAt = [&rig](Vec3 offset) {
     const Transform& view = rig.cameraObject.transform();
-    return math::magnitude(rig.weapons.transform().position() - (view.position() + math::rotate(view.rotation(), offset))) < 0.01f;
+    return math::magnitude(rig.weapons.transform().position() -
+                           (view.position() + math::rotate(view.rotation(), offset))) < 0.01f;
   };
   EXPECT_TRUE(heldAt(rig.sway.restOffset));
   EXPECT_NEAR(rig.camera.fieldOfView, 60.0f, 1e-3f);

@@ -34,12 +34,13 @@ inline std::string describeKeys(const engine::PrefsStore& prefs, const std::vect
 // the scenario ran to its end; empty when a child failed.
 inline std::vector<std::string> savesAfterEachKill(
     const std::filesystem::path& seed, const std::vector<std::string>& keys,
-    const std::function<void(const std::filesystem::path& dir, const std::function<void(engine::PrefsStore&)>& arm)>&
-        scenario) {
+    const std::function<void(const std::filesystem::path& dir,
+                             const std::function<void(engine::PrefsStore&)>& arm)>& scenario) {
   std::vector<std::string> saves;
   for (int killAt = 1; killAt <= 16; ++killAt) {
     TempDir dir;
-    std::filesystem::copy_file(seed / engine::PrefsStore::kFileName, dir.path() / engine::PrefsStore::kFileName);
+    std::filesystem::copy_file(seed / engine::PrefsStore::kFileName,
+                               dir.path() / engine::PrefsStore::kFileName);
     pid_t child = fork();
     if (child == -1) return {};
     if (child == 0) {

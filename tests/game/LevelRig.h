@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "content/LevelScene.h"
-#include "game/GameManager.h"
-#include "game/LevelRun.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
+#include "game/GameManager.h"
+#include "game/LevelRun.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -19,7 +19,8 @@ namespace hunt::test {
 // The level scene on a manual clock of 0.1 s per frame, with a stand-in menu scene.
 struct LevelRig {
   static constexpr int kMenu = 1;
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
 
   explicit LevelRig(int level) {
     world->scenes().add(kMenu, [](engine::World& w) { w.createObject("menu"); });

@@ -9,16 +9,16 @@
 
 #include "ads/WatchVideo.h"
 #include "content/MenuScene.h"
-#include "game/GuiManager.h"
 #include "core/World.h"
+#include "game/GuiManager.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
+#include "tests/game/LevelRig.h"
 #include "ui/Button.h"
 #include "ui/Gui.h"
 #include "ui/UiLookup.h"
 #include "ui/WidgetPainter.h"
-#include "tests/game/LevelRig.h"
 
 namespace {
 using engine::Button;
@@ -26,9 +26,11 @@ using engine::WidgetPainter;
 
 // The menu as the window paints it, on a manual clock of 0.1 s per frame.
 struct PaintedMenu {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   PaintedMenu() {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                               std::chrono::hours{10});
     engine::Screen::instance().setSize(1280, 720);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
@@ -51,8 +53,8 @@ struct PaintedMenu {
   }
   // Shows one of the menu's screens alone, as its buttons would.
   void showOnly(const char* panel) {
-    for (const char* p : {"mainpanel", "modepanel", "LevelPanel1", "LevelPanel2", "LevelPanel3", "WeaponsPanel",
-                          "insufficientCoins", "popUpCantPlayMode2_3Panel", "ExitPanel"}) {
+    for (const char* p : {"mainpanel", "modepanel", "LevelPanel1", "LevelPanel2", "LevelPanel3",
+                          "WeaponsPanel", "insufficientCoins", "popUpCantPlayMode2_3Panel", "ExitPanel"}) {
       world->findIncludingInactive(p)->setActive(std::string(p) == panel);
     }
     frames(1);
@@ -115,7 +117,8 @@ TEST(Captions, NoMenuScreenDrawsAButtonsName) {
   }
   menu.showOnly("modepanel");
   bool back = false;
-  for (const engine::GuiDrawn& d : menu.world->service<engine::Gui>().drawn()) back = back || d.text == "BACK";
+  for (const engine::GuiDrawn& d : menu.world->service<engine::Gui>().drawn())
+    back = back || d.text == "BACK";
   EXPECT_TRUE(back);
 }
 
@@ -170,7 +173,11 @@ TEST(Captions, TheLevelsButtonsSayWhatTheyDo) {
   struct Case {
     const char* name;
     const char* caption;
-  } cases[] = {{"vedioBut", "DOUBLE COINS"}, {"failReplay", "REPLAY"}, {"failHome", "MENU"}, {"home", "MENU"}, {"replay", "REPLAY"}};
+  } cases[] = {{"vedioBut", "DOUBLE COINS"},
+               {"failReplay", "REPLAY"},
+               {"failHome", "MENU"},
+               {"home", "MENU"},
+               {"replay", "REPLAY"}};
   for (const Case& c : cases) {
     Button* b = engine::findButton(*level.world, c.name);
     ASSERT_NE(b, nullptr) << c.name;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "ads/ZarnelAdmob.h"
-#include "content/SoundClips.h"
-#include "feedback/BubbleInfoUGUI.h"
 #include "anim/AnimationController.h"
 #include "audio/AudioSystem.h"
+#include "content/SoundClips.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "input/Input.h"
 #include "tests/game/KillBetweenWrites.h"
 #include "tests/game/LevelRig.h"
@@ -63,18 +63,21 @@ void completeLevel(LevelRig& rig) {
 TEST(GameManagerScene, EveryReferenceIsWired) {
   LevelRig rig(4);
   GameManager& m = rig.manager();
-  const GameManager::ObjectRef* objects[] = {&m.vedioBut, &m.levelInfoPanel, &m.hod, &m.pausepanel, &m.completepanel,
-                                             &m.failpanel, &m.loadingpanel, &m.player, &m.joystick, &m.houses,
-                                             &m.runbtn, &m.minimap, &m.helptext, &m.nextbtn};
+  const GameManager::ObjectRef* objects[] = {
+      &m.vedioBut,  &m.levelInfoPanel, &m.hod,      &m.pausepanel, &m.completepanel,
+      &m.failpanel, &m.loadingpanel,   &m.player,   &m.joystick,   &m.houses,
+      &m.runbtn,    &m.minimap,        &m.helptext, &m.nextbtn};
   for (const auto* o : objects) EXPECT_TRUE(*o);
   for (int level = 1; level <= 30; ++level) {
     ASSERT_TRUE(m.levels[static_cast<std::size_t>(level - 1)]) << level;
     std::vector<engine::HealthUnit*> creatures;
-    m.levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<engine::HealthUnit>(creatures, true);
+    m.levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<engine::HealthUnit>(creatures,
+                                                                                               true);
     EXPECT_GE(static_cast<int>(creatures.size()), GameManager::killTarget(level)) << level;
     for (auto* c : creatures) EXPECT_TRUE(c->diesAnimated());
   }
-  EXPECT_TRUE(m.fpsplayer && m.Enemy && m.coinsFailed && m.coinsComplete && m.anim && m.scoreTxt && m.levelInfoTxt);
+  EXPECT_TRUE(m.fpsplayer && m.Enemy && m.coinsFailed && m.coinsComplete && m.anim && m.scoreTxt &&
+              m.levelInfoTxt);
 }
 
 TEST(GameManagerSetUp, FollowsTheLevelTable) {
@@ -104,7 +107,8 @@ TEST(GameManagerSetUp, FollowsTheLevelTable) {
     GameManager& m = rig.manager();
     EXPECT_EQ(m.Enemies, c.enemies);
     for (int level = 1; level <= 30; ++level) {
-      EXPECT_EQ(m.levels[static_cast<std::size_t>(level - 1)]->activeSelf(), level == c.level) << "group " << level;
+      EXPECT_EQ(m.levels[static_cast<std::size_t>(level - 1)]->activeSelf(), level == c.level)
+          << "group " << level;
     }
     EXPECT_EQ(rig.visible("helptext"), c.help);
     EXPECT_EQ(rig.visible("levelInfoPanel"), c.objective != nullptr);
@@ -445,14 +449,15 @@ TEST(GameManagerKilled, AKillDuringACompletionLeavesTheProgressAndThePaymentToge
     prefs.setInt("coins", 50);
   }
   const std::vector<std::string> keys = {"mode1", "coins"};
-  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
-    LevelRig rig(4);
-    engine::setPrefs(*rig.world, std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
-    if (rig.kill(7) != 7) _exit(2);
-    arm(rig.prefs());
-    rig.frames(21);
-    if (!rig.visible("completepanel")) _exit(2);
-  });
+  auto saves =
+      test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+        LevelRig rig(4);
+        engine::setPrefs(*rig.world, std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(dir)));
+        if (rig.kill(7) != 7) _exit(2);
+        arm(rig.prefs());
+        rig.frames(21);
+        if (!rig.visible("completepanel")) _exit(2);
+      });
   ASSERT_GE(saves.size(), 2u) << "the completion wrote nothing, or a child failed";
   const std::string before = "mode1=int:4; coins=int:50; ";
   const std::string after = "mode1=int:5; coins=int:1450; ";
@@ -486,5 +491,6 @@ TEST(GameManagerRun, AWonLevelSoundsItsCoinsFromTheManagerAndALostOneDoesNot) {
   rig.frames(40);
   ASSERT_TRUE(rig.visible("failpanel"));
   const engine::AudioSystem& audio = engine::AudioSystem::instance();
-  for (std::size_t i = 0; i < audio.eventCount(); ++i) EXPECT_NE(audio.event(i).clip, content::kWinCoinsSound);
+  for (std::size_t i = 0; i < audio.eventCount(); ++i)
+    EXPECT_NE(audio.event(i).clip, content::kWinCoinsSound);
 }

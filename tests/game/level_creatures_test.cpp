@@ -3,10 +3,10 @@
 #include <set>
 #include <vector>
 
-#include "content/Dinosaurs.h"
 #include "anim/AnimationController.h"
-#include "creatures/AI.h"
+#include "content/Dinosaurs.h"
 #include "core/Log.h"
+#include "creatures/AI.h"
 #include "fps/WaypointSet.h"
 #include "nav/NavAgent.h"
 #include "nav/Navigation.h"
@@ -53,7 +53,8 @@ TEST(LevelCreatures, EveryLevelPutsItsDinosaursOnTheMeshWithGuardsAndPatrolsMixe
     }
   }
   EXPECT_FALSE(log.contains(AI::kNoNavMeshMessage));
-  EXPECT_LE(rig.world->service<engine::Navigation>().buildCount(), 1) << "the mesh is baked once and loaded after";
+  EXPECT_LE(rig.world->service<engine::Navigation>().buildCount(), 1)
+      << "the mesh is baked once and loaded after";
 }
 
 TEST(LevelCreatures, KillingTheGroupStillCompletesTheLevel) {

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "game/LevelRun.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
+#include "game/LevelRun.h"
 #include "physics/RigidBodyPart.h"
 
 namespace {

@@ -4,23 +4,23 @@
 
 #include "ads/WatchVideo.h"
 #include "ads/ZarnelAdmob.h"
+#include "audio/AudioSystem.h"
 #include "content/MenuScene.h"
 #include "content/SoundClips.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "game/GuiManager.h"
 #include "game/LevelRun.h"
 #include "game/MenuItems.h"
-#include "audio/AudioSystem.h"
-#include "core/Log.h"
-#include "core/World.h"
 #include "os/UrlOpener.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
+#include "tests/game/KillBetweenWrites.h"
+#include "tests/prefs/TempDir.h"
 #include "ui/Button.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
 #include "ui/UiLookup.h"
-#include "tests/game/KillBetweenWrites.h"
-#include "tests/prefs/TempDir.h"
 
 using namespace hunt;
 
@@ -43,9 +43,11 @@ class CountingMediator : public ZarnelAdmob {
 
 // The menu scene on a manual clock of 0.1 s per frame; preferences may be seeded before start().
 struct MenuRig {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   MenuRig() {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                               std::chrono::hours{10});
     world->scenes().add(content::kMenuScene, content::buildMenuScene);
     world->scenes().add(2, [](engine::World& w) { w.createObject("level"); });
   }
@@ -434,13 +436,14 @@ TEST(MenuKilled, AKillDuringAPurchaseLeavesTheCoinsAndTheGunTogether) {
   TempDir seed;
   seedStartedPlayer(seed.path(), 5000);
   const std::vector<std::string> keys = {"coins", "gun2"};
-  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
-    MenuRig rig;
-    startOnSave(rig, dir);
-    if (!rig.press("shop")) _exit(2);
-    arm(rig.prefs());
-    if (!rig.press("buyGun2")) _exit(2);
-  });
+  auto saves =
+      test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+        MenuRig rig;
+        startOnSave(rig, dir);
+        if (!rig.press("shop")) _exit(2);
+        arm(rig.prefs());
+        if (!rig.press("buyGun2")) _exit(2);
+      });
   expectBeforeOrAfter(seed.path(), saves,
                       "coins=int:" + std::to_string(5000 - content::kGunPrices[2]) + "; gun2=int:1; ", keys);
 }
@@ -449,20 +452,22 @@ TEST(MenuKilled, AKillDuringTheVideoBonusLeavesThePaymentAndTheCoolDownTogether)
   TempDir seed;
   seedStartedPlayer(seed.path(), 100);
   const std::vector<std::string> keys = {"coins", WatchVideo::kNextBonusKey, WatchVideo::kLastWatchKey};
-  auto saves = test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
-    MenuRig rig;
-    startOnSave(rig, dir);
-    rig.addMediator();
-    arm(rig.prefs());
-    if (!rig.press("videoBonus")) _exit(2);
-  });
+  auto saves =
+      test::savesAfterEachKill(seed.path(), keys, [](const std::filesystem::path& dir, const auto& arm) {
+        MenuRig rig;
+        startOnSave(rig, dir);
+        rig.addMediator();
+        arm(rig.prefs());
+        if (!rig.press("videoBonus")) _exit(2);
+      });
   using std::chrono::system_clock;
   const auto day = std::chrono::sys_days{std::chrono::year{2026} / 12 / 29};
-  const std::string coolDownEnd = WatchVideo::ToText(system_clock::time_point(day + std::chrono::minutes{10 * 60 + 5}));
+  const std::string coolDownEnd =
+      WatchVideo::ToText(system_clock::time_point(day + std::chrono::minutes{10 * 60 + 5}));
   const std::string today = WatchVideo::ToText(system_clock::time_point(day));
-  expectBeforeOrAfter(seed.path(), saves,
-                      "coins=int:600; nextBonusDate=text:" + coolDownEnd + "; LASTWATCHTIME=text:" + today + "; ",
-                      keys);
+  expectBeforeOrAfter(
+      seed.path(), saves,
+      "coins=int:600; nextBonusDate=text:" + coolDownEnd + "; LASTWATCHTIME=text:" + today + "; ", keys);
 }
 
 namespace {

@@ -1,8 +1,9 @@
+#include "game/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "game/Progress.h"
 #include "prefs/PrefsStore.h"
 
 using namespace hunt;

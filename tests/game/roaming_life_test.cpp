@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "creatures/Dinohit.h"
-#include "creatures/Enemy.h"
-#include "creatures/EnemyPlayer.h"
-#include "content/SoundClips.h"
 #include "anim/ClipPlayer.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundSource.h"
+#include "content/SoundClips.h"
+#include "creatures/Dinohit.h"
+#include "creatures/Enemy.h"
+#include "creatures/EnemyPlayer.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/WeaponUnit.h"
 #include "physics/Collider.h"
@@ -182,13 +182,15 @@ TEST(RoamingLifeTest, ARoamersBiteAndCriesAreHeardFromWhereItIs) {
   ASSERT_EQ(bites.size(), 1u);
   EXPECT_EQ(bites[0].placement.sourceId, runner.gameObject().getComponent<engine::SoundSource>()->sourceId());
   EXPECT_EQ(bites[0].placement.spatialBlend, 1.0f);
-  EXPECT_LT(engine::math::distance(bites[0].placement.position, player), 3.0f) << "where it bit, not elsewhere";
+  EXPECT_LT(engine::math::distance(bites[0].placement.position, player), 3.0f)
+      << "where it bit, not elsewhere";
   EXPECT_EQ(oneShotsOf(content::kPlayerHurtSound).size(), 1u);
 
   engine::GameObject& walker = walkers.front()->gameObject();
   engine::AudioSystem::instance().clearEvents();
   ASSERT_TRUE(shootAt(rig, walker, 0.9f).hit);
-  std::vector<engine::AudioEvent> deaths = oneShotsOf(content::creatureSoundName(content::kRoamerSoundKind, "Death"));
+  std::vector<engine::AudioEvent> deaths =
+      oneShotsOf(content::creatureSoundName(content::kRoamerSoundKind, "Death"));
   ASSERT_EQ(deaths.size(), 1u);
   EXPECT_EQ(deaths[0].source, walker.name());
   EXPECT_EQ(oneShotsOf(content::kImpactFleshSound).size(), 1u);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "game/SceneUtilities.h"
 #include "core/World.h"
+#include "game/SceneUtilities.h"
 
 using namespace hunt;
 
 namespace {
 struct SceneRig {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   SceneRig() {
     world->scenes().add(0, [](engine::World& w) { w.createObject("start"); });
     world->scenes().add(1, [](engine::World& w) { w.createObject("menu"); });

@@ -8,8 +8,8 @@
 
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
-#include "game/LevelRun.h"
 #include "core/World.h"
+#include "game/LevelRun.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
 #include "ui/Button.h"
@@ -43,9 +43,11 @@ struct Box {
 
 // A world that paints its widgets headless, with one scene loaded.
 struct Painted {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   explicit Painted(const Size& size) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                               std::chrono::hours{10});
     Screen::instance().setSize(size.width, size.height);
     Screen::instance().setSafeArea(size.safe);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
@@ -83,14 +85,16 @@ struct Painted {
     engine::collectButtons(*world, buttons);
     std::vector<std::pair<std::string, Box>> shown;
     const float left = static_cast<float>(size.safe.left), top = static_cast<float>(size.safe.top);
-    const float right = static_cast<float>(size.width - size.safe.right), bottom = static_cast<float>(size.height - size.safe.bottom);
+    const float right = static_cast<float>(size.width - size.safe.right),
+                bottom = static_cast<float>(size.height - size.safe.bottom);
     const auto drawn = world->service<engine::Gui>().drawn();
     for (Button* b : buttons) {
       if (!b->gameObject().activeInHierarchy()) continue;
       Box box;
       ASSERT_TRUE(WidgetPainter::screenRectOf(b->gameObject(), frame, box.min, box.size));
       const std::string& name = b->gameObject().name();
-      const std::string where = name + " on " + panel + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      const std::string where =
+          name + " on " + panel + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
       constexpr float kEdge = 0.01f;  // pixels of rounding
       EXPECT_GE(box.min.x, left - kEdge) << where;
       EXPECT_GE(box.min.y, top - kEdge) << where;
@@ -105,13 +109,14 @@ struct Painted {
         bool inside = false;
         for (const engine::GuiDrawn& d : drawn) {
           if (d.kind != engine::GuiDrawn::Kind::Text || d.text != line) continue;
-          inside = inside || (d.min.x >= box.min.x && d.min.y >= box.min.y && d.min.x + d.size.x <= box.max().x &&
-                              d.min.y + d.size.y <= box.max().y);
+          inside = inside || (d.min.x >= box.min.x && d.min.y >= box.min.y &&
+                              d.min.x + d.size.x <= box.max().x && d.min.y + d.size.y <= box.max().y);
         }
         EXPECT_TRUE(inside) << "the caption line '" << line << "' of " << where;
       }
       for (const auto& [other, o] : shown) {
-        bool apart = box.max().x <= o.min.x || o.max().x <= box.min.x || box.max().y <= o.min.y || o.max().y <= box.min.y;
+        bool apart = box.max().x <= o.min.x || o.max().x <= box.min.x || box.max().y <= o.min.y ||
+                     o.max().y <= box.min.y;
         EXPECT_TRUE(apart) << where << " overlaps " << other;
       }
       shown.emplace_back(name, box);
@@ -122,8 +127,10 @@ struct Painted {
 }  // namespace
 
 TEST(ScreenFit, EveryMenuScreensButtonsFitEveryWindowApartWithTheirCaptions) {
-  const std::vector<const char*> panels = {"mainpanel", "modepanel", "LevelPanel1", "LevelPanel2", "LevelPanel3", "WeaponsPanel",
-                                           "insufficientCoins", "popUpCantPlayMode2_3Panel", "ExitPanel"};
+  const std::vector<const char*> panels = {
+      "mainpanel",   "modepanel",    "LevelPanel1",       "LevelPanel2",
+      "LevelPanel3", "WeaponsPanel", "insufficientCoins", "popUpCantPlayMode2_3Panel",
+      "ExitPanel"};
   for (const Size& size : kSizes) {
     Painted p(size);
     p.load(content::kMenuScene);
@@ -156,7 +163,8 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
     Painted p(size);
     p.load(content::kMenuScene);
     Box& box = size.height == 1080 ? at1080 : at360;
-    ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
+    ASSERT_TRUE(
+        WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
   }
   EXPECT_NEAR(at360.size.x * 3.0f, at1080.size.x, 0.01f);
   EXPECT_NEAR(at360.min.y * 3.0f, at1080.min.y, 0.01f);
@@ -164,8 +172,10 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
   Painted wide(kSizes[3]);
   wide.load(content::kLevelScene);
   Box pause;
-  ASSERT_TRUE(WidgetPainter::screenRectOf(*wide.world->find("pause"), WidgetPainter::screenFrame(), pause.min, pause.size));
+  ASSERT_TRUE(WidgetPainter::screenRectOf(*wide.world->find("pause"), WidgetPainter::screenFrame(), pause.min,
+                                          pause.size));
   const float scale = WidgetPainter::screenFrame().scale;
-  EXPECT_NEAR(pause.max().x, 2400.0f - 110.0f - 18.0f * scale, 0.01f) << "the pause button at the top right, inside the notch";
+  EXPECT_NEAR(pause.max().x, 2400.0f - 110.0f - 18.0f * scale, 0.01f)
+      << "the pause button at the top right, inside the notch";
   EXPECT_NEAR(pause.min.y, (84.0f - 66.0f) * 0.5f * scale, 0.01f) << "in the bar along the top";
 }

@@ -1,3 +1,5 @@
+#include "input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 
 #include "core/Component.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;
@@ -58,8 +59,10 @@ TEST(InputTest, EdgesLastExactlyOneFrameAndEveryFeedIsSeen) {
     InputRig rig;
     for (const auto& frame : c.feeds) {
       for (int f : frame) {
-        if (f >= 10) rig.input.setKey("space", f == 11);
-        else rig.input.setButton("Jump", f == 1);
+        if (f >= 10)
+          rig.input.setKey("space", f == 11);
+        else
+          rig.input.setButton("Jump", f == 1);
       }
       rig.t.frames(1);
     }

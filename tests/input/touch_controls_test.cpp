@@ -45,12 +45,12 @@ TEST(TouchControls, TheStickTiltsTheMoveAxesByItsReachAndLetsGoOnLift) {
     float dx, dy;  // stick radii from the centre, y up
     float horizontal, vertical;
   } cases[] = {
-      {0.0f, 1.0f, 0.0f, 1.0f},     // forward at the rim
-      {0.0f, 3.0f, 0.0f, 1.0f},     // past the rim: still full tilt
-      {-0.5f, 0.0f, -0.5f, 0.0f},   // half left
-      {0.6f, -0.8f, 0.6f, -0.8f},   // back and right
-      {1.2f, 1.6f, 0.6f, 0.8f},     // past the rim on a slant: the direction kept
-      {0.05f, 0.05f, 0.0f, 0.0f},   // inside the dead zone
+      {0.0f, 1.0f, 0.0f, 1.0f},    // forward at the rim
+      {0.0f, 3.0f, 0.0f, 1.0f},    // past the rim: still full tilt
+      {-0.5f, 0.0f, -0.5f, 0.0f},  // half left
+      {0.6f, -0.8f, 0.6f, -0.8f},  // back and right
+      {1.2f, 1.6f, 0.6f, 0.8f},    // past the rim on a slant: the direction kept
+      {0.05f, 0.05f, 0.0f, 0.0f},  // inside the dead zone
   };
   for (const Case& c : cases) {
     TouchRig rig;
@@ -137,14 +137,19 @@ TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheS
   const struct {
     int size[2];
     Screen::Insets insets;
-  } cases[] = {{{640, 360}, {}},          {{1280, 720}, {}},           {{1920, 1080}, {}},
-               {{2400, 1080}, {}},        {{2400, 1080}, {96, 0, 96, 40}}, {{640, 360}, {24, 0, 24, 12}}};
+  } cases[] = {{{640, 360}, {}},
+               {{1280, 720}, {}},
+               {{1920, 1080}, {}},
+               {{2400, 1080}, {}},
+               {{2400, 1080}, {96, 0, 96, 40}},
+               {{640, 360}, {24, 0, 24, 12}}};
   for (const auto& c : cases) {
     const int* size = c.size;
     TouchRig rig(size[0], size[1]);
     Screen::instance().setSafeArea(c.insets);
     std::vector<TouchControls::Circle> circles{rig.touch.stickBase()};
-    for (std::size_t i = 0; i < rig.touch.controls().size(); ++i) circles.push_back(rig.touch.controlCircle(i));
+    for (std::size_t i = 0; i < rig.touch.controls().size(); ++i)
+      circles.push_back(rig.touch.controlCircle(i));
     const float w = static_cast<float>(size[0]), h = static_cast<float>(size[1]);
     for (std::size_t i = 0; i < circles.size(); ++i) {
       const TouchControls::Circle& a = circles[i];

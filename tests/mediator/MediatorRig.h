@@ -4,10 +4,10 @@
 
 #include "ads/QvVexaAds.h"
 #include "ads/ZarnelAdmob.h"
-#include "feedback/BubbleInfoUGUI.h"
 #include "adsdk/AdSdks.h"
 #include "adsdk/SimulatedAdmob.h"
 #include "adsdk/SimulatedVexaAds.h"
+#include "feedback/BubbleInfoUGUI.h"
 #include "tests/core/TestWorld.h"
 
 namespace hunt::test {
@@ -15,7 +15,9 @@ namespace hunt::test {
 // Sets the game's mediator settings that no operation of the game changes.
 struct MediatorPeer {
   static void setMode(engine::World& world, QvAdMode mode) { ZarnelAdmob::state(world).s_mode = mode; }
-  static void setShowVideo(engine::World& world, int percentage) { ZarnelAdmob::state(world).s_showVideo = percentage; }
+  static void setShowVideo(engine::World& world, int percentage) {
+    ZarnelAdmob::state(world).s_showVideo = percentage;
+  }
 };
 
 // A world of 8 frames a second (exact binary steps) with the simulated SDKs, a toast and, once
@@ -65,7 +67,9 @@ struct MediatorRig {
   ZarnelAdmob::Description state() const { return ZarnelAdmob::Describe(*t.world); }
 
  private:
-  static engine::AdSdks& prepare(engine::test::TestWorld& t) { return engine::AdSdks::installSimulated(*t.world); }
+  static engine::AdSdks& prepare(engine::test::TestWorld& t) {
+    return engine::AdSdks::installSimulated(*t.world);
+  }
 };
 
 }  // namespace hunt::test

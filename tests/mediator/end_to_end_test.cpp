@@ -35,8 +35,8 @@ TEST(AdmobEndToEnd, AnInterstitialRunsItsActionOnceWhenTheAdClosesSecondsLaterEv
   rig.start();
   rig.admob.repeatNext(Ad::Interstitial, Event::Closed, 3);
   int reloads = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.25f, [&] { ++reloads; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.25f, [&] { ++reloads; }, false);
   rig.seconds(0.25 + 6.0 - MediatorRig::kFrame);
   EXPECT_EQ(reloads, 0) << "the ad is still on screen";
   rig.seconds(MediatorRig::kFrame);
@@ -73,7 +73,8 @@ TEST(AdmobEndToEnd, WithNoFillTheToastSaysTheVideoIsNotReadyAndNoCallbackEverCom
   rig.admob.setFill(true);
   rig.vexa.setFill(true);
   rig.seconds(120.0);
-  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world)) << "videos are ready again; the refused request stays refused";
+  ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world))
+      << "videos are ready again; the refused request stays refused";
   EXPECT_EQ(calls, 0);
 }
 
@@ -110,8 +111,8 @@ TEST(AdmobEndToEnd, AnInterstitialLeftThroughStillRunsItsAction) {
   rig.admob.setInterstitialSeconds(60.0f);
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.t.frames(2);
   rig.admob.leaveApplicationThroughShownAd();
   rig.t.frames(1);
@@ -169,11 +170,14 @@ TEST(AdmobEndToEnd, RandomEventSequencesRunEveryActionAndCallbackAtMostOnce) {
       const std::size_t s = slot();
       switch (rng.range(0, 3)) {
         case 0:
-          ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-              0.5f * static_cast<float>(rng.range(0, 3)), [&calls, s] { ++calls[s]; }, rng.value() < 0.3f);
+          ZarnelAdmob::s_ShowInterstitial(
+              *rig.t.world, 0.5f * static_cast<float>(rng.range(0, 3)), [&calls, s] { ++calls[s]; },
+              rng.value() < 0.3f);
           break;
         case 1: ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&calls, s](bool) { ++calls[s]; }); break;
-        default: ZarnelAdmob::s_ShowInterstitialOrVideo(*rig.t.world, 0.25f, [&calls, s](bool) { ++calls[s]; }); break;
+        default:
+          ZarnelAdmob::s_ShowInterstitialOrVideo(*rig.t.world, 0.25f, [&calls, s](bool) { ++calls[s]; });
+          break;
       }
       rig.seconds(0.25 * rng.range(0, 40));
     }

@@ -19,18 +19,20 @@ TEST(MediatorInterstitial, TheFirstRequestIsScheduledAndItsActionRunsOnceWhenThe
   rig.start();
   ASSERT_TRUE(rig.state().interstitialLoaded);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.5f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.5f, [&] { ++runs; }, false);
   EXPECT_EQ(runs, 0) << "the stamp left at start is far in the past";
   EXPECT_TRUE(rig.state().interstitialScheduled);
   rig.seconds(0.5);
   EXPECT_EQ(rig.admob.describe().interstitialState, engine::SimulatedAdmob::AdState::Showing);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime,
+                  static_cast<float>(rig.now()));
   rig.seconds(3.0 - MediatorRig::kFrame);
   EXPECT_EQ(runs, 0);
   rig.seconds(MediatorRig::kFrame);
   EXPECT_EQ(runs, 1);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime,
+                  static_cast<float>(rig.now()));
   rig.seconds(1.0);
   EXPECT_TRUE(rig.state().interstitialLoaded) << "the close starts the next load";
   rig.seconds(60.0);
@@ -56,8 +58,8 @@ TEST_P(MediatorCoolDown, ANotForcedRequestInsideFifteenSecondsRunsItsActionAtOnc
   rig.seconds(c.secondsAfterClose);
 
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      1.0f, [&] { ++runs; }, c.force);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 1.0f, [&] { ++runs; }, c.force);
   EXPECT_EQ(runs, c.runsAtOnce ? 1 : 0);
   EXPECT_EQ(rig.state().interstitialScheduled, !c.runsAtOnce);
   rig.seconds(10.0);
@@ -75,10 +77,10 @@ TEST(MediatorInterstitial, ARequestInTheCoolDownDropsTheScheduledActionButNotThe
   ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, nullptr, false);
   rig.seconds(MediatorRig::kFrame + 3.0);
   int forced = 0, inCoolDown = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      2.0f, [&] { ++forced; }, true);
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      2.0f, [&] { ++inCoolDown; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 2.0f, [&] { ++forced; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 2.0f, [&] { ++inCoolDown; }, false);
   EXPECT_EQ(inCoolDown, 1);
   EXPECT_TRUE(rig.state().interstitialScheduled);
   EXPECT_FALSE(rig.state().interstitialActionPending);
@@ -92,10 +94,10 @@ TEST(MediatorInterstitial, ASecondRequestReplacesTheScheduleAndTheAction) {
   MediatorRig rig;
   rig.start();
   std::vector<int> ran;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.5f, [&] { ran.push_back(1); }, false);
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      2.0f, [&] { ran.push_back(2); }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.5f, [&] { ran.push_back(1); }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 2.0f, [&] { ran.push_back(2); }, false);
   EXPECT_FLOAT_EQ(rig.state().interstitialDue, static_cast<float>(rig.now() + 2.0));
   rig.seconds(1.0);
   EXPECT_EQ(rig.admob.describe().interstitialState, engine::SimulatedAdmob::AdState::Loaded)
@@ -108,8 +110,8 @@ TEST(MediatorInterstitial, TheTimersCountRealTimeSoAPausedGameStillShowsAndClose
   MediatorRig rig;
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.1f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.1f, [&] { ++runs; }, false);
   rig.t.world->setTimeScale(0.0f);  // as the pause button does right after asking
   rig.seconds(0.25 + 3.0);
   EXPECT_EQ(runs, 1);
@@ -127,7 +129,7 @@ TEST_P(MediatorInterstitialDraw, ALoadedAdShowsExactlyWhenTheDrawIsNotAboveThePe
   rig.start();
   rig.vexa.setResult(engine::VexaShowResult::Failed);
   MediatorPeer::setMode(*rig.t.world, QvAdMode::AdmobOnly);  // one draw per request
-  rig.seconds(3.0);                            // the banner has drawn its number
+  rig.seconds(3.0);                                          // the banner has drawn its number
   ZarnelAdmob::state(*rig.t.world).s_showInterstitial = percentage;
   constexpr std::uint32_t kSeed = 20240613;
   rig.t.world->random().reseed(kSeed);
@@ -140,8 +142,8 @@ TEST_P(MediatorInterstitialDraw, ALoadedAdShowsExactlyWhenTheDrawIsNotAboveThePe
     if (drawn == percentage) sawEdge[0] = true;
     if (drawn == percentage + 1) sawEdge[1] = true;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-        0.0f, [&] { ++runs; }, true);
+    ZarnelAdmob::s_ShowInterstitial(
+        *rig.t.world, 0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     const bool expectShown = drawn <= percentage;
     ASSERT_EQ(runs == 0, expectShown) << "request " << request << " drew " << drawn;
@@ -169,8 +171,8 @@ TEST(MediatorInterstitialDraw, InMixALostAdMobDrawGivesTheSecondNetworkADrawOfIt
     const bool admobWins = twin.range(0, 100) <= 50;
     const bool vexaWins = !admobWins && twin.range(0, 100) <= 50;
     int runs = 0;
-    ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-        0.0f, [&] { ++runs; }, true);
+    ZarnelAdmob::s_ShowInterstitial(
+        *rig.t.world, 0.0f, [&] { ++runs; }, true);
     rig.t.frames(1);
     ASSERT_EQ(runs == 1, !admobWins && !vexaWins) << "request " << request;
     vexaShows += vexaWins;
@@ -201,8 +203,8 @@ TEST_P(MediatorInterstitialMode, TheModeDecidesWhichReadyNetworkShowsAndTheActio
   rig.start();
   MediatorPeer::setMode(*rig.t.world, c.mode);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world,
-      0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.t.frames(1);
   const std::string shownBy = c.shownBy;
   EXPECT_EQ(runs, shownBy == "none" ? 1 : 0);
@@ -214,7 +216,8 @@ TEST_P(MediatorInterstitialMode, TheModeDecidesWhichReadyNetworkShowsAndTheActio
   rig.seconds(5.0);
   EXPECT_EQ(runs, 1);
   if (shownBy == "vexa") {
-    EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, before) << "the finish stamps it";
+    EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, before)
+        << "the finish stamps it";
   }
 }
 

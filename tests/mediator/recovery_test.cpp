@@ -27,7 +27,8 @@ TEST(MediatorRecovery, TheRewardedVideoComesBackAfterAnOutageOnceFillReturns) {
   bool answered = false;
   ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { answered = true; });
   EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
-  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loading) << "the press starts a load";
+  EXPECT_EQ(rig.admob.describe().rewardedState, SimulatedAdmob::AdState::Loading)
+      << "the press starts a load";
   ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);  // a second press while it loads asks nothing more
   EXPECT_EQ(rig.admob.describe().queuedEvents, 1u);
   rig.seconds(1.0);
@@ -58,7 +59,8 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
     rig.vexa.holdNextUntilSceneChange(SimulatedVexaAds::Event::Finish);
   }
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.25f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.25f, [&] { ++runs; }, true);
   rig.seconds(0.5);
   ASSERT_TRUE(rig.state().interstitialActionPending);
   rig.seconds(ZarnelAdmob::kAdWatchdogSeconds - 1.0);
@@ -68,7 +70,8 @@ TEST_P(MediatorWatchdog, AnInterstitialWhoseEndNeverComesRunsItsActionOnceAfterT
 
   // A newer request's action is not run by the stuck ad's late end.
   int later = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 1000.0f, [&] { ++later; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 1000.0f, [&] { ++later; }, true);
   rig.t.world->scenes().add(5, [](engine::World&) {});
   rig.t.world->loadScene(5);
   rig.seconds(2.0);
@@ -125,13 +128,12 @@ TEST_P(MediatorRewardedWatchdog, ARewardedVideoWhoseEndNeverComesIsAnsweredOnceA
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, MediatorRewardedWatchdog,
-    ::testing::Values(
-        StuckRewardCase{"admob close held after the reward", QvAdMode::AdmobOnly,
-                        engine::SimulatedAdmob::RewardOutcome::Earn, true},
-        StuckRewardCase{"admob close held, closed early", QvAdMode::AdmobOnly,
-                        engine::SimulatedAdmob::RewardOutcome::CloseEarly, false},
-        StuckRewardCase{"second network finish held", QvAdMode::VexaAdOnly,
-                        engine::SimulatedAdmob::RewardOutcome::Earn, false}));
+    ::testing::Values(StuckRewardCase{"admob close held after the reward", QvAdMode::AdmobOnly,
+                                      engine::SimulatedAdmob::RewardOutcome::Earn, true},
+                      StuckRewardCase{"admob close held, closed early", QvAdMode::AdmobOnly,
+                                      engine::SimulatedAdmob::RewardOutcome::CloseEarly, false},
+                      StuckRewardCase{"second network finish held", QvAdMode::VexaAdOnly,
+                                      engine::SimulatedAdmob::RewardOutcome::Earn, false}));
 
 // A second rewarded show while one is up gets the not-ready answer instead of a second video.
 TEST(MediatorRecovery, ARewardedRequestWhileAVideoIsUpIsNotReady) {
@@ -145,7 +147,8 @@ TEST(MediatorRecovery, ARewardedRequestWhileAVideoIsUpIsNotReady) {
   EXPECT_FALSE(ZarnelAdmob::s_ShowRewardVideoIfReady(*rig.t.world, [&](bool) { ++seconds; }));
   ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, [&](bool) { ++seconds; });
   EXPECT_EQ(rig.toast.lastText(), ZarnelAdmob::kVideoNotReady);
-  EXPECT_NE(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing) << "no second video";
+  EXPECT_NE(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing)
+      << "no second video";
   rig.seconds(5.0);
   EXPECT_EQ(firsts, 1);
   EXPECT_EQ(seconds, 0);
@@ -178,7 +181,8 @@ TEST(MediatorRecovery, AnInterstitialOverARewardedVideoRunsItsActionAtOnce) {
   ZarnelAdmob::s_ShowRewardVideo(*rig.t.world, nullptr);
   rig.seconds(0.25);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, true);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.0f, [&] { ++runs; }, true);
   rig.seconds(0.25);
   EXPECT_EQ(runs, 1);
   EXPECT_NE(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
@@ -206,7 +210,8 @@ TEST(MediatorRecovery, ALateAdmobCloseOverASilentSecondNetworkVideoLeavesItAnswe
   ASSERT_EQ(rig.vexa.describe().placements[1], SimulatedVexaAds::PlacementState::Showing);
   rig.vexa.setNeverAnswer(true);
   rig.seconds(30.0);  // the AdMob video's late end, then the lost finish and a silent reload
-  const bool thirdStarted = ZarnelAdmob::s_ShowRewardVideoIfReady(*rig.t.world, [&](bool earned) { third.push_back(earned); });
+  const bool thirdStarted =
+      ZarnelAdmob::s_ShowRewardVideoIfReady(*rig.t.world, [&](bool earned) { third.push_back(earned); });
 
   rig.seconds(ZarnelAdmob::kAdWatchdogSeconds + 5.0);
   EXPECT_EQ(second, std::vector<bool>{false}) << "the lost finish is answered once, as unearned";

@@ -111,7 +111,8 @@ TEST(MediatorRewarded, TheResultIsTrueExactlyWhenTheRewardCameBeforeTheClose) {
   int scene = 1;
   for (int trial = 0; trial < 80; ++trial) {
     SCOPED_TRACE(trial);
-    ZarnelAdmob::s_CheckVideoReady(*rig.t.world, 0);  // loads at once instead of ten seconds after the last close
+    ZarnelAdmob::s_CheckVideoReady(*rig.t.world,
+                                   0);  // loads at once instead of ten seconds after the last close
     rig.seconds(0.5);
     ASSERT_TRUE(ZarnelAdmob::s_IsVideoReady(*rig.t.world));
     const bool earn = rng.value() < 0.5f;

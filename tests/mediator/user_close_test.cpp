@@ -19,14 +19,16 @@ TEST(MediatorUserClose, AnInterstitialClosedByTheUserRunsItsActionOnceAtTheClose
   rig.admob.setInterstitialSeconds(30.0f);
   rig.start();
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.seconds(1.0);
   ASSERT_EQ(rig.admob.describe().interstitialState, SimulatedAdmob::AdState::Showing);
   ASSERT_TRUE(rig.admob.closeShownAd());
   EXPECT_EQ(runs, 0) << "the network reports the close; the press itself runs nothing";
   rig.t.frames(1);
   EXPECT_EQ(runs, 1);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime,
+                  static_cast<float>(rig.now()));
   EXPECT_FALSE(rig.state().interstitialActionPending);
   rig.seconds(1.0);
   EXPECT_TRUE(rig.state().interstitialLoaded) << "the close starts the next load";
@@ -84,7 +86,8 @@ TEST(MediatorUserClose, ASkippedSecondNetworkInterstitialRunsItsActionOnceAndSta
   rig.start();
   MediatorPeer::setMode(*rig.t.world, QvAdMode::VexaAdOnly);
   int runs = 0;
-  ZarnelAdmob::s_ShowInterstitial(*rig.t.world, 0.0f, [&] { ++runs; }, false);
+  ZarnelAdmob::s_ShowInterstitial(
+      *rig.t.world, 0.0f, [&] { ++runs; }, false);
   rig.seconds(1.0);
   ASSERT_EQ(rig.vexa.describe().placements[0], SimulatedVexaAds::PlacementState::Showing);
   const float shownAt = ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime;
@@ -92,7 +95,8 @@ TEST(MediatorUserClose, ASkippedSecondNetworkInterstitialRunsItsActionOnceAndSta
   rig.t.frames(1);
   EXPECT_EQ(runs, 1);
   EXPECT_GT(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, shownAt);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime,
+                  static_cast<float>(rig.now()));
   rig.seconds(150.0);
   EXPECT_EQ(runs, 1);
 }

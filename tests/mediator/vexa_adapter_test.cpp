@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ads/vexaAds_sample.h"
-#include "ui/Text.h"
 #include "tests/mediator/MediatorRig.h"
+#include "ui/Text.h"
 
 using namespace hunt;
 using engine::SimulatedVexaAds;
@@ -97,7 +97,8 @@ TEST(VexaAdapter, ANewShowReplacesWhatIsPendingAndAStrayFinishOnlyStampsTheClock
   ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime = -100.0f;
   rig.ads.onVexaAdsFinish("video", VexaShowResult::Finished);
   EXPECT_EQ(ran.size(), 1u);
-  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime, static_cast<float>(rig.now()));
+  EXPECT_FLOAT_EQ(ZarnelAdmob::state(*rig.t.world).LastInterstitialAdClosedTime,
+                  static_cast<float>(rig.now()));
   rig.ads.onVexaAdsFinish("elsewhere", VexaShowResult::Finished);
   rig.ads.onVexaAdsFinish("rewardedVideo", VexaShowResult::Finished);
   EXPECT_EQ(ran.size(), 1u);

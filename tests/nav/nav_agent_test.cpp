@@ -358,7 +358,8 @@ TEST_F(NavAgentTest, ComesToRestAtItsStoppingDistanceFromAPointOrAMovingObject) 
     ASSERT_TRUE(moving ? agent.setDestination(prey) : agent.setDestination(prey.transform().position()));
     float nearest = 1e9f;
     for (int frame = 0; frame < 600; ++frame) {
-      if (moving && frame < 60) prey.transform().setPosition(prey.transform().position() - Vec3(4.0f * kDt, 0.0f, 0.0f));
+      if (moving && frame < 60)
+        prey.transform().setPosition(prey.transform().position() - Vec3(4.0f * kDt, 0.0f, 0.0f));
       t.frames(1);
       nearest = std::min(nearest, distanceXZ(agent.transform().position(), prey.transform().position()));
     }

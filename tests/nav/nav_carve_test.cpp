@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <recastnavigation/DetourNavMesh.h>  // tile bytes, which the engine does not show
 
 #include <cmath>
@@ -127,7 +126,11 @@ TEST(NavCarve, AnAgentOnItsWayGoesRoundABoxCarvedAcrossIt) {
 // geometry it was baked from. A mesh that was never given it cannot, and says so.
 TEST(NavCarve, ALoadedBakeCarvesAndAMeshWithoutGeometryWarns) {
   NavTempDir dir;
-  { TestWorld first; ASSERT_TRUE(first.world->service<Navigation>().buildOrLoad(smallLevel(), smallLevelSettings(), dir.path())); }
+  {
+    TestWorld first;
+    ASSERT_TRUE(
+        first.world->service<Navigation>().buildOrLoad(smallLevel(), smallLevelSettings(), dir.path()));
+  }
   TestWorld t;
   Navigation& nav = t.world->service<Navigation>();
   ASSERT_TRUE(nav.buildOrLoad(smallLevel(), smallLevelSettings(), dir.path()));

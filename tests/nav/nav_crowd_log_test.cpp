@@ -101,7 +101,8 @@ TEST(NavCrowdLogTest, AReplayOfTheLogReproducesTheAgentsExactly) {
 TEST(NavCrowdLogTest, RequestsWaitForTheirPathsUntilTheCrowdHasStepped) {
   CrowdRig rig;
   std::vector<NavAgent*> agents;
-  for (int i = 0; i < 12; ++i) agents.push_back(&rig.spawn({-14.0f, 0, -15.0f + 2.5f * static_cast<float>(i)}));
+  for (int i = 0; i < 12; ++i)
+    agents.push_back(&rig.spawn({-14.0f, 0, -15.0f + 2.5f * static_cast<float>(i)}));
   rig.t.frames(1);
   EXPECT_EQ(rig.nav.agentsWaitingForPath(), 0);
   for (NavAgent* agent : agents) agent->setDestination({14, 0, 0});

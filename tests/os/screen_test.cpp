@@ -1,7 +1,8 @@
+#include "os/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "os/Screen.h"
 
 using namespace engine;
 
@@ -23,11 +24,8 @@ TEST_F(ScreenTest, KeepsTheLastValidSize) {
     int expectedWidth, expectedHeight;
     bool warns;
   } cases[] = {
-      {2048, 1536, 2048, 1536, false},
-      {0, 0, 0, 0, false},  // a minimised window
-      {-1, 600, 0, 0, true},
-      {800, -600, 0, 0, true},
-      {800, 600, 800, 600, false},
+      {2048, 1536, 2048, 1536, false}, {0, 0, 0, 0, false},  // a minimised window
+      {-1, 600, 0, 0, true},           {800, -600, 0, 0, true}, {800, 600, 800, 600, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -77,8 +77,8 @@ struct DrawRecorder : DebugDraw {
 
 inline ::testing::AssertionResult near(Vec3 a, Vec3 b, float tolerance) {
   if (math::distance(a, b) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within " << tolerance
-                                       << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within "
+                                       << tolerance << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 }  // namespace engine::test

@@ -75,7 +75,7 @@ TEST(ColliderTest, StaticGeometryForNavigation) {
   zone.setTrigger(true);  // triggers left out
   BoxCollider& limb = rig.box("limb", {0, 0, 0});
   limb.obstacle = true;
-  limb.gameObject().addComponent<RigidBodyPart>();  // kinematic: left out
+  limb.gameObject().addComponent<RigidBodyPart>();      // kinematic: left out
   rig.sphere("ball", {0, 0, 0}, 1.0f).obstacle = true;  // spheres are not exported
   MeshCollider& ground = rig.groundMesh("ground", 2.0f, 5.0f);
   ground.walkable = true;
@@ -165,7 +165,8 @@ TEST(ColliderTest, RegistrationFollowsTheLifecycle) {
 TEST(ColliderTest, OnlyMovedCollidersAreReposed) {
   PhysicsRig rig;
   std::vector<BoxCollider*> boxes;
-  for (int i = 0; i < 50; ++i) boxes.push_back(&rig.box("b" + std::to_string(i), {static_cast<float>(i) * 2, 0, 0}));
+  for (int i = 0; i < 50; ++i)
+    boxes.push_back(&rig.box("b" + std::to_string(i), {static_cast<float>(i) * 2, 0, 0}));
   rig.t.frames(2);
   std::uint64_t start = rig.physics.reposeCount();
   RaycastHit hit;

@@ -90,8 +90,8 @@ TEST(MoverTest, SlidesAlongAWallKeepingTheParallelPart) {
 
 TEST(MoverTest, StopsInACorner) {
   MoverRig rig;
-  rig.block("wallX", 2, 3, 4);                         // face at x = 2, z in -4..4
-  rig.box("wallZ", {0, 2, 3.5f}, {10, 4, 1});           // face at z = 3
+  rig.block("wallX", 2, 3, 4);                 // face at x = 2, z in -4..4
+  rig.box("wallZ", {0, 2, 3.5f}, {10, 4, 1});  // face at z = 3
   rig.mover.move({5, 0, 5});
   EXPECT_NEAR(rig.feet().x, 2.0f - 0.4f - rig.mover.skinWidth, kTolerance);
   EXPECT_NEAR(rig.feet().z, 3.0f - 0.4f - rig.mover.skinWidth, kTolerance);

@@ -145,7 +145,8 @@ TEST(RaycastTest, DeepHierarchiesFollowEveryAncestor) {
   RaycastHit hit;
   for (int moved = 0; moved < 5; ++moved) {
     SCOPED_TRACE(testing::Message() << "moving level " << moved);
-    chain[static_cast<std::size_t>(moved)]->transform().setLocalPosition({0, 0, 1.0f + static_cast<float>(moved)});
+    chain[static_cast<std::size_t>(moved)]->transform().setLocalPosition(
+        {0, 0, 1.0f + static_cast<float>(moved)});
     float expected = 9.0f;
     for (int i = 0; i <= moved; ++i) expected += 1.0f + static_cast<float>(i);
     ASSERT_TRUE(rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
@@ -205,7 +206,8 @@ class MoveThenLook : public Component {
 TEST(RaycastTest, QueryRightAfterAMoveInTheSameFrameSeesTheNewPosition) {
   PhysicsRig rig;
   BoxCollider& box = rig.box("box", {0, 0, 10}, {2, 2, 2});
-  for (int i = 0; i < 20; ++i) rig.box("still" + std::to_string(i), {50, 0, static_cast<float>(i) * 3}, {1, 1, 1});
+  for (int i = 0; i < 20; ++i)
+    rig.box("still" + std::to_string(i), {50, 0, static_cast<float>(i) * 3}, {1, 1, 1});
   auto& looker = rig.object("looker").addComponent<MoveThenLook>();
   looker.target = &box.gameObject();
   rig.t.frames(4);
@@ -231,7 +233,8 @@ TEST(RaycastTest, LinecastBlockedAndUnblocked) {
   ASSERT_TRUE(rig.physics.linecast({0, 0, 0}, {0, 0, 12}, hit));
   EXPECT_EQ(hit.collider, &wall);
   EXPECT_NEAR(hit.distance, 9.0f, kTolerance);
-  EXPECT_FALSE(rig.physics.linecast({0, 0, 0}, {0, 0, 12}, layerBit(1), hit)) << "the wall's layer is masked out";
+  EXPECT_FALSE(rig.physics.linecast({0, 0, 0}, {0, 0, 12}, layerBit(1), hit))
+      << "the wall's layer is masked out";
   EXPECT_FALSE(rig.physics.linecast({0, 3, 0}, {0, 3, 20}, hit)) << "over the wall";
   EXPECT_FALSE(rig.physics.linecast({0, 0, 0}, {0, 0, 0}, hit)) << "a point";
 }
@@ -313,10 +316,10 @@ TEST(RaycastTest, ProbesCountQueriesAndTheirHits) {
   Probes::setEnabled(true);
   RaycastHit hit;
   std::vector<RaycastHit> hits;
-  rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit);    // 1 hit
-  rig.physics.raycast({0, 0, 0}, {0, 1, 0}, 100.0f, hit);    // none
-  rig.physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, hits);  // 2 hits
-  rig.physics.linecast({0, 0, 0}, {0, 0, 30}, hit);          // 1 hit
+  rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit);                       // 1 hit
+  rig.physics.raycast({0, 0, 0}, {0, 1, 0}, 100.0f, hit);                       // none
+  rig.physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, hits);       // 2 hits
+  rig.physics.linecast({0, 0, 0}, {0, 0, 30}, hit);                             // 1 hit
   rig.physics.sphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
   rig.physics.sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
   mover.move({0, 0, 1});

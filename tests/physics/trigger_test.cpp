@@ -253,7 +253,8 @@ TEST(TriggerTest, ManyFirstContactsAndAManyHitRayAllocateNothing) {
   BoxCollider& zone = rig.box("zone", {0, 0, 0}, {4, 4, 4});
   zone.setTrigger(true);
   std::vector<GameObject*> crowd;
-  for (int i = 0; i < 60; ++i) crowd.push_back(&rig.box("b" + std::to_string(i), {50.0f + i, 0, 0}, {0.2f, 0.2f, 0.2f}).gameObject());
+  for (int i = 0; i < 60; ++i)
+    crowd.push_back(&rig.box("b" + std::to_string(i), {50.0f + i, 0, 0}, {0.2f, 0.2f, 0.2f}).gameObject());
   std::vector<RaycastHit> hits;
   hits.reserve(64);
   rig.physics.deliverTriggerEvents();

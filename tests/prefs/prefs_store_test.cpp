@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -743,7 +743,8 @@ TEST_F(PrefsStoreTest, InsideABatchReadsSeeTheChangesAndTheFileGetsThemInOneComm
     EXPECT_TRUE(raw.row("gone").has_value());
     EXPECT_TRUE(outer.commit());
   }
-  EXPECT_EQ(steps, (std::vector<WriteStep>{WriteStep::Row, WriteStep::Row, WriteStep::Row, WriteStep::Commit}));
+  EXPECT_EQ(steps,
+            (std::vector<WriteStep>{WriteStep::Row, WriteStep::Row, WriteStep::Row, WriteStep::Commit}));
   EXPECT_TRUE(store.persistent());
   RawDb raw(file());
   EXPECT_EQ(raw.row("coins")->value, "40");
@@ -765,7 +766,8 @@ TEST_F(PrefsStoreTest, ABatchTheFileRefusesLandsWholeLaterOrNotAtAll) {
          other->exec("COMMIT");
          store.setInt("later", 1);  // the next write takes the batch with it
        }},
-      {"the disk refuses writes", [](PrefsStore& store, std::optional<RawDb>&) { store.failWritesForTesting(true); },
+      {"the disk refuses writes",
+       [](PrefsStore& store, std::optional<RawDb>&) { store.failWritesForTesting(true); },
        [](PrefsStore& store, std::optional<RawDb>&) {
          store.failWritesForTesting(false);
          EXPECT_TRUE(store.flush());
@@ -834,8 +836,8 @@ TEST(PrefsStoreTypedColumn, ValuesKeepTheirKindWhateverTypeTheValueColumnDeclare
     {
       // What an earlier run of the game wrote into such a file, bound as the store binds it.
       RawDb raw(file);
-      raw.exec((std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value ") + declared +
-                ")")
+      raw.exec((std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value ") +
+                declared + ")")
                    .c_str());
       raw.put("1stInstall", "int", sqlite3_int64{1});
       raw.put("mode1", "int", sqlite3_int64{3});
@@ -871,8 +873,9 @@ TEST(PrefsStoreTypedColumn, ValuesKeepTheirKindWhateverTypeTheValueColumnDeclare
     PrefsStore store = PrefsStore::open(dir.path());
     EXPECT_EQ(again.count(LogLevel::Warning), 0u);
     const std::vector<std::string> want = {
-        "1stInstall int 1", "coins int 600", "digits text 042", "gun2 int 1", "mode1 int 3",
-        "nextBonusDate text 2026-12-29T10:05:00Z", "number text 1e3", "volume float 0.8", "whole float 3"};
+        "1stInstall int 1", "coins int 600",    "digits text 042",
+        "gun2 int 1",       "mode1 int 3",      "nextBonusDate text 2026-12-29T10:05:00Z",
+        "number text 1e3",  "volume float 0.8", "whole float 3"};
     std::vector<std::string> have;
     for (const auto& e : store.entries()) have.push_back(e.key + " " + toString(e.type) + " " + e.value);
     EXPECT_EQ(have, want);

@@ -8,20 +8,20 @@
 #include <string_view>
 
 #include "ads/ZarnelAdmob.h"
+#include "adsdk/AdSdks.h"
+#include "adsdk/SimulatedAdmob.h"
+#include "adsdk/SimulatedVexaAds.h"
 #include "app/AdCommands.h"
 #include "app/EventStream.h"
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/WidgetState.h"
 #include "content/Scenes.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
-#include "adsdk/AdSdks.h"
-#include "adsdk/SimulatedAdmob.h"
-#include "adsdk/SimulatedVexaAds.h"
-#include "core/Log.h"
-#include "core/World.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 
@@ -104,22 +104,23 @@ class WatchingMediator final : public ZarnelAdmob {
     const std::size_t id = l.rewarded.size();
     l.rewarded.push_back({});
     const double askedAt = world().realSeconds();
-    const bool started = ZarnelAdmob::ShowRewardVideoIfReady([id, inner = std::move(closeCallback)](bool bSuccess) {
-      Ledger& l = *g_ledger;
-      const int call = ++l.rewarded[id].calls;
-      const int before = l.coins();
-      if (inner) inner(bSuccess);
-      const int paid = l.coins() - before;
-      if (paid != 0 && (call > 1 || !bSuccess)) {
-        l.fail(format("rewarded request %zu paid %d coins on call %d with bSuccess %d", id, paid, call,
-                      bSuccess ? 1 : 0));
-      }
-      if (paid < 0) l.fail(format("rewarded request %zu took %d coins", id, -paid));
-      if (call == 1 && bSuccess) {
-        ++l.paidCallbacks;
-        l.paidCoins += paid;
-      }
-    });
+    const bool started =
+        ZarnelAdmob::ShowRewardVideoIfReady([id, inner = std::move(closeCallback)](bool bSuccess) {
+          Ledger& l = *g_ledger;
+          const int call = ++l.rewarded[id].calls;
+          const int before = l.coins();
+          if (inner) inner(bSuccess);
+          const int paid = l.coins() - before;
+          if (paid != 0 && (call > 1 || !bSuccess)) {
+            l.fail(format("rewarded request %zu paid %d coins on call %d with bSuccess %d", id, paid, call,
+                          bSuccess ? 1 : 0));
+          }
+          if (paid < 0) l.fail(format("rewarded request %zu took %d coins", id, -paid));
+          if (call == 1 && bSuccess) {
+            ++l.paidCallbacks;
+            l.paidCoins += paid;
+          }
+        });
     if (started) l.rewarded[id].startedAt = askedAt;
     return started;
   }
@@ -205,9 +206,11 @@ class Session {
  public:
   Session(Ledger& ledger, EarnedShows& earned)
       : world_(std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds))) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{10});
+    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                               std::chrono::hours{10});
     ledger.world = world_.get();
-    sink_ = engine::Log::instance().addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
+    sink_ =
+        engine::Log::instance().addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
     std::string problem;
     events_.open("/dev/null", problem);
     events_.attach(*world_);
@@ -258,11 +261,14 @@ bool pressable(std::string_view name) { return name != "exit"; }
 
 std::string adFault(Walk& walk, const AdSequenceOptions& options) {
   static const char* const kAdmobAds[] = {"banner", "interstitial", "rewarded"};
-  static const char* const kAdmobEvents[] = {"loaded", "failed", "opening", "started", "rewarded", "closed", "left"};
+  static const char* const kAdmobEvents[] = {"loaded",   "failed", "opening", "started",
+                                             "rewarded", "closed", "left"};
   static const char* const kVexaEvents[] = {"ready", "error", "start", "finish"};
   static const char* const kVexaResults[] = {"finished", "skipped", "failed"};
   switch (walk.below(16)) {
-    case 0: return format("ads admob fault repeat %s %s %d", walk.pick(kAdmobAds), walk.pick(kAdmobEvents), 1 + walk.below(3));
+    case 0:
+      return format("ads admob fault repeat %s %s %d", walk.pick(kAdmobAds), walk.pick(kAdmobEvents),
+                    1 + walk.below(3));
     case 1: return format("ads vexa fault repeat %s %d", walk.pick(kVexaEvents), 1 + walk.below(3));
     case 2:
     case 3: {
@@ -278,8 +284,10 @@ std::string adFault(Walk& walk, const AdSequenceOptions& options) {
       if (std::string_view(event) == "finish" && !options.lostEnds) event = "ready";
       return format("ads vexa fault %s %s", walk.chance(50) ? "hold" : "drop", event);
     }
-    case 5: return format("ads %s fault fail-loads %d", walk.chance(50) ? "admob" : "vexa", 1 + walk.below(12));
-    case 6: return format("ads %s fill %s", walk.chance(50) ? "admob" : "vexa", walk.chance(60) ? "on" : "off");
+    case 5:
+      return format("ads %s fault fail-loads %d", walk.chance(50) ? "admob" : "vexa", 1 + walk.below(12));
+    case 6:
+      return format("ads %s fill %s", walk.chance(50) ? "admob" : "vexa", walk.chance(60) ? "on" : "off");
     case 7: return format("ads reward %s", walk.chance(60) ? "earn" : "close-early");
     case 8: return format("ads vexa result %s", walk.pick(kVexaResults));
     case 9: return format("ads %s load-seconds %d", walk.chance(50) ? "admob" : "vexa", walk.below(40));
@@ -287,7 +295,9 @@ std::string adFault(Walk& walk, const AdSequenceOptions& options) {
     case 11: return format("ads admob rewarded-seconds %d", walk.below(30));
     case 12: return format("ads vexa show-seconds %d", walk.below(30));
     case 13:
-      if (options.lostEnds) return format("ads %s fault never-answer %s", walk.chance(50) ? "admob" : "vexa", walk.chance(50) ? "on" : "off");
+      if (options.lostEnds)
+        return format("ads %s fault never-answer %s", walk.chance(50) ? "admob" : "vexa",
+                      walk.chance(50) ? "on" : "off");
       return "ads admob fault leave";
     case 14: return format("ads %s fault clear", walk.chance(50) ? "admob" : "vexa");
     default: return "ads admob fault leave";
@@ -295,7 +305,8 @@ std::string adFault(Walk& walk, const AdSequenceOptions& options) {
 }
 
 // Checks the rules that must hold at any moment; `settled` adds the waiting screens' bound.
-void check(Ledger& ledger, const EarnedShows& earned, double now, const AdSequenceOptions& options, bool settled) {
+void check(Ledger& ledger, const EarnedShows& earned, double now, const AdSequenceOptions& options,
+           bool settled) {
   if (ledger.paidCallbacks > earned.earned()) {
     ledger.fail(format("%d rewarded callbacks said earned but only %d shows reached the game with a reward",
                        ledger.paidCallbacks, earned.earned()));
@@ -313,7 +324,8 @@ void check(Ledger& ledger, const EarnedShows& earned, double now, const AdSequen
   for (std::size_t i = 0; i < ledger.rewarded.size(); ++i) {
     const Ledger::Rewarded& r = ledger.rewarded[i];
     if (settled && r.startedAt >= 0.0 && r.calls == 0 && now > r.startedAt + options.watchdogSeconds) {
-      ledger.fail(format("rewarded request %zu still unanswered %.1f s after its video started", i, now - r.startedAt));
+      ledger.fail(format("rewarded request %zu still unanswered %.1f s after its video started", i,
+                         now - r.startedAt));
     }
   }
 }
@@ -374,7 +386,8 @@ AdSequenceResult runAdSequence(std::uint64_t seed, const AdSequenceOptions& opti
       check(ledger, earned, s.world().realSeconds(), options, false);
     }
     // The networks recover and time passes: every screen must have its answer by now.
-    for (const char* line : {"admob fault clear", "vexa fault clear", "admob fill on", "vexa fill on"}) s.ads(line);
+    for (const char* line : {"admob fault clear", "vexa fault clear", "admob fill on", "vexa fill on"})
+      s.ads(line);
     result.script.push_back("ads admob|vexa fault clear; fill on; wait");
     s.wait(options.watchdogSeconds + 60.0);
     check(ledger, earned, s.world().realSeconds(), options, true);

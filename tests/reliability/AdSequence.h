@@ -27,8 +27,8 @@ struct AdSequenceResult {
   int interstitialRequests = 0;
   int interstitialActions = 0;  // requests that carry an action a screen waits for
   int rewardedRequests = 0;
-  int earnedShows = 0;     // rewarded shows whose reward reached the game
-  int paidCallbacks = 0;   // rewarded callbacks that said the reward was earned
+  int earnedShows = 0;    // rewarded shows whose reward reached the game
+  int paidCallbacks = 0;  // rewarded callbacks that said the reward was earned
   long long paidCoins = 0;
   std::vector<std::string> script;    // the steps, as console lines
   std::vector<std::string> failures;  // empty when every rule held

@@ -51,7 +51,9 @@ void runSeeds(const AdSequenceOptions& options, const char* label) {
     std::string why;
     for (const std::string& f : shown->failures) why += "  " + f + "\n";
     ADD_FAILURE() << failing << " of " << count << " sequences broke a rule; the first, seed " << shown->seed
-                  << ":\n" << why << "its steps:\n" << script;
+                  << ":\n"
+                  << why << "its steps:\n"
+                  << script;
   }
 }
 }  // namespace
@@ -62,4 +64,3 @@ TEST(AdSequences, SeededWalksWithRepeatedLateReorderedLostAndFailingEventsKeepEv
   options.lostEnds = fromEnv("HUNT_AD_LOST_ENDS", 1) != 0;
   runSeeds(options, options.lostEnds ? "walks" : "walks-keeping-ad-ends");
 }
-

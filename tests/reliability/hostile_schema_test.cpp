@@ -39,7 +39,9 @@ void build(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << "\n" << sql;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "") << "\n"
+      << sql;
   sqlite3_free(error);
   sqlite3_close(db);
 }
@@ -79,17 +81,20 @@ std::vector<SchemaCase> cases() {
   return {
       {"canonical", table(kCanonical), Verdict::Ours},
       {"without rowid", table(kCanonical, " WITHOUT ROWID"), Verdict::Ours},
-      {"descending key without rowid", table("key TEXT, type TEXT NOT NULL, value, PRIMARY KEY(key DESC)", " WITHOUT ROWID"),
-       Verdict::Ours},
+      {"descending key without rowid",
+       table("key TEXT, type TEXT NOT NULL, value, PRIMARY KEY(key DESC)", " WITHOUT ROWID"), Verdict::Ours},
       {"value TEXT", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT"), Verdict::Ours},
       {"value INTEGER", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value INTEGER"), Verdict::Ours},
       {"value REAL", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value REAL"), Verdict::Ours},
       {"value NUMERIC", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value NUMERIC"), Verdict::Ours},
-      {"value VARCHAR(8)", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value VARCHAR(8)"), Verdict::Ours},
+      {"value VARCHAR(8)", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value VARCHAR(8)"),
+       Verdict::Ours},
       {"value DOUBLE PRECISION", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value DOUBLE PRECISION"),
        Verdict::Ours},
-      {"strict, value ANY", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value ANY", " STRICT"), Verdict::Ours},
-      {"strict, value TEXT", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT", " STRICT"), Verdict::Ours},
+      {"strict, value ANY", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value ANY", " STRICT"),
+       Verdict::Ours},
+      {"strict, value TEXT", table("key TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT", " STRICT"),
+       Verdict::Ours},
       {"key and type declared VARCHAR", table("key VARCHAR(64) PRIMARY KEY, type VARCHAR(8) NOT NULL, value"),
        Verdict::Aside},
       {"columns in another order", table("value, type TEXT NOT NULL, key TEXT PRIMARY KEY"), Verdict::Ours},
@@ -97,32 +102,40 @@ std::vector<SchemaCase> cases() {
        table("key TEXT PRIMARY KEY, type TEXT NOT NULL COLLATE NOCASE, value COLLATE RTRIM"), Verdict::Ours},
       {"key collated NOCASE", table("key TEXT PRIMARY KEY COLLATE NOCASE, type TEXT NOT NULL, value"),
        Verdict::Ours},
-      {"key collated RTRIM", table("key TEXT PRIMARY KEY COLLATE RTRIM, type TEXT NOT NULL, value"), Verdict::Ours},
-      {"conflict clause on the key", table("key TEXT PRIMARY KEY ON CONFLICT REPLACE, type TEXT NOT NULL, value"),
+      {"key collated RTRIM", table("key TEXT PRIMARY KEY COLLATE RTRIM, type TEXT NOT NULL, value"),
        Verdict::Ours},
+      {"conflict clause on the key",
+       table("key TEXT PRIMARY KEY ON CONFLICT REPLACE, type TEXT NOT NULL, value"), Verdict::Ours},
       {"a generated column", table(kCanonical + ", twice AS (value * 2)"), Verdict::Ours},
       {"a check on the value", table(kCanonical + " CHECK (typeof(value) <> 'integer' OR value < 1000)"),
        Verdict::Ours},
       {"an extra column", "CREATE TABLE prefs(" + kCanonical + ", extra INTEGER DEFAULT 5);" + kRows,
        Verdict::Aside},
-      {"no type column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('coins', 550);",
+      {"no type column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('coins', 550);",
        Verdict::Aside},
-      {"an integer key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value);", Verdict::Aside},
-      {"a unique key that is not the primary key", table("key TEXT UNIQUE NOT NULL, type TEXT NOT NULL, value"),
+      {"an integer key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value);",
        Verdict::Aside},
-      {"prefs is a view", "CREATE TABLE real_prefs(" + kCanonical + "); CREATE VIEW prefs AS SELECT * FROM real_prefs;",
+      {"a unique key that is not the primary key",
+       table("key TEXT UNIQUE NOT NULL, type TEXT NOT NULL, value"), Verdict::Aside},
+      {"prefs is a view",
+       "CREATE TABLE real_prefs(" + kCanonical + "); CREATE VIEW prefs AS SELECT * FROM real_prefs;",
        Verdict::Aside},
       {"an index of its own", table(kCanonical) + "CREATE INDEX by_type ON prefs(type);", Verdict::Aside},
-      {"a trigger", table(kCanonical) + "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+      {"a trigger",
+       table(kCanonical) + "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
        Verdict::Aside},
       {"a foreign key to another table",
-       "CREATE TABLE kinds(name TEXT PRIMARY KEY);" + table("key TEXT PRIMARY KEY, type TEXT NOT NULL REFERENCES "
-                                                            "kinds(name), value"),
+       "CREATE TABLE kinds(name TEXT PRIMARY KEY);" +
+           table("key TEXT PRIMARY KEY, type TEXT NOT NULL REFERENCES "
+                 "kinds(name), value"),
        Verdict::Aside},
-      {"another program's table and no prefs", "CREATE TABLE scores(name TEXT, points INTEGER);", Verdict::Aside},
+      {"another program's table and no prefs", "CREATE TABLE scores(name TEXT, points INTEGER);",
+       Verdict::Aside},
       {"another program's view and no prefs", "CREATE VIEW answer AS SELECT 42;", Verdict::Aside},
       {"small pages, auto-vacuum, versions",
-       "PRAGMA page_size = 512; PRAGMA auto_vacuum = FULL; PRAGMA user_version = 99; PRAGMA application_id = 7;" +
+       "PRAGMA page_size = 512; PRAGMA auto_vacuum = FULL; PRAGMA user_version = 99; PRAGMA application_id = "
+       "7;" +
            table(kCanonical),
        Verdict::Ours},
       {"UTF-16 text", "PRAGMA encoding = 'UTF-16le';" + table(kCanonical), Verdict::Ours},

@@ -1,10 +1,11 @@
+#include "render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/World.h"
 #include "os/Screen.h"
-#include "render/Camera.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;

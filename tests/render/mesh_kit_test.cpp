@@ -18,8 +18,11 @@ TEST(MeshKit, ClosedShapesFaceOutwards) {
     const char* name;
     MeshData mesh;
   };
-  Case cases[] = {{"box", meshkit::box()},         {"sphere", meshkit::sphere(2)},   {"cylinder", meshkit::cylinder(8)},
-                  {"cone", meshkit::cone(7)},       {"rock", meshkit::rock(3)}};
+  Case cases[] = {{"box", meshkit::box()},
+                  {"sphere", meshkit::sphere(2)},
+                  {"cylinder", meshkit::cylinder(8)},
+                  {"cone", meshkit::cone(7)},
+                  {"rock", meshkit::rock(3)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.mesh.indices.empty());

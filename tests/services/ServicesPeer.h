@@ -12,7 +12,9 @@ namespace hunt::test {
 // Reaches the private helpers behind the services' public operations.
 struct ServicesPeer {
   static int StringToInt(std::string_view str) { return StoreView::StringToInt(str); }
-  static std::string LocalDataPathFor(engine::PlatformKind platform) { return QvGlobals::LocalDataPathFor(platform); }
+  static std::string LocalDataPathFor(engine::PlatformKind platform) {
+    return QvGlobals::LocalDataPathFor(platform);
+  }
   static std::string DecodeAdServer(std::string_view base64) { return QvGlobals::DecodeAdServer(base64); }
 };
 

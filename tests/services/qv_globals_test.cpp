@@ -32,7 +32,8 @@ std::optional<PrefsStore::Entry> entry(const PrefsStore& prefs, const std::strin
 }
 
 bool allDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 }  // namespace
 
@@ -45,7 +46,8 @@ TEST(QvGlobalsIdentity, ValuesHaveTheShapesTheirReadersNeed) {
   EXPECT_FALSE(QvGlobals::BundleId.empty());
   const std::string_view title = QvGlobals::GameTitle();
   EXPECT_FALSE(title.empty());
-  EXPECT_TRUE(std::all_of(title.begin(), title.end(), [](unsigned char c) { return std::isalnum(c); })) << title;
+  EXPECT_TRUE(std::all_of(title.begin(), title.end(), [](unsigned char c) { return std::isalnum(c); }))
+      << title;
 
   const std::string_view url = QvGlobals::APP_URL;
   EXPECT_TRUE(url.starts_with("https://")) << url;
@@ -125,10 +127,9 @@ TEST(InitLine, StoresNothingWhenTheNumberDoesNotParse) {
     const char* val;
     int type;
   } cases[] = {
-      {"", 0},   {" 7", 0},  {"7 ", 0},  {"7x", 0},   {"+7", 0},         {"0x10", 0},
-      {"3.5", 0}, {"2147483648", 0},     {"-2147483649", 0},
-      {"", 1},   {" 1.5", 1}, {"1.5 ", 1}, {"1,5", 1}, {"1.5f", 1},       {"inf", 1},
-      {"-inf", 1}, {"nan", 1}, {"1e99", 1},
+      {"", 0},    {" 7", 0},         {"7 ", 0},          {"7x", 0},   {"+7", 0},   {"0x10", 0},
+      {"3.5", 0}, {"2147483648", 0}, {"-2147483649", 0}, {"", 1},     {" 1.5", 1}, {"1.5 ", 1},
+      {"1,5", 1}, {"1.5f", 1},       {"inf", 1},         {"-inf", 1}, {"nan", 1},  {"1e99", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.val << "\" type " << c.type);
@@ -212,18 +213,14 @@ TEST_F(QvGlobalsScreenShape, LandscapeRatiosAndScreensWithoutArea) {
     int width, height;
     bool iPad, iPhone8;
   } cases[] = {
-      {2048, 1536, true, false},   // 4:3
-      {1920, 1080, false, false},  // 16:9
-      {2560, 1600, false, false},  // 16:10
-      {1950, 900, false, true},    // 19.5:9
-      {2436, 1125, false, true},
-      {1000, 749, true, false},  // either side of the thresholds
-      {1000, 748, false, false},
-      {10000, 4628, false, true},
-      {10000, 4629, false, false},
-      {0, 1080, false, false},  // no width: nothing to divide by
-      {1920, 0, false, false},
-      {0, 0, false, false},
+      {2048, 1536, true, false},                              // 4:3
+      {1920, 1080, false, false},                             // 16:9
+      {2560, 1600, false, false},                             // 16:10
+      {1950, 900, false, true},                               // 19.5:9
+      {2436, 1125, false, true},   {1000, 749, true, false},  // either side of the thresholds
+      {1000, 748, false, false},   {10000, 4628, false, true},
+      {10000, 4629, false, false}, {0, 1080, false, false},  // no width: nothing to divide by
+      {1920, 0, false, false},     {0, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

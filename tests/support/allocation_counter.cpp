@@ -7,13 +7,13 @@
 // points; the dynamic linker binds every library's calls to these. The replaced operator new
 // calls malloc, so it is counted there too. Under AddressSanitizer, whose runtime owns the
 // allocator, its allocation hooks count instead; they see every allocation as well.
+#include <malloc.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#include <malloc.h>
 
 #include "tests/support/AllocationCounter.h"
 
@@ -59,7 +59,8 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 #ifdef HUNT_COUNT_WITH_SANITIZER_HOOKS
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 
 namespace {

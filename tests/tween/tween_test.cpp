@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/TestWorld.h"
+#include "tests/support/AllocationCounter.h"
 #include "tween/Tweens.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
-#include "tests/core/TestWorld.h"
-#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using engine::test::TestWorld;

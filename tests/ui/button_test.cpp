@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/CanvasGroup.h"
 #include "tests/core/TestWorld.h"
+#include "ui/CanvasGroup.h"
 
 using namespace engine;
 using engine::test::TestWorld;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/TestWorld.h"
 #include "ui/CanvasGroup.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
-#include "tests/core/TestWorld.h"
 
 using namespace engine;
 using engine::test::TestWorld;

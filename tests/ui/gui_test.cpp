@@ -1,4 +1,3 @@
-#include "os/Screen.h"
 #include "ui/Gui.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "os/Screen.h"
 #include "tests/core/TestWorld.h"
 #include "tests/support/AllocationCounter.h"
 

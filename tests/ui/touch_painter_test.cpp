@@ -8,11 +8,11 @@
 #include "input/Input.h"
 #include "input/TouchControls.h"
 #include "os/Screen.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/Button.h"
 #include "ui/Gui.h"
 #include "ui/TouchPainter.h"
 #include "ui/WidgetPainter.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

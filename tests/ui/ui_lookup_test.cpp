@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "tests/core/TestWorld.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "ui/UiLookup.h"
-#include "tests/core/TestWorld.h"
 
 using namespace engine;
 using engine::test::TestWorld;

@@ -5,12 +5,12 @@
 #include "content/Scenes.h"
 #include "core/World.h"
 #include "os/Screen.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/Button.h"
 #include "ui/Gui.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
 #include "ui/WidgetPainter.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,11 @@ TEST(WidgetPainter, CaptionsComeFromButtonNames) {
   struct Case {
     const char* name;
     const char* caption;
-  } cases[] = {{"play", "PLAY"}, {"levelBack1", "LEVEL BACK 1"}, {"buyGun0", "BUY GUN 0"}, {"failHome", "FAIL HOME"}, {"", ""}};
+  } cases[] = {{"play", "PLAY"},
+               {"levelBack1", "LEVEL BACK 1"},
+               {"buyGun0", "BUY GUN 0"},
+               {"failHome", "FAIL HOME"},
+               {"", ""}};
   for (const Case& c : cases) {
     WidgetPainter::captionFromName(c.name, out);
     EXPECT_STREQ(out.data(), c.caption);
@@ -76,7 +80,8 @@ TEST(WidgetPainter, TheMenuButtonsAreDrawnInsideTheirOwnRectangles) {
   const WidgetPainter::Hit* play = m.hit("play");
   for (const GuiDrawn& d : m.world.service<Gui>().drawn()) {
     if (d.kind == GuiDrawn::Kind::Text && d.text == "PLAY") {
-      captionInside = d.min.x >= play->min.x && d.min.y >= play->min.y && d.min.x + d.size.x <= play->min.x + play->size.x &&
+      captionInside = d.min.x >= play->min.x && d.min.y >= play->min.y &&
+                      d.min.x + d.size.x <= play->min.x + play->size.x &&
                       d.min.y + d.size.y <= play->min.y + play->size.y;
     }
   }

@@ -57,11 +57,14 @@ struct WindowRig {
   }
   // x and y as fractions of the frame, y from the top.
   Rgb at(float fx, float fy) const {
-    int x = static_cast<int>(fx * static_cast<float>(width - 1)), y = static_cast<int>(fy * static_cast<float>(height - 1));
+    int x = static_cast<int>(fx * static_cast<float>(width - 1)),
+        y = static_cast<int>(fy * static_cast<float>(height - 1));
     return atPixel(x, y);
   }
   Rgb atPixel(int x, int y) const {
-    const std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3U;
+    const std::uint8_t* p =
+        image.pixels.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3U;
     return {p[0], p[1], p[2]};
   }
 };

@@ -9,9 +9,9 @@
 #include "fps/WeaponUnit.h"
 #include "physics/BoxCollider.h"
 #include "physics/MeshCollider.h"
-#include "render/Camera.h"
 #include "prefs/PrefsStore.h"
 #include "render/Appearance.h"
+#include "render/Camera.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/WindowRig.h"
 
@@ -214,7 +214,8 @@ TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
   addPlayer(*rig.world);
   for (int i = 0; i < 40; ++i) {
     GameObject& tree = rig.world->createObject("Tree");
-    tree.transform().setPosition({static_cast<float>(i % 8) * 9.0f - 30.0f, 0.0f, 20.0f + static_cast<float>(i / 8) * 9.0f});
+    tree.transform().setPosition(
+        {static_cast<float>(i % 8) * 9.0f - 30.0f, 0.0f, 20.0f + static_cast<float>(i / 8) * 9.0f});
     tree.addComponent<Appearance>().look = Appearance::Look::Tree;
     tree.getComponent<Appearance>()->size = {3.0f, 8.0f, 3.0f};
   }

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "input/Input.h"
 #include "input/TouchControls.h"
+#include "tests/window/WindowRig.h"
 #include "ui/TouchPainter.h"
 #include "window/SdlInput.h"
-#include "tests/window/WindowRig.h"
 
 namespace engine::test {
 namespace {
@@ -88,8 +87,8 @@ TEST(TouchWindow, SdlFingerEventsMoveLookFireAndShowTheControls) {
   EXPECT_TRUE(t.input->getButtonDown("Fire"));
   const Rgb held = t.rig.atPixel(px, py);
   EXPECT_GT(distance(held, bare), 60)
-      << "the held fire button is not drawn: " << held.r << "," << held.g << "," << held.b << " over " << bare.r << ","
-      << bare.g << "," << bare.b;
+      << "the held fire button is not drawn: " << held.r << "," << held.g << "," << held.b << " over "
+      << bare.r << "," << bare.g << "," << bare.b;
 
   for (SDL_FingerID id : {11, 12, 13}) t.push(SDL_FINGERUP, id, 0.5f, 0.5f);
   t.frame();

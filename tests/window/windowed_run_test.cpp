@@ -35,9 +35,10 @@ class WindowedRun : public ::testing::Test {
   int run(const std::string& script, const std::string& environment = "SDL_VIDEODRIVER=offscreen",
           const std::string& extra = "--width 640 --height 360 --frame-time 0.05") {
     std::ofstream(dir_ / "script") << script;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" HUNT_EXE "' " + extra +
-                          " --data-dir '" + (dir_ / "data").string() + "' --exec '" + (dir_ / "script").string() +
-                          "' --events '" + (dir_ / "events").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+                          " '" HUNT_EXE "' " + extra + " --data-dir '" + (dir_ / "data").string() +
+                          "' --exec '" + (dir_ / "script").string() + "' --events '" +
+                          (dir_ / "events").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -65,7 +66,8 @@ struct Image {
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
   const unsigned char* at(float fx, float fy) const {
-    int x = static_cast<int>(fx * static_cast<float>(width - 1)), y = static_cast<int>(fy * static_cast<float>(height - 1));
+    int x = static_cast<int>(fx * static_cast<float>(width - 1)),
+        y = static_cast<int>(fy * static_cast<float>(height - 1));
     return data + (y * width + x) * 3;
   }
 };
@@ -80,7 +82,8 @@ TEST_F(WindowedRun, WithoutADisplayItSaysSoAndExitsWithTwo) {
 }
 
 TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) {
-  std::string script = "wait 2.5\nplay 2\nwait 1\nscreenshot " + picture("level.png").string() + "\nstate\nquit\n";
+  std::string script =
+      "wait 2.5\nplay 2\nwait 1\nscreenshot " + picture("level.png").string() + "\nstate\nquit\n";
   ASSERT_EQ(run(script), 0) << slurp("stderr");
   std::string events = slurp("events");
   EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
@@ -97,7 +100,8 @@ TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) 
 
 // Pausing asks the mediator for a full-screen ad; while it plays it covers the whole window.
 TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
-  std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " + picture("ad.png").string() + "\nquit\n";
+  std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " +
+                       picture("ad.png").string() + "\nquit\n";
   ASSERT_EQ(run(script), 0) << slurp("stderr");
   Image shot(picture("ad.png"));
   ASSERT_NE(shot.data, nullptr);
@@ -113,8 +117,9 @@ TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
 // loading scene hands over to the menu by itself), and the lines run once they come.
 TEST_F(WindowedRun, FramesGoOnWhileStandardInputHasNoLineYet) {
   std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '" HUNT_EXE
-                        "' --width 320 --height 180 --frame-time 0.05 --data-dir '" + path("data").string() +
-                        "' --exec - --events '" + path("events").string() + "' 2> '" + path("stderr").string() + "'";
+                        "' --width 320 --height 180 --frame-time 0.05 --data-dir '" +
+                        path("data").string() + "' --exec - --events '" + path("events").string() + "' 2> '" +
+                        path("stderr").string() + "'";
   std::FILE* in = ::popen(command.c_str(), "w");
   ASSERT_NE(in, nullptr);
   // Not a measure of time: a bound so that a window stuck on its first frame fails here.
@@ -149,16 +154,21 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
       // The pause's own interstitial first, closed from the console; the restart's comes after the
       // cool-down that close began.
       "wait 2.5\nplay 1\nwait 1\npress pause\nwait 0.5\nads close\nwait 16\nads interstitial-seconds 600\n"
-      "press restart\nwait 0.5\nscreenshot " + picture("ad.png").string() + "\nclick 320 180\nclick 200 300\nwait 0.5\n"
-      "screenshot " + picture("still.png").string() + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
+      "press restart\nwait 0.5\nscreenshot " +
+      picture("ad.png").string() +
+      "\nclick 320 180\nclick 200 300\nwait 0.5\n"
+      "screenshot " +
+      picture("still.png").string() + "\nclick " + std::to_string(x) + " " + std::to_string(y) +
       "\nwait 1\nscreenshot " + picture("after.png").string() + "\nquit\n";
   // Long frames: the waits are for the ad networks' clocks, not for anything drawn.
-  ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 640 --height 360 --frame-time 0.25"), 0) << slurp("stderr");
+  ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 640 --height 360 --frame-time 0.25"), 0)
+      << slurp("stderr");
   const std::string events = slurp("events");
   const std::string scene = "\"event\":\"scene\",\"index\":2";
   EXPECT_EQ(count(events, "\"command\":\"click\",\"ok\":true"), 3u) << events;
   EXPECT_EQ(count(events, scene), 2u) << "the level, then its reload at the close";
-  EXPECT_GT(events.rfind(scene), events.rfind("\"command\":\"screenshot\"", events.rfind("\"command\":\"click\"")))
+  EXPECT_GT(events.rfind(scene),
+            events.rfind("\"command\":\"screenshot\"", events.rfind("\"command\":\"click\"")))
       << "the reload came with the last click, after the screenshot that still showed the ad";
 
   Image ad(picture("ad.png")), still(picture("still.png")), after(picture("after.png"));
@@ -189,7 +199,8 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
 }
 
 TEST_F(WindowedRun, HeadlessScreenshotsHoldTheSoftwareFrame) {
-  std::string script = "screenshot " + picture("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
+  std::string script =
+      "screenshot " + picture("x.png").string() + "\nscreenshot /nonexistent-folder/x.png\nquit\n";
   ASSERT_EQ(run(script, "", "--headless"), 0);
   std::string events = slurp("events");
   EXPECT_NE(events.find("\"command\":\"screenshot\",\"ok\":true"), std::string::npos) << events;
@@ -271,12 +282,14 @@ TEST_F(WindowedRun, TheShotIsInTheRecordedMixAndTheSoundSwitchSilencesIt) {
     std::string script = std::string("wait 2.5\n") + (soundOn ? "" : "press soundon\n") +
                          // Three pulls: a loaded machine may keep the first before the weapon is ready.
                          "play 0\nwait 3\nshoot\nwait 0.7\nshoot\nwait 0.7\nshoot\nwait 1.5\nstate\nquit\n";
-    ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording + "'",
-                  "--width 320 --height 180"),
-              0)
+    ASSERT_EQ(
+        run(script, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording + "'",
+            "--width 320 --height 180"),
+        0)
         << slurp("stderr");
     const std::string events = slurp("events");
-    ASSERT_NE(events.find("\"command\":\"shoot\",\"ok\":true,\"slot\":1,\"fired\":true"), std::string::npos) << events;
+    ASSERT_NE(events.find("\"command\":\"shoot\",\"ok\":true,\"slot\":1,\"fired\":true"), std::string::npos)
+        << events;
     const std::string clip = lastShotClip(events);
     ASSERT_FALSE(clip.empty()) << "the state reports the shot's sound: " << events;
     std::vector<float> mix = leftChannel(recording);

@@ -70,7 +70,8 @@ class SimulatedAdmob::Rewarded final : public Target, public AdmobRewardedVideo 
 };
 
 SimulatedAdmob::SimulatedAdmob(const World& world, AdEventLog& log)
-    : SimulatedNetwork(world, log, "admob", kDefaultLoadSeconds), rewarded_(std::make_unique<Rewarded>(*this)) {}
+    : SimulatedNetwork(world, log, "admob", kDefaultLoadSeconds),
+      rewarded_(std::make_unique<Rewarded>(*this)) {}
 
 SimulatedAdmob::~SimulatedAdmob() = default;
 
@@ -187,11 +188,12 @@ bool SimulatedAdmob::closeShownAd() {
         target->ad == Ad::Rewarded && queue_.cancel(kindOf(Ad::Rewarded, Event::Rewarded), target->id) > 0;
     const bool early = queue_.bringForward(kindOf(target->ad, Event::Closed), target->id) > 0;
     if (target->ad == Ad::Interstitial) {
-      log_.record("admob interstitial %u closed by the user%s", target->id, early ? "" : " (its end was already due)");
+      log_.record("admob interstitial %u closed by the user%s", target->id,
+                  early ? "" : " (its end was already due)");
     } else {
       log_.record("admob rewarded video closed by the user%s", unearned ? " before its end: no reward"
-                                                              : early  ? " before its end"
-                                                                       : " (its end was already due)");
+                                                               : early  ? " before its end"
+                                                                        : " (its end was already due)");
     }
     return true;
   }
@@ -330,8 +332,8 @@ std::optional<SimulatedAdmob::Ad> SimulatedAdmob::adNamed(std::string_view word)
 
 std::optional<SimulatedAdmob::Event> SimulatedAdmob::eventNamed(std::string_view word) {
   static constexpr std::pair<const char*, Event> kWords[] = {
-      {"loaded", Event::Loaded},   {"failed", Event::FailedToLoad}, {"opening", Event::Opening},
-      {"started", Event::Started}, {"rewarded", Event::Rewarded},   {"closed", Event::Closed},
+      {"loaded", Event::Loaded},       {"failed", Event::FailedToLoad}, {"opening", Event::Opening},
+      {"started", Event::Started},     {"rewarded", Event::Rewarded},   {"closed", Event::Closed},
       {"left", Event::LeftApplication}};
   for (const auto& [name, event] : kWords) {
     if (word == name) return event;

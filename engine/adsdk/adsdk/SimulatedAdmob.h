@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adsdk/AdmobSdk.h"
@@ -22,9 +22,9 @@ class World;
 // settings). A load ends after loadSeconds of real time, loaded while the fill is on and failed
 // while it is off; a shown interstitial closes interstitialSeconds later; a shown rewarded video
 // either earns its reward and closes rewardedSeconds later, or is closed early, at half that
-// time, without the reward; the user may close either before that (closeShownAd). Events wait in a queue until AdSdks delivers them at the start of a
-// later frame, before any frame step. Headless, a shown ad simply takes its time on the real
-// clock. Every request, show and outcome is written to the ad event log.
+// time, without the reward; the user may close either before that (closeShownAd). Events wait in a queue
+// until AdSdks delivers them at the start of a later frame, before any frame step. Headless, a shown ad
+// simply takes its time on the real clock. Every request, show and outcome is written to the ad event log.
 class SimulatedAdmob final : public AdmobSdk, public SimulatedNetwork {
  public:
   enum class Ad : std::uint8_t { Sdk = 0, Banner = 1, Interstitial = 2, Rewarded = 3 };

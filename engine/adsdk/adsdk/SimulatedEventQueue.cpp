@@ -73,8 +73,9 @@ std::size_t SimulatedEventQueue::bringForward(int kind, std::uint32_t target, in
   // Back into due order; among equal times the push order stands, so an event queued before it
   // (the opening of the same show) is still heard first.
   if (moved > 0) {
-    std::sort(events_.begin(), events_.end(),
-              [](const Event& a, const Event& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
+    std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+      return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+    });
   }
   return moved;
 }

@@ -39,7 +39,8 @@ void SimulatedNetwork::clearFaults() {
 
 void SimulatedNetwork::repeatNextOf(int kind, int extraDeliveries, std::string_view what) {
   queue_.repeatNext(kind, extraDeliveries);
-  log_.record("%s fault: next %s repeated %d more time(s)", name_, std::string(what).c_str(), extraDeliveries);
+  log_.record("%s fault: next %s repeated %d more time(s)", name_, std::string(what).c_str(),
+              extraDeliveries);
 }
 
 void SimulatedNetwork::holdNextOf(int kind, std::string_view what) {

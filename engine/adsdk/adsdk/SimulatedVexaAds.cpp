@@ -201,7 +201,9 @@ void SimulatedVexaAds::repeatNext(Event event, int extraDeliveries) {
   repeatNextOf(static_cast<int>(event), extraDeliveries, toString(event));
 }
 
-void SimulatedVexaAds::holdNextUntilSceneChange(Event event) { holdNextOf(static_cast<int>(event), toString(event)); }
+void SimulatedVexaAds::holdNextUntilSceneChange(Event event) {
+  holdNextOf(static_cast<int>(event), toString(event));
+}
 
 void SimulatedVexaAds::dropNext(Event event) { dropNextOf(static_cast<int>(event), toString(event)); }
 

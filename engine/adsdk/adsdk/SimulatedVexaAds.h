@@ -23,9 +23,9 @@ class World;
 // starts a new load kNoFillRetrySeconds later. A show of a ready placement ends as the result setting
 // says: finished after showSeconds, skipped after half of that, or failed at once; a show of a
 // placement that is not ready fails at once. Either way exactly one finish event follows, and the
-// placement loads again; the user may skip a video before its end (skipShownVideo). Shows of other placements fail and finish under the name "unknown". Events wait in a
-// queue until AdSdks delivers them at the start of a later frame, before any frame step. Every request, show
-// and outcome goes to the ad event log.
+// placement loads again; the user may skip a video before its end (skipShownVideo). Shows of other placements
+// fail and finish under the name "unknown". Events wait in a queue until AdSdks delivers them at the start of
+// a later frame, before any frame step. Every request, show and outcome goes to the ad event log.
 class SimulatedVexaAds final : public VexaAdsSdk, public SimulatedNetwork {
  public:
   // Retry is the network's own: a placement without fill starts its next load.

@@ -91,7 +91,7 @@ class Component : public Object {
   bool live_ = false;     // onEnable has run without a matching onDisable
   bool started_ = false;
   bool destroyPending_ = false;
-  bool startQueued_ = false;   // in the world's pending-start list, at startIndex_
+  bool startQueued_ = false;  // in the world's pending-start list, at startIndex_
   std::size_t startIndex_ = 0;
 };
 

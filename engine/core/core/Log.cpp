@@ -64,9 +64,9 @@ void writeFormatted(LogLevel level, const char* format, va_list args) {
 }
 }  // namespace
 
-#define HUNT_LOG_FORWARD(level)       \
-  va_list args;                       \
-  va_start(args, format);             \
+#define HUNT_LOG_FORWARD(level)        \
+  va_list args;                        \
+  va_start(args, format);              \
   writeFormatted(level, format, args); \
   va_end(args)
 

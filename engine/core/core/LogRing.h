@@ -19,7 +19,7 @@ struct LogLine {
 // than any line that slot held before: a steady log allocates nothing for its ring.
 class LogRing {
  public:
-  static constexpr std::size_t kCapacity = 256;     // lines
+  static constexpr std::size_t kCapacity = 256;       // lines
   static constexpr std::size_t kReservedChars = 160;  // per slot, made up front
 
   LogRing();

@@ -37,7 +37,7 @@ void* allocateRoutineFrame(std::size_t size) {
   if (!head) {
     // Blocks of a class come kChunk at a time: a routine started for the first time in a frame,
     // or one more than ever at once, seldom has to reach the heap.
-    auto* chunk = static_cast<unsigned char*>(::operator new(kChunk * cls * kGranule));
+    auto* chunk = static_cast<unsigned char*>(::operator new(kChunk* cls* kGranule));
     for (std::size_t i = 0; i < kChunk; ++i) {
       auto* block = reinterpret_cast<FreeBlock*>(chunk + i * cls * kGranule);
       block->next = head;

@@ -299,7 +299,8 @@ void Scheduler::pendingCalls(std::vector<PendingCall>& out) const {
   for (const Call& c : calls_) {
     if (!c.cancelled) out.push_back({c.ownerKey, c.target.name, c.due});
   }
-  std::stable_sort(out.begin(), out.end(), [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
 }
 
 void Scheduler::runDueCalls() {

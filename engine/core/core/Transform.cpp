@@ -58,9 +58,7 @@ void Transform::setPositionAndRotation(Vec3 position, Quat rotation) {
   setRotation(rotation);
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setForward(Vec3 direction) {
   if (glm::dot(direction, direction) < 1e-12f) return;

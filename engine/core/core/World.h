@@ -75,7 +75,8 @@ class World {
   static constexpr double kMaxGameStepSeconds = 1.0 / 3.0;  // a stall does not teleport the game
 
   // Without a context the world owns one of its own; with one, the context must outlive it.
-  explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>(), AppContext* context = nullptr);
+  explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>(),
+                 AppContext* context = nullptr);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -190,10 +191,10 @@ class World {
 
   Scheduler scheduler_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
-  std::vector<Component*> components_;               // creation order; null once destroyed
-  std::vector<std::uint8_t> componentFlags_;         // beside components_, from flagsOf()
+  std::vector<Component*> components_;                // creation order; null once destroyed
+  std::vector<std::uint8_t> componentFlags_;          // beside components_, from flagsOf()
   std::vector<Component*> pendingStarts_;             // live, not started; null once destroyed
-  std::vector<Handle<Component>> pendingCreates_;    // while a scene builder runs
+  std::vector<Handle<Component>> pendingCreates_;     // while a scene builder runs
   bool building_ = false;
   bool listsNeedCompaction_ = false;
 

@@ -89,7 +89,7 @@ class Input final : public WorldService, public WorldSystem {
 
  private:
   struct Edges {
-    bool device = false;       // what the feed says now
+    bool device = false;  // what the feed says now
     bool downSinceLatch = false;
     bool held = false;
     bool pressed = false;
@@ -110,7 +110,7 @@ class Input final : public WorldService, public WorldSystem {
     std::string name;
     float heldValue = 0.0f;
     float pendingDelta = 0.0f;
-    float value = 0.0f;     // latched
+    float value = 0.0f;                    // latched
     std::vector<std::array<int, 2>> keys;  // positive, negative key indices (-1: none)
   };
 

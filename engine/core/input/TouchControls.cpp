@@ -53,8 +53,12 @@ TouchControls::TouchControls(World& world) : input_(world.service<Input>()) {
   static_assert(kControlCount <= std::tuple_size_v<decltype(held_)>, "held_ has a slot per control");
 }
 
-float TouchControls::screenWidth() const { return static_cast<float>(std::max(1, Screen::instance().width())); }
-float TouchControls::screenHeight() const { return static_cast<float>(std::max(1, Screen::instance().height())); }
+float TouchControls::screenWidth() const {
+  return static_cast<float>(std::max(1, Screen::instance().width()));
+}
+float TouchControls::screenHeight() const {
+  return static_cast<float>(std::max(1, Screen::instance().height()));
+}
 
 std::span<const TouchControls::Control> TouchControls::controls() const { return {kControls, kControlCount}; }
 
@@ -85,9 +89,18 @@ TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
   const float right = w - static_cast<float>(in.right), bottom = h - static_cast<float>(in.bottom);
   Circle circle{0.0f, 0.0f, c.radius * h};
   switch (c.corner) {
-    case Corner::BottomLeft: circle.x = left + c.dx * h; circle.y = bottom - c.dy * h; break;
-    case Corner::BottomRight: circle.x = right - c.dx * h; circle.y = bottom - c.dy * h; break;
-    case Corner::TopRight: circle.x = right - c.dx * h; circle.y = top + c.dy * h; break;
+    case Corner::BottomLeft:
+      circle.x = left + c.dx * h;
+      circle.y = bottom - c.dy * h;
+      break;
+    case Corner::BottomRight:
+      circle.x = right - c.dx * h;
+      circle.y = bottom - c.dy * h;
+      break;
+    case Corner::TopRight:
+      circle.x = right - c.dx * h;
+      circle.y = top + c.dy * h;
+      break;
   }
   return circle;
 }
@@ -95,7 +108,8 @@ TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
 TouchControls::Circle TouchControls::stickBase() const {
   const float h = screenHeight();
   const Screen::Insets in = Screen::instance().safeArea();
-  return {static_cast<float>(in.left) + kStickX * h, h - static_cast<float>(in.bottom) - kStickY * h, kStickRadius * h};
+  return {static_cast<float>(in.left) + kStickX * h, h - static_cast<float>(in.bottom) - kStickY * h,
+          kStickRadius * h};
 }
 
 TouchControls::Circle TouchControls::stickKnob() const {
@@ -104,7 +118,8 @@ TouchControls::Circle TouchControls::stickKnob() const {
 }
 
 int TouchControls::fingersDown() const {
-  return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
+  return static_cast<int>(
+      std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
 }
 
 void TouchControls::setLevelWidgets(Handle<GameObject> stick, Handle<GameObject> run) {

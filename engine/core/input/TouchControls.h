@@ -83,8 +83,8 @@ class TouchControls final : public WorldService {
   void setTapper(Tapper tapper) { tapper_ = std::move(tapper); }
 
   // ---- What shows (for drawing and the console) ----
-  bool shown() const;              // the last device was a finger, or forced
-  bool levelControlsShown() const; // shown, a level plays and no panel is up
+  bool shown() const;               // the last device was a finger, or forced
+  bool levelControlsShown() const;  // shown, a level plays and no panel is up
   bool stickShown() const;
   bool controlShown(std::size_t index) const;
   bool controlHeld(std::size_t index) const { return held_[index] > 0; }

@@ -22,7 +22,8 @@ void Screen::setSize(int width, int height) {
 
 void Screen::setSafeArea(Insets insets) {
   if (insets.left < 0 || insets.top < 0 || insets.right < 0 || insets.bottom < 0) {
-    logWarning("ignoring a safe area with a negative inset (%d %d %d %d)", insets.left, insets.top, insets.right, insets.bottom);
+    logWarning("ignoring a safe area with a negative inset (%d %d %d %d)", insets.left, insets.top,
+               insets.right, insets.bottom);
     return;
   }
   safeArea_ = insets;

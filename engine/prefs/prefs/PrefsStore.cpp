@@ -203,9 +203,10 @@ enum class Shape { Missing, Good };
 // adding ours beside another program's tables would have the next start move it all aside.
 bool onlyOurObjects(sqlite3* db, Attempt& attempt) {
   Statement extra;
-  int rc = extra.prepare(db,
-                     "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'prefs') OR "
-                     "(type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs'))");
+  int rc =
+      extra.prepare(db,
+                    "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND name = 'prefs') OR "
+                    "(type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs'))");
   if (rc == SQLITE_OK) rc = sqlite3_step(extra.get());
   if (rc == SQLITE_ROW) {
     std::string what = columnText(extra.get(), 0) + " '" + columnText(extra.get(), 1).substr(0, 40) + "'";
@@ -235,7 +236,8 @@ std::optional<Shape> checkShape(sqlite3* db, Attempt& attempt) {
   bool good = columnText(kind.get(), 0) == "table";
   // A collation on the key merges keys that differ in case or trailing blanks, a check refuses
   // writes: our three columns made any other way are read, then rebuilt as ours.
-  if (std::string sql = columnText(kind.get(), 1); sql != kCreateTable) attempt.foreignTableSql = std::move(sql);
+  if (std::string sql = columnText(kind.get(), 1); sql != kCreateTable)
+    attempt.foreignTableSql = std::move(sql);
 
   Statement columns;
   rc = columns.prepare(db, "SELECT name, lower(type), \"notnull\", pk, type FROM pragma_table_info('prefs')");
@@ -382,7 +384,8 @@ int writeValue(Statement& upsert, std::string_view key, const Value& value) {
 // value's kind, and the values read back from their changed form written as they were meant.
 bool rebuildAsOurs(sqlite3* db, Attempt& attempt) {
   const std::string why = "could not rebuild its table as ours: ";
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ALTER TABLE prefs RENAME TO prefs_typed", nullptr, nullptr, nullptr);
+  int rc =
+      sqlite3_exec(db, "BEGIN IMMEDIATE; ALTER TABLE prefs RENAME TO prefs_typed", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_exec(db,
@@ -719,8 +722,10 @@ int PrefsStore::Impl::runRow(Statement& stmt) {
 
 void PrefsStore::Impl::diskFailed(const char* why) {
   writesFailing = true;
-  logWarning("Prefs: cannot write %s (%s); %zu change(s) are kept in memory and go with the next write that succeeds",
-             file.c_str(), why, unsaved.size() + (unsavedWipe ? 1 : 0));
+  logWarning(
+      "Prefs: cannot write %s (%s); %zu change(s) are kept in memory and go with the next write that "
+      "succeeds",
+      file.c_str(), why, unsaved.size() + (unsavedWipe ? 1 : 0));
 }
 
 void PrefsStore::Impl::retryPending(const char* what) {

@@ -19,6 +19,8 @@ PrefsStore& prefs(World& world) {
   return *held;
 }
 
-void setPrefs(World& world, std::unique_ptr<PrefsStore> store) { world.service<WorldPrefs>().store = std::move(store); }
+void setPrefs(World& world, std::unique_ptr<PrefsStore> store) {
+  world.service<WorldPrefs>().store = std::move(store);
+}
 
 }  // namespace engine

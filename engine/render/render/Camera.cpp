@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -62,7 +62,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 worldPoint) const {
   Vec3 local = math::rotate(math::inverse(t.rotation()), worldPoint - t.position());
   float depth = local.z;
   // A point in the camera's own plane has no projection; keep the numbers finite.
-  float divisor = std::fabs(depth) < math::kEpsilon ? (depth < 0.0f ? -math::kEpsilon : math::kEpsilon) : depth;
+  float divisor =
+      std::fabs(depth) < math::kEpsilon ? (depth < 0.0f ? -math::kEpsilon : math::kEpsilon) : depth;
   Vec2 half = halfExtentsAtOneMetre(*this);
   float ndcX = local.x / (divisor * half.x);
   float ndcY = local.y / (divisor * half.y);

@@ -41,12 +41,12 @@ float hashUnit(std::uint32_t x) {
 // Vertices and faces of a subdivided icosahedron on the unit sphere.
 void icosphere(int detail, std::vector<Vec3>& points, std::vector<std::array<std::uint32_t, 3>>& faces) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (Vec3& p : points) p = math::normalized(p);
-  faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-           {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
-           {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+  faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+           {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+           {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (int level = 0; level < detail; ++level) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
     auto middle = [&](std::uint32_t a, std::uint32_t b) {
@@ -72,7 +72,8 @@ void icosphere(int detail, std::vector<Vec3>& points, std::vector<std::array<std
 
 // The icosahedron's faces wind clockwise seen from outside in this left-handed world's terms;
 // emit them so that the cross product of the edges points outwards.
-void emitSphere(MeshData& mesh, const std::vector<Vec3>& points, const std::vector<std::array<std::uint32_t, 3>>& faces) {
+void emitSphere(MeshData& mesh, const std::vector<Vec3>& points,
+                const std::vector<std::array<std::uint32_t, 3>>& faces) {
   for (const auto& f : faces) {
     Vec3 a = points[f[0]], b = points[f[1]], c = points[f[2]];
     if (math::dot(math::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(b, c);
@@ -84,7 +85,8 @@ void emitSphere(MeshData& mesh, const std::vector<Vec3>& points, const std::vect
 MeshData box() {
   MeshData mesh;
   const float h = 0.5f;
-  Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+  Vec3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+               {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
   quad(mesh, p[0], p[3], p[2], p[1]);  // -Z
   quad(mesh, p[4], p[5], p[6], p[7]);  // +Z
   quad(mesh, p[0], p[4], p[7], p[3]);  // -X
@@ -111,7 +113,8 @@ MeshData cylinder(int segments) {
   for (int i = 0; i < segments; ++i) {
     float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    Vec3 b0{0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)}, b1{0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)};
+    Vec3 b0{0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)},
+        b1{0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)};
     Vec3 t0 = b0 + Vec3{0, 1, 0}, t1 = b1 + Vec3{0, 1, 0};
     quad(mesh, b0, t0, t1, b1);
     triangle(mesh, {0, 1, 0}, t1, t0);
@@ -126,7 +129,8 @@ MeshData cone(int segments) {
   for (int i = 0; i < segments; ++i) {
     float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    Vec3 b0{0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)}, b1{0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)};
+    Vec3 b0{0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)},
+        b1{0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)};
     triangle(mesh, b0, {0, 1, 0}, b1);
     triangle(mesh, {0, 0, 0}, b0, b1);
   }
@@ -137,7 +141,8 @@ MeshData house() {
   MeshData mesh;
   const Vec3 wall{0.93f, 0.88f, 0.78f}, roof{0.62f, 0.22f, 0.16f}, door{0.35f, 0.22f, 0.12f};
   const float h = 0.5f, eave = 0.62f;
-  Vec3 p[8] = {{-h, 0, -h}, {h, 0, -h}, {h, eave, -h}, {-h, eave, -h}, {-h, 0, h}, {h, 0, h}, {h, eave, h}, {-h, eave, h}};
+  Vec3 p[8] = {{-h, 0, -h}, {h, 0, -h}, {h, eave, -h}, {-h, eave, -h},
+               {-h, 0, h},  {h, 0, h},  {h, eave, h},  {-h, eave, h}};
   quad(mesh, p[0], p[3], p[2], p[1], wall);
   quad(mesh, p[4], p[5], p[6], p[7], wall);
   quad(mesh, p[0], p[4], p[7], p[3], wall);

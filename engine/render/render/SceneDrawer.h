@@ -25,7 +25,8 @@ class SceneDrawer {
   // A solid box collider the view is about to draw as a plain box: true when the game gave it a
   // look of its own. `base` places the box's floor centre with the object's rotation; `size` is in
   // metres, the object's scale applied.
-  virtual bool drawBox(const GameObject& /*object*/, const Mat4& /*base*/, Vec3 /*size*/, SceneView& /*view*/) {
+  virtual bool drawBox(const GameObject& /*object*/, const Mat4& /*base*/, Vec3 /*size*/,
+                       SceneView& /*view*/) {
     return false;
   }
   // Once a frame, after every object.

@@ -27,7 +27,8 @@ constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
 
 Mat4 placement(const GameObject& object) {
   const Transform& t = object.transform();
-  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(Mat4(1.0f), t.lossyScale());
+  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+         glm::scale(Mat4(1.0f), t.lossyScale());
 }
 
 Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
@@ -73,7 +74,8 @@ void SceneView::findCamera(World& world) {
 
 void SceneView::visit(GameObject& object, float now) {
   if (!object.activeInHierarchy()) return;
-  if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled()) addTrail(*trail, now);
+  if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled())
+    addTrail(*trail, now);
   if (drawings_) {
     for (const auto& drawer : drawings_->drawers()) {
       if (drawer->drawObject(object, *this, now)) return;
@@ -95,8 +97,10 @@ void SceneView::addTrail(const TrailRenderer& trail, float now) {
     // Thinner and darker towards the tail as the points age.
     float fresh = math::clamp01(1.0f - (now - points[i].bornAt) / life);
     float w = std::max(trail.width * (0.3f + 0.7f * fresh), 0.005f);
-    Mat4 model = glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
-    push(MeshKind::Box, glm::scale(model, Vec3{w, w, length}), kTracer * Vec4(Vec3(0.55f + 0.45f * fresh), 1.0f));
+    Mat4 model =
+        glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::mat4_cast(math::lookRotation(along / length));
+    push(MeshKind::Box, glm::scale(model, Vec3{w, w, length}),
+         kTracer * Vec4(Vec3(0.55f + 0.45f * fresh), 1.0f));
   }
   ++trails_;
 }
@@ -110,38 +114,42 @@ void SceneView::addAppearance(GameObject& object) {
   Mat4 root = placement(object);
   Vec3 size = look.size;
   switch (look.look) {
-    case Appearance::Look::Hidden:
-      break;
-    case Appearance::Look::House:
-      push(MeshKind::House, glm::scale(root, size), chosen(look, kHouse));
-      break;
+    case Appearance::Look::Hidden: break;
+    case Appearance::Look::House: push(MeshKind::House, glm::scale(root, size), chosen(look, kHouse)); break;
     case Appearance::Look::Tree: {
       // A trunk a third of the height, two stacked crowns.
       Vec4 crown = chosen(look, kLeaves);
       push(MeshKind::Cylinder, glm::scale(root, Vec3{size.x * 0.12f, size.y * 0.4f, size.z * 0.12f}), kBark);
-      push(MeshKind::Cone, glm::scale(glm::translate(root, Vec3{0, size.y * 0.25f, 0}), Vec3{size.x, size.y * 0.5f, size.z}), crown);
-      push(MeshKind::Cone, glm::scale(glm::translate(root, Vec3{0, size.y * 0.55f, 0}), Vec3{size.x * 0.75f, size.y * 0.45f, size.z * 0.75f}),
+      push(MeshKind::Cone,
+           glm::scale(glm::translate(root, Vec3{0, size.y * 0.25f, 0}), Vec3{size.x, size.y * 0.5f, size.z}),
+           crown);
+      push(MeshKind::Cone,
+           glm::scale(glm::translate(root, Vec3{0, size.y * 0.55f, 0}),
+                      Vec3{size.x * 0.75f, size.y * 0.45f, size.z * 0.75f}),
            crown * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
       break;
     }
     case Appearance::Look::Rock:
-      push(MeshKind::Rock, glm::scale(glm::translate(root, Vec3{0, size.y * 0.3f, 0}), size), chosen(look, kRock));
+      push(MeshKind::Rock, glm::scale(glm::translate(root, Vec3{0, size.y * 0.3f, 0}), size),
+           chosen(look, kRock));
       break;
     case Appearance::Look::Block:
-      push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size), chosen(look, kStone));
+      push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size),
+           chosen(look, kStone));
       break;
     case Appearance::Look::Dinosaur:
-    case Appearance::Look::Figure:
-      break;  // the game's own drawing poses these
+    case Appearance::Look::Figure: break;  // the game's own drawing poses these
   }
 }
 
 void SceneView::addColliders(GameObject& object) {
   const auto* first = object.getComponent<Collider>();
   if (!first) return;
-  Mat4 root = glm::translate(Mat4(1.0f), object.transform().position()) * glm::mat4_cast(object.transform().rotation());
+  Mat4 root = glm::translate(Mat4(1.0f), object.transform().position()) *
+              glm::mat4_cast(object.transform().rotation());
   Vec3 scale = object.transform().lossyScale();
-  if (const auto* box = object.getComponent<BoxCollider>(); box && !box->isTrigger() && box->isActiveAndEnabled()) {
+  if (const auto* box = object.getComponent<BoxCollider>();
+      box && !box->isTrigger() && box->isActiveAndEnabled()) {
     Vec3 size = box->size() * scale;
     Vec3 centre = box->centre() * scale;
     bool drawn = false;
@@ -156,17 +164,22 @@ void SceneView::addColliders(GameObject& object) {
     }
     if (!drawn) push(MeshKind::Box, glm::scale(glm::translate(root, centre), size), kStone);
   }
-  if (const auto* ball = object.getComponent<SphereCollider>(); ball && !ball->isTrigger() && ball->isActiveAndEnabled()) {
+  if (const auto* ball = object.getComponent<SphereCollider>();
+      ball && !ball->isTrigger() && ball->isActiveAndEnabled()) {
     float r = ball->radius() * std::max(scale.x, std::max(scale.y, scale.z));
     push(MeshKind::Sphere, glm::scale(glm::translate(root, ball->centre() * scale), Vec3{2.0f * r}), kRock);
   }
-  if (const auto* pill = object.getComponent<CapsuleCollider>(); pill && !pill->isTrigger() && pill->isActiveAndEnabled()) {
+  if (const auto* pill = object.getComponent<CapsuleCollider>();
+      pill && !pill->isTrigger() && pill->isActiveAndEnabled()) {
     float r = pill->radius() * std::max(scale.x, scale.z);
     float h = std::max(pill->height() * scale.y, 2.0f * r);
-    push(MeshKind::Cylinder, glm::scale(glm::translate(root, pill->centre() * scale - Vec3{0, h * 0.5f, 0}), Vec3{2.0f * r, h, 2.0f * r}),
+    push(MeshKind::Cylinder,
+         glm::scale(glm::translate(root, pill->centre() * scale - Vec3{0, h * 0.5f, 0}),
+                    Vec3{2.0f * r, h, 2.0f * r}),
          kBark);
   }
-  if (const auto* mesh = object.getComponent<MeshCollider>(); mesh && !mesh->isTrigger() && mesh->isActiveAndEnabled()) {
+  if (const auto* mesh = object.getComponent<MeshCollider>();
+      mesh && !mesh->isTrigger() && mesh->isActiveAndEnabled()) {
     terrain_.push_back(mesh);
   }
 }

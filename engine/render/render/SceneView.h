@@ -35,13 +35,13 @@ struct ViewCamera {
 // What the game marks over or in a frame, set by its registered drawing (SceneDrawer); the window
 // draws the sights from them. All clear at the start of each gather.
 struct ViewMarks {
-  bool crosshair = false;  // the crosshair shows
-  bool scope = false;      // the sniper scope covers the view
-  bool weapon = false;     // the held weapon is drawn, at weaponPlacement
-  bool flash = false;      // its muzzle flash is drawn
-  bool hitMarker = false;  // a shot just hit a creature
-  bool hitHead = false;    // ... in the head: the marker is red
-  bool figure = false;     // the player's body is drawn (third person)
+  bool crosshair = false;      // the crosshair shows
+  bool scope = false;          // the sniper scope covers the view
+  bool weapon = false;         // the held weapon is drawn, at weaponPlacement
+  bool flash = false;          // its muzzle flash is drawn
+  bool hitMarker = false;      // a shot just hit a creature
+  bool hitHead = false;        // ... in the head: the marker is red
+  bool figure = false;         // the player's body is drawn (third person)
   Mat4 weaponPlacement{1.0f};  // the weapon's receiver centre and axes
   std::size_t creatures = 0;   // creatures drawn
 };
@@ -59,7 +59,9 @@ class SceneView {
   void gather(World& world, float aspect);
 
   const ViewCamera& camera() const { return camera_; }
-  const std::vector<DrawInstance>& instances(MeshKind kind) const { return instances_[static_cast<std::size_t>(kind)]; }
+  const std::vector<DrawInstance>& instances(MeshKind kind) const {
+    return instances_[static_cast<std::size_t>(kind)];
+  }
   const std::vector<const MeshCollider*>& terrain() const { return terrain_; }
   std::size_t creatureCount() const { return marks_.creatures; }
   // In a level with a living player and the clock running: the crosshair shows.

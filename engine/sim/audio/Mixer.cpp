@@ -34,7 +34,8 @@ void Mixer::stopAll() {
 }
 
 std::size_t Mixer::playing() const {
-  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
 }
 
 void Mixer::mix(float* out, std::size_t frames) {

@@ -13,7 +13,9 @@ namespace engine {
 float SoundSource::gameNow() const { return world().time().now; }
 
 // A handle's slot and generation name this source alone, whatever else shares its object.
-std::uint32_t SoundSource::sourceId() const { return ((handleSlot() + 1u) * 2654435761u) ^ handleGeneration(); }
+std::uint32_t SoundSource::sourceId() const {
+  return ((handleSlot() + 1u) * 2654435761u) ^ handleGeneration();
+}
 
 AudioPlacement SoundSource::placement() const {
   AudioPlacement p;

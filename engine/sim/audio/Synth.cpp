@@ -30,7 +30,8 @@ std::uint32_t seedOf(std::string_view name) {
 }
 
 bool anyOf(std::string_view n, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [n](std::string_view w) { return containsIgnoringCase(n, w); });
+  return std::any_of(words.begin(), words.end(),
+                     [n](std::string_view w) { return containsIgnoringCase(n, w); });
 }
 
 enum class Family { Pistol, Gun, Rifle };
@@ -156,44 +157,44 @@ SynthRecipe make(SynthKind kind) {
     }
     case SynthKind::PistolReload:
       r.peak = 0.5f;
-      clack(r, 0.0f, 1500.0f, 8000.0f, 0.03f, 0.8f);   // magazine out
-      clack(r, 0.35f, 800.0f, 5000.0f, 0.04f, 1.0f);   // magazine in
+      clack(r, 0.0f, 1500.0f, 8000.0f, 0.03f, 0.8f);  // magazine out
+      clack(r, 0.35f, 800.0f, 5000.0f, 0.04f, 1.0f);  // magazine in
       thump(r, 0.35f, 300.0f, -2.0f, 0.04f, 0.4f);
-      clack(r, 0.6f, 2500.0f, 0.0f, 0.05f, 0.9f);      // slide released
+      clack(r, 0.6f, 2500.0f, 0.0f, 0.05f, 0.9f);  // slide released
       add(r, Wave::Square, 1800.0f, 0.0f, 0.03f, 0.25f).delay = 0.6f;
       r.layers[r.count - 1].slide = -6.0f;
       break;
     case SynthKind::Reload: {
       r.peak = 0.5f;
-      clack(r, 0.0f, 1000.0f, 6000.0f, 0.04f, 0.8f);   // magazine out
+      clack(r, 0.0f, 1000.0f, 6000.0f, 0.04f, 0.8f);  // magazine out
       SynthLayer& scrape = add(r, Wave::Noise, 6000.0f, 0.1f, 0.05f, 0.25f);
       scrape.delay = 0.1f;
       scrape.attack = 0.05f;
       scrape.highPassHz = 2500.0f;
       scrape.lowPassHz = 8000.0f;
-      clack(r, 0.5f, 700.0f, 4000.0f, 0.05f, 1.0f);    // magazine in
+      clack(r, 0.5f, 700.0f, 4000.0f, 0.05f, 1.0f);  // magazine in
       thump(r, 0.5f, 220.0f, -2.0f, 0.06f, 0.5f);
-      clack(r, 0.8f, 1500.0f, 0.0f, 0.03f, 0.8f);      // charging handle back
-      clack(r, 0.95f, 1200.0f, 0.0f, 0.05f, 1.0f);     // and home
+      clack(r, 0.8f, 1500.0f, 0.0f, 0.03f, 0.8f);   // charging handle back
+      clack(r, 0.95f, 1200.0f, 0.0f, 0.05f, 1.0f);  // and home
       break;
     }
     case SynthKind::RifleReload: {
       r.peak = 0.5f;
-      clack(r, 0.0f, 2000.0f, 8000.0f, 0.03f, 0.7f);   // bolt up
+      clack(r, 0.0f, 2000.0f, 8000.0f, 0.03f, 0.7f);  // bolt up
       SynthLayer& back = add(r, Wave::Noise, 9000.0f, 0.12f, 0.04f, 0.35f);
       back.delay = 0.15f;
       back.attack = 0.02f;
       back.highPassHz = 1800.0f;
       back.lowPassHz = 7000.0f;
       back.slide = -1.0f;
-      clack(r, 0.55f, 900.0f, 5000.0f, 0.04f, 0.8f);   // a round in
+      clack(r, 0.55f, 900.0f, 5000.0f, 0.04f, 0.8f);  // a round in
       SynthLayer& forward = add(r, Wave::Noise, 7000.0f, 0.08f, 0.03f, 0.35f);
       forward.delay = 0.85f;
       forward.attack = 0.02f;
       forward.highPassHz = 1800.0f;
       forward.lowPassHz = 7000.0f;
       forward.slide = 1.0f;
-      clack(r, 1.05f, 700.0f, 4000.0f, 0.06f, 1.0f);   // bolt down
+      clack(r, 1.05f, 700.0f, 4000.0f, 0.06f, 1.0f);  // bolt down
       thump(r, 1.05f, 180.0f, -2.0f, 0.08f, 0.6f);
       break;
     }
@@ -264,7 +265,7 @@ SynthRecipe make(SynthKind kind) {
       breath.attack = 0.05f;
       breath.lowPassHz = 900.0f;
       breath.highPassHz = 100.0f;
-      thump(r, 1.2f, 55.0f, -0.5f, 0.3f, 0.7f);               // the body falls
+      thump(r, 1.2f, 55.0f, -0.5f, 0.3f, 0.7f);  // the body falls
       clack(r, 1.2f, 0.0f, 400.0f, 0.25f, 0.6f).decayPower = 2.0f;
       break;
     }
@@ -397,7 +398,8 @@ void render(const SynthLayer& l, float pitch, Noise& noise, float rate, std::vec
       case Wave::Noise: x = held; break;
     }
     if (l.lowPassHz > 0.0f) {
-      low += (l.lowPassSweep != 0.0f ? onePole(l.lowPassHz * std::exp2(l.lowPassSweep * t), rate) : lowA) * (x - low);
+      low += (l.lowPassSweep != 0.0f ? onePole(l.lowPassHz * std::exp2(l.lowPassSweep * t), rate) : lowA) *
+             (x - low);
       x = low;
     }
     if (highA > 0.0f) {

@@ -11,18 +11,38 @@ namespace engine {
 struct PcmClip {
   int rate = 48000;
   std::vector<float> samples;
-  float lengthSeconds() const { return rate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(rate) : 0.0f; }
+  float lengthSeconds() const {
+    return rate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(rate) : 0.0f;
+  }
 };
 
 // What a clip sounds like, from words in its name. Weapons come in three families: the pistol,
 // the guns of the shop ("gun") and the scoped rifles ("rifle", "sniper").
 enum class SynthKind {
-  PistolShot, Shot, SniperShot, SilencedShot,
-  PistolEmpty, GunEmpty, RifleEmpty,
-  PistolReload, Reload, RifleReload,
-  FleshImpact, GroundImpact, WoodImpact,
-  Hurt, Death, PlayerHurt, PlayerDeath,
-  Footstep, Roar, Bite, Click, Coins, Purchase, Blip,
+  PistolShot,
+  Shot,
+  SniperShot,
+  SilencedShot,
+  PistolEmpty,
+  GunEmpty,
+  RifleEmpty,
+  PistolReload,
+  Reload,
+  RifleReload,
+  FleshImpact,
+  GroundImpact,
+  WoodImpact,
+  Hurt,
+  Death,
+  PlayerHurt,
+  PlayerDeath,
+  Footstep,
+  Roar,
+  Bite,
+  Click,
+  Coins,
+  Purchase,
+  Blip,
 };
 
 SynthKind synthKindFor(std::string_view clipName);
@@ -33,19 +53,19 @@ SynthKind synthKindFor(std::string_view clipName);
 struct SynthLayer {
   enum class Wave { Square, Saw, Sine, Noise };
   Wave wave = Wave::Sine;
-  float delay = 0.0f;       // seconds before this layer starts
-  float attack = 0.0f;      // seconds rising to full level
-  float sustain = 0.05f;    // seconds held, starting at 1 + punch and falling to 1
-  float punch = 0.0f;       // extra level at the start of the sustain [Limit: >= 0]
-  float decay = 0.1f;       // seconds falling to silence
-  float decayPower = 1.0f;  // 1 falls linearly; higher falls fast first, as a bang does
-  float frequency = 440.0f; // Hz at the start; for noise, how often a new random value is drawn
-  float slide = 0.0f;       // octaves a second
+  float delay = 0.0f;        // seconds before this layer starts
+  float attack = 0.0f;       // seconds rising to full level
+  float sustain = 0.05f;     // seconds held, starting at 1 + punch and falling to 1
+  float punch = 0.0f;        // extra level at the start of the sustain [Limit: >= 0]
+  float decay = 0.1f;        // seconds falling to silence
+  float decayPower = 1.0f;   // 1 falls linearly; higher falls fast first, as a bang does
+  float frequency = 440.0f;  // Hz at the start; for noise, how often a new random value is drawn
+  float slide = 0.0f;        // octaves a second
   float vibratoDepth = 0.0f, vibratoHz = 0.0f;  // depth as a fraction of the frequency
   float duty = 0.5f, dutySweep = 0.0f;          // of the square wave; sweep per second
-  float lowPassHz = 0.0f;      // 0: open
-  float lowPassSweep = 0.0f;   // octaves a second
-  float highPassHz = 0.0f;     // 0: open
+  float lowPassHz = 0.0f;                       // 0: open
+  float lowPassSweep = 0.0f;                    // octaves a second
+  float highPassHz = 0.0f;                      // 0: open
   float gain = 1.0f;
 
   float seconds() const { return delay + attack + sustain + decay; }

@@ -90,7 +90,7 @@ class NavAgent : public Component {
   float radius_ = 0.5f;
   float height_ = 2.0f;
   float stoppingDistance_ = 0.0f;
-  float brakeSpeed_ = -1.0f;  // the crowd's speed while braking for the stopping distance; < 0: not braking
+  float brakeSpeed_ = -1.0f;   // the crowd's speed while braking for the stopping distance; < 0: not braking
   Handle<GameObject> chased_;  // the destination's object, when it was given as one
   Vec3 chasedLast_{0.0f, 0.0f, 0.0f};  // where it stood in the last frame
 

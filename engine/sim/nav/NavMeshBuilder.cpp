@@ -112,7 +112,9 @@ void gatherForTile(const NavTilePlan& plan, NavTile& tile) {
   const float border = plan.config.borderSize * plan.config.cs;
   const float minX = plan.bmin[0] + tile.x * tileWidth - border, maxX = minX + tileWidth + 2.0f * border;
   const float minZ = plan.bmin[2] + tile.z * tileWidth - border, maxZ = minZ + tileWidth + 2.0f * border;
-  auto meets = [&](float lx, float hx, float lz, float hz) { return hx >= minX && lx <= maxX && hz >= minZ && lz <= maxZ; };
+  auto meets = [&](float lx, float hx, float lz, float hz) {
+    return hx >= minX && lx <= maxX && hz >= minZ && lz <= maxZ;
+  };
   for (std::size_t t = 0; t < g.areas.size(); ++t) {
     const Vec3& a = g.vertices[g.triangles[t * 3]];
     const Vec3& b = g.vertices[g.triangles[t * 3 + 1]];
@@ -146,8 +148,9 @@ void buildTiles(const NavTilePlan& plan, std::vector<NavTile>& tiles, int thread
 }
 
 int threadsFor(const NavSettings& settings, std::size_t tiles) {
-  int threads = settings.buildThreads > 0 ? settings.buildThreads
-                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int threads = settings.buildThreads > 0
+                    ? settings.buildThreads
+                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return std::min(threads, static_cast<int>(tiles));
 }
 
@@ -261,7 +264,9 @@ int NavMeshBuilder::rebuildTiles(NavMesh& mesh, Vec2 lo, Vec2 hi) {
   plan.bmax[1] = gmax[1] + settings.agentHeight;
 
   const float border = plan.config.borderSize * plan.config.cs;
-  auto cell = [&](float v, float origin) { return static_cast<int>(std::floor((v - origin) / params.tileWidth)); };
+  auto cell = [&](float v, float origin) {
+    return static_cast<int>(std::floor((v - origin) / params.tileWidth));
+  };
   std::vector<NavTile> tiles;
   for (int z = cell(lo.y - border, plan.bmin[2]); z <= cell(hi.y + border, plan.bmin[2]); ++z) {
     for (int x = cell(lo.x - border, plan.bmin[0]); x <= cell(hi.x + border, plan.bmin[0]); ++x) {

@@ -1,8 +1,7 @@
 #include "nav/NavMeshFile.h"
 
-#include <unistd.h>
-
 #include <DetourAlloc.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>

@@ -171,7 +171,8 @@ void Navigation::leave(NavAgent& agent) {
 
 void Navigation::pushParams(NavAgent& agent) {
   if (agent.crowdIndex_ < 0) return;
-  crowd_->setParams(agent.crowdIndex_, {agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_});
+  crowd_->setParams(agent.crowdIndex_,
+                    {agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_});
 }
 
 float Navigation::crowdSpeedOf(const NavAgent& agent) {

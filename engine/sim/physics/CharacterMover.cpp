@@ -70,7 +70,8 @@ bool CharacterMover::onEdgeOfWalkableTop(Physics& physics, const RaycastHit& hit
   float rise = reach * std::tan(glm::radians(math::clamp(slopeLimit, 0.0f, 89.0f))) + 1e-3f;
   Vec3 from = hit.point + inwards * reach + math::kUp * rise;
   RaycastHit top;
-  if (!physics.rayFor(*this, from, from - math::kUp * (rise + 2.0f * skinWidth), collisionMask, top)) return false;
+  if (!physics.rayFor(*this, from, from - math::kUp * (rise + 2.0f * skinWidth), collisionMask, top))
+    return false;
   return top.distance > 1e-4f && walkable(top.normal);
 }
 
@@ -129,7 +130,8 @@ CollisionFlags CharacterMover::movePiece(Physics& physics, Vec3& pos, Vec3 motio
   const float liftedBottom = start.y - worldHeight() * 0.5f + rise;
   const bool climbed = pos.y > start.y + ownRise + 1e-4f;
   if (ground.collider && lifted > 0.0f && climbed &&
-      (ground.point.y > liftedBottom + 1e-3f || (!walkable(ground.normal) && !onEdgeOfWalkableTop(physics, ground)))) {
+      (ground.point.y > liftedBottom + 1e-3f ||
+       (!walkable(ground.normal) && !onEdgeOfWalkableTop(physics, ground)))) {
     // The lift put the capsule onto something too steep: redo the sideways part without it.
     pos = start + math::kUp * ownRise;
     flags = flags & Flags::Above;

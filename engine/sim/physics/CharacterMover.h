@@ -45,9 +45,9 @@ class CharacterMover : public CapsuleCollider {
 
   CharacterMover() : CapsuleCollider(0.4f, 1.8f) {}
 
-  float stepOffset = 0.3f;   // metres; tallest step climbed [Limit: >= 0, below the height]
-  float skinWidth = 0.02f;   // metres of air kept to surfaces [Limit: > 0, well below the radius]
-  float slopeLimit = 45.0f;  // degrees; steeper ground is a wall [Limit: 0..90]
+  float stepOffset = 0.3f;               // metres; tallest step climbed [Limit: >= 0, below the height]
+  float skinWidth = 0.02f;               // metres of air kept to surfaces [Limit: > 0, well below the radius]
+  float slopeLimit = 45.0f;              // degrees; steeper ground is a wall [Limit: 0..90]
   LayerMask collisionMask = kAllLayers;  // layers it collides with
 
   // Moves the object by motion (metres, world space) and reports what it touched. A mover that is

@@ -4,9 +4,9 @@
 
 #include "core/GameObject.h"
 #include "core/World.h"
-#include "physics/RigidBodyPart.h"
 #include "physics/CharacterMover.h"
 #include "physics/Physics.h"
+#include "physics/RigidBodyPart.h"
 
 namespace engine {
 

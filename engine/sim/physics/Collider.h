@@ -88,8 +88,8 @@ class Collider : public Component {
   Vec3 centre_{0.0f, 0.0f, 0.0f};
   bool trigger_ = false;
   LayerMask triggerMask_ = kAllLayers;
-  Physics* physics_ = nullptr;    // set while registered
-  PhysicsBody* body_ = nullptr;   // owned by physics_
+  Physics* physics_ = nullptr;      // set while registered
+  PhysicsBody* body_ = nullptr;     // owned by physics_
   std::vector<Collider*> ignored_;  // mutual: each side lists the other; cleared on destruction
 };
 

@@ -9,9 +9,10 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   bool valid = indices.size() % 3 == 0;
   for (int index : indices) valid = valid && index >= 0 && static_cast<std::size_t>(index) < vertices.size();
   if (!valid) {
-    logWarning("mesh collider on '%s': %zu indices for %zu vertices are not whole triangles of existing "
-               "vertices; the mesh is refused",
-               gameObject().name().c_str(), indices.size(), vertices.size());
+    logWarning(
+        "mesh collider on '%s': %zu indices for %zu vertices are not whole triangles of existing "
+        "vertices; the mesh is refused",
+        gameObject().name().c_str(), indices.size(), vertices.size());
     vertices.clear();
     indices.clear();
   }

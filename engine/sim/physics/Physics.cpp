@@ -26,11 +26,11 @@ struct PhysicsBody {
   Collider* collider = nullptr;
   GameObject* object = nullptr;
   const Transform* transform = nullptr;
-  std::uint64_t sequence = 0;  // registration order
-  Vec3 builtScale{1.0f, 1.0f, 1.0f};  // the lossy scale the shape was built for
+  std::uint64_t sequence = 0;          // registration order
+  Vec3 builtScale{1.0f, 1.0f, 1.0f};   // the lossy scale the shape was built for
   Vec3 halfExtents{0.0f, 0.0f, 0.0f};  // boxes: world half extents of the built shape
   bool trigger = false;
-  bool inWorld = false;  // false for a collider without triangles
+  bool inWorld = false;         // false for a collider without triangles
   std::uint32_t queryMark = 0;  // raycastAll's one-hit-per-collider filter
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::unique_ptr<btBvhTriangleMeshShape> meshTree;
@@ -62,8 +62,10 @@ struct TriggerLayerFilter : btOverlapFilterCallback {
     bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                     (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     if (!collides) return false;
-    const auto* a = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    const auto* b = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    const auto* a = static_cast<const PhysicsBody*>(
+        static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* b = static_cast<const PhysicsBody*>(
+        static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     return !a || !b || layersMeet(*a, *b);
   }
 };
@@ -120,7 +122,8 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     faceIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return r.m_hitFraction;
   }
@@ -143,8 +146,11 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({r.m_hitFraction, r.m_collisionObject, n, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back({r.m_hitFraction, r.m_collisionObject, n,
+                    r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
     return m_closestHitFraction;  // keep going: every hit
   }
 };
@@ -175,7 +181,8 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     hitObject = r.m_hitCollisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     point = r.m_hitPointLocal;  // Bullet reports the world-space point here
     faceIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return r.m_hitFraction;
@@ -302,7 +309,8 @@ struct Physics::Impl {
   static constexpr std::size_t kContactsReserve = 64;
 
   void reserveContacts() {
-    const std::size_t want = kContactsReserve + kContactsPerTrigger * static_cast<std::size_t>(triggersInWorld);
+    const std::size_t want =
+        kContactsReserve + kContactsPerTrigger * static_cast<std::size_t>(triggersInWorld);
     for (std::vector<Contact>* v : {&contacts, &fresh, &exits, &enters}) {
       if (v->capacity() < want) v->reserve(want * 2);
     }
@@ -336,8 +344,8 @@ struct Physics::Impl {
     dirtyChecks += n;
     for (std::size_t i = 0; i < n; ++i) {
       Slot& slot = slots[i];
-      if (slot.transform->changeCount() == slot.count && (slot.depth == 0 || !ancestorsMoved(slot, chains[i])))
-          [[likely]] {
+      if (slot.transform->changeCount() == slot.count &&
+          (slot.depth == 0 || !ancestorsMoved(slot, chains[i]))) [[likely]] {
         continue;
       }
       record(slot, chains[i]);
@@ -421,7 +429,8 @@ struct Physics::Impl {
     Pose pose = poseOf(body);
     if (!buildShape(body, pose.scale)) return;
     body.trigger = body.collider->isTrigger();
-    if (!body.bullet || (dynamic_cast<btPairCachingGhostObject*>(body.bullet.get()) != nullptr) != body.trigger) {
+    if (!body.bullet ||
+        (dynamic_cast<btPairCachingGhostObject*>(body.bullet.get()) != nullptr) != body.trigger) {
       if (body.trigger) {
         body.bullet = std::make_unique<btPairCachingGhostObject>();
       } else {
@@ -479,8 +488,9 @@ struct Physics::Impl {
   }
 
   PhysicsBody* bodyBySequence(std::uint64_t sequence) const {
-    auto it = std::lower_bound(bodies.begin(), bodies.end(), sequence,
-                               [](const std::unique_ptr<PhysicsBody>& b, std::uint64_t s) { return b->sequence < s; });
+    auto it = std::lower_bound(
+        bodies.begin(), bodies.end(), sequence,
+        [](const std::unique_ptr<PhysicsBody>& b, std::uint64_t s) { return b->sequence < s; });
     return it != bodies.end() && (*it)->sequence == sequence ? it->get() : nullptr;
   }
 
@@ -490,7 +500,8 @@ struct Physics::Impl {
     return test.touching;
   }
 
-  RaycastHit toHit(const btCollisionObject* object, btVector3 normal, int faceIndex, Vec3 point, float distance) const {
+  RaycastHit toHit(const btCollisionObject* object, btVector3 normal, int faceIndex, Vec3 point,
+                   float distance) const {
     RaycastHit hit;
     PhysicsBody* body = bodyOf(object);
     hit.collider = body->collider;
@@ -540,7 +551,8 @@ Physics::Physics(World& world) : world_(&world), impl_(std::make_unique<Impl>())
 
 Physics::~Physics() { world_->removeSystem(*this); }
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit, bool includeTriggers) {
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                      bool includeTriggers) {
   ProbeScope probe(ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
   impl_->sync();
@@ -552,13 +564,14 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
   impl_->world.rayTest(toBt(from), toBt(to), callback);
   if (!callback.hasHit()) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
-  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.faceIndex, origin + direction * distance, distance);
+  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.faceIndex,
+                     origin + direction * distance, distance);
   probe.addItems(1);
   return true;
 }
 
-int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
-                        bool includeTriggers) {
+int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                        std::vector<RaycastHit>& hits, bool includeTriggers) {
   ProbeScope probe(ProbeSection::PhysicsQuery);
   hits.clear();
   if (!prepareRay(direction, maxDistance)) return 0;
@@ -593,8 +606,8 @@ bool Physics::linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit, bool
   return raycast(from, to - from, math::distance(from, to), mask, hit, includeTriggers);
 }
 
-bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
-                         bool includeTriggers) {
+bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                         RaycastHit& hit, bool includeTriggers) {
   if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, mask, hit, includeTriggers);
   ProbeScope probe(ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
@@ -611,7 +624,8 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDis
   impl_->world.convexSweepTest(&sphere, from, to, callback);
   if (!callback.hitObject) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
-  hit = impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point), distance);
+  hit =
+      impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point), distance);
   probe.addItems(1);
   return true;
 }
@@ -771,8 +785,10 @@ void Physics::deliverTriggerEvents() {
 
   m.exits.clear();
   m.enters.clear();
-  std::set_difference(m.contacts.begin(), m.contacts.end(), m.fresh.begin(), m.fresh.end(), std::back_inserter(m.exits));
-  std::set_difference(m.fresh.begin(), m.fresh.end(), m.contacts.begin(), m.contacts.end(), std::back_inserter(m.enters));
+  std::set_difference(m.contacts.begin(), m.contacts.end(), m.fresh.begin(), m.fresh.end(),
+                      std::back_inserter(m.exits));
+  std::set_difference(m.fresh.begin(), m.fresh.end(), m.contacts.begin(), m.contacts.end(),
+                      std::back_inserter(m.enters));
   if (m.exits.empty() && m.enters.empty()) return;
 
   // Deliver one by one against the live state: a hook may disable or destroy colliders, which
@@ -791,7 +807,8 @@ void Physics::deliverTriggerEvents() {
   for (const Impl::Contact& c : enters) {
     Collider* a = c.a.get();
     Collider* b = c.b.get();
-    if (!a || !b || !a->body_ || !b->body_ || a->body_->sequence != c.first || b->body_->sequence != c.second) continue;
+    if (!a || !b || !a->body_ || !b->body_ || a->body_->sequence != c.first || b->body_->sequence != c.second)
+      continue;
     auto it = std::lower_bound(m.contacts.begin(), m.contacts.end(), c);
     if (it != m.contacts.end() && it->samePair(c)) continue;
     m.contacts.insert(it, c);
@@ -819,11 +836,13 @@ void Physics::collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int
     if (c.kind() == Collider::Kind::Box) {
       // Corner i has bit 0 set for +X, bit 1 for +Y, bit 2 for +Z.
       for (int i = 0; i < 8; ++i) {
-        Vec3 local((i & 1) ? body.halfExtents.x : -body.halfExtents.x, (i & 2) ? body.halfExtents.y : -body.halfExtents.y,
+        Vec3 local((i & 1) ? body.halfExtents.x : -body.halfExtents.x,
+                   (i & 2) ? body.halfExtents.y : -body.halfExtents.y,
                    (i & 4) ? body.halfExtents.z : -body.halfExtents.z);
         vertices.push_back(fromBt(pose * toBt(local)));
       }
-      static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+      static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                           {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
       Vec3 centre = fromBt(pose.getOrigin());
       for (const auto& q : kFaces) {
         Vec3 a = vertices[static_cast<std::size_t>(base + q[0])];

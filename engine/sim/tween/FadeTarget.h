@@ -14,9 +14,9 @@ class FadeTarget {
  public:
   FadeTarget() = default;
   template <class Widget>
-    requires std::derived_from<Widget, Component> && requires(Widget& w) {
-      { w.opacity() } -> std::same_as<float&>;
-    }
+  requires std::derived_from<Widget, Component> && requires(Widget& w) {
+    { w.opacity() } -> std::same_as<float&>;
+  }
   FadeTarget(Widget& widget)  // NOLINT(google-explicit-constructor): stands in for the widget
       : component_(static_cast<Component*>(&widget)), alpha_(&widget.opacity()) {}
 

@@ -185,8 +185,10 @@ void Gui::fillCircle(Vec2 centre, float radius, GuiColour colour, float outline,
   GuiColour tinted = colour * colour_;
   ImDrawList* list = ImGui::GetWindowDrawList();
   list->AddCircleFilled(ImVec2(centre.x, centre.y), radius, packed(tinted));
-  if (outline > 0.0f) list->AddCircle(ImVec2(centre.x, centre.y), radius, packed(outlineColour * colour_), 0, outline);
-  record(GuiDrawn::Kind::Circle, {}, tinted, 0.0f, centre - Vec2(radius, radius), Vec2(2.0f * radius, 2.0f * radius));
+  if (outline > 0.0f)
+    list->AddCircle(ImVec2(centre.x, centre.y), radius, packed(outlineColour * colour_), 0, outline);
+  record(GuiDrawn::Kind::Circle, {}, tinted, 0.0f, centre - Vec2(radius, radius),
+         Vec2(2.0f * radius, 2.0f * radius));
 }
 
 Vec2 Gui::textSize(std::string_view text, float fontSize) const {
@@ -201,6 +203,8 @@ float Gui::textPixels(float fontSize) { return fontSize > 0.0f ? fontSize : kDef
 
 // Glyphs are scaled from the loaded font at or above the size where there is one: shrinking keeps
 // them crisper than enlarging.
-ImFont* Gui::scaledFontFor(float pixels) const { return pixels > kDefaultFontSize ? largeFont_ : defaultFont_; }
+ImFont* Gui::scaledFontFor(float pixels) const {
+  return pixels > kDefaultFontSize ? largeFont_ : defaultFont_;
+}
 
 }  // namespace engine

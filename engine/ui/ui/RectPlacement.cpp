@@ -32,7 +32,8 @@ UiRect RectPlacement::rectIn(const UiRect& parent, float scale) const {
 
 UiFrame UiFrame::of(Vec2 pixels, Vec4 insets) {
   UiFrame frame;
-  const Vec2 safePixels{std::max(1.0f, pixels.x - insets.x - insets.z), std::max(1.0f, pixels.y - insets.y - insets.w)};
+  const Vec2 safePixels{std::max(1.0f, pixels.x - insets.x - insets.z),
+                        std::max(1.0f, pixels.y - insets.y - insets.w)};
   frame.scale = std::min(safePixels.x / kReference.x, safePixels.y / kReference.y);
   if (!(frame.scale > 0.0f)) frame.scale = 1.0f;  // an empty (minimised) screen
   frame.screen = pixels / frame.scale;

@@ -19,14 +19,16 @@ struct UiRect {
 struct UiFrame {
   static constexpr Vec2 kReference{1920.0f, 1080.0f};  // units
 
-  float scale = 1.0f;  // pixels per unit
-  Vec2 screen{kReference};  // the whole screen, in units
+  float scale = 1.0f;                     // pixels per unit
+  Vec2 screen{kReference};                // the whole screen, in units
   UiRect safe{{0.0f, 0.0f}, kReference};  // where roots are laid out, in units, y up
 
   // The frame of a screen of `pixels` with safe-area insets (left, top, right, bottom, pixels).
   static UiFrame of(Vec2 pixels, Vec4 insets);
   // Screen pixels, top-left origin, y down, of a rectangle in units.
-  Vec2 topLeftPixel(const UiRect& units) const { return {units.min.x * scale, (screen.y - units.min.y - units.size.y) * scale}; }
+  Vec2 topLeftPixel(const UiRect& units) const {
+    return {units.min.x * scale, (screen.y - units.min.y - units.size.y) * scale};
+  }
   Vec2 pixelSize(const UiRect& units) const { return units.size * scale; }
 };
 

@@ -20,11 +20,11 @@ constexpr GuiColour kButton{0.16f, 0.3f, 0.2f, 0.92f};
 constexpr GuiColour kButtonHover{0.24f, 0.45f, 0.3f, 0.95f};
 constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr GuiColour kButtonEdge{0.85f, 0.78f, 0.45f, 1.0f};
-constexpr float kTextUnits = 39.0f;        // the interface's text size, in units (the large font at 1280 x 720)
-constexpr float kTextOfHeight = 0.6f;      // a text's size at most, of its rectangle's height
-constexpr float kSmallestText = 8.0f;      // pixels: a text shrinks to fit its rectangle down to this
-constexpr float kCaptionMargin = 9.0f;     // units kept free between a caption and its button's edge
-constexpr float kMarkWidth = 0.95f;        // of the caption's size: a mark and the gap after it
+constexpr float kTextUnits = 39.0f;     // the interface's text size, in units (the large font at 1280 x 720)
+constexpr float kTextOfHeight = 0.6f;   // a text's size at most, of its rectangle's height
+constexpr float kSmallestText = 8.0f;   // pixels: a text shrinks to fit its rectangle down to this
+constexpr float kCaptionMargin = 9.0f;  // units kept free between a caption and its button's edge
+constexpr float kMarkWidth = 0.95f;     // of the caption's size: a mark and the gap after it
 
 bool hasOwnText(const GameObject& object) {
   for (const Transform* child : object.transform().children()) {
@@ -47,7 +47,8 @@ std::size_t WidgetPainter::captionFromName(const char* name, std::array<char, 64
     bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
     bool previousDigit = std::isdigit(static_cast<unsigned char>(previous)) != 0;
     bool previousLower = std::islower(static_cast<unsigned char>(previous)) != 0;
-    if (n > 0 && out[n - 1] != ' ' && ((upper && previousLower) || (digit && !previousDigit) || (!digit && previousDigit && c != ' '))) {
+    if (n > 0 && out[n - 1] != ' ' &&
+        ((upper && previousLower) || (digit && !previousDigit) || (!digit && previousDigit && c != ' '))) {
       out[n++] = ' ';
     }
     out[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -59,7 +60,9 @@ std::size_t WidgetPainter::captionFromName(const char* name, std::array<char, 64
 
 Button* WidgetPainter::buttonAt(Vec2 pixel) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-    if (pixel.x < it->min.x || pixel.y < it->min.y || pixel.x >= it->min.x + it->size.x || pixel.y >= it->min.y + it->size.y) continue;
+    if (pixel.x < it->min.x || pixel.y < it->min.y || pixel.x >= it->min.x + it->size.x ||
+        pixel.y >= it->min.y + it->size.y)
+      continue;
     return it->button.get();  // none when the topmost thing there is a backdrop
   }
   return nullptr;
@@ -69,8 +72,8 @@ UiFrame WidgetPainter::screenFrame() {
   const Screen& screen = Screen::instance();
   const Screen::Insets in = screen.safeArea();
   return UiFrame::of({static_cast<float>(screen.width()), static_cast<float>(screen.height())},
-                     Vec4{static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right),
-                          static_cast<float>(in.bottom)});
+                     Vec4{static_cast<float>(in.left), static_cast<float>(in.top),
+                          static_cast<float>(in.right), static_cast<float>(in.bottom)});
 }
 
 bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size) {
@@ -143,8 +146,8 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
   const bool captioned = button && button->isActiveAndEnabled() && !button->caption.empty();
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
-    bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y && pointer_.x < topLeft.x + pixels.x &&
-                 pointer_.y < topLeft.y + pixels.y;
+    bool hover = pressable && pointer_.x >= topLeft.x && pointer_.y >= topLeft.y &&
+                 pointer_.x < topLeft.x + pixels.x && pointer_.y < topLeft.y + pixels.y;
     bool lit = pressable && !button->greyed;
     GuiColour fill = !lit ? kButtonOff : hover ? kButtonHover : kButton;
     GuiColour edge = kButtonEdge;
@@ -157,9 +160,11 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
       drawCaption(button->caption, button->mark, topLeft, pixels, frame_.scale, ink, gui);
     } else if (!text && !hasOwnText(object)) {
       std::size_t n = captionFromName(object.name().c_str(), caption_);
-      drawCaption(std::string_view(caption_.data(), n), Button::Mark::None, topLeft, pixels, frame_.scale, ink, gui);
+      drawCaption(std::string_view(caption_.data(), n), Button::Mark::None, topLeft, pixels, frame_.scale,
+                  ink, gui);
     }
-    if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object)) hits_.push_back({const_cast<Button*>(button), topLeft, pixels});
+    if (pressable && CanvasGroup::allowsInteraction(object) && CanvasGroup::blocksPointer(object))
+      hits_.push_back({const_cast<Button*>(button), topLeft, pixels});
   }
   if (text && text->isActiveAndEnabled() && !text->text.empty() && !underCaption) {
     float size = std::max(kSmallestText, std::min(pixels.y * kTextOfHeight, kTextUnits * frame_.scale));
@@ -171,10 +176,12 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
     GuiColour colour{text->colour.r, text->colour.g, text->colour.b, text->visibleAlpha()};
     gui.text(topLeft + (pixels - extent) * 0.5f, text->text, colour, size);
   }
-  for (const Transform* child : object.transform().children()) paint(child->gameObject(), rect, gui, underCaption || captioned);
+  for (const Transform* child : object.transform().children())
+    paint(child->gameObject(), rect, gui, underCaption || captioned);
 }
 
-float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale, const Gui& gui) {
+float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale,
+                                 const Gui& gui) {
   const float margin = std::max(2.0f, kCaptionMargin * scale);
   const Vec2 room = box - Vec2{2.0f * margin, 2.0f * margin};
   if (room.x <= 0.0f || room.y <= 0.0f) return kSmallestText;
@@ -184,15 +191,16 @@ float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Ve
   for (int i = 0; i < 2; ++i) {
     const Vec2 extent = gui.textSize(caption, size);
     const float width = extent.x + (mark == Button::Mark::None ? 0.0f : size * kMarkWidth);
-    const float shrink = std::min(width > room.x ? room.x / width : 1.0f, extent.y > room.y ? room.y / extent.y : 1.0f);
+    const float shrink =
+        std::min(width > room.x ? room.x / width : 1.0f, extent.y > room.y ? room.y / extent.y : 1.0f);
     if (shrink >= 1.0f) break;
     size = std::max(kSmallestText, size * shrink);
   }
   return size;
 }
 
-void WidgetPainter::drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale, GuiColour ink,
-                                Gui& gui) {
+void WidgetPainter::drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box,
+                                float scale, GuiColour ink, Gui& gui) {
   const float size = captionSize(caption, mark, box, scale, gui);
   const Vec2 extent = gui.textSize(caption, size);
   const float markWidth = mark == Button::Mark::None ? 0.0f : size * kMarkWidth;
@@ -235,7 +243,9 @@ void WidgetPainter::drawMark(Button::Mark mark, Vec2 left, float size, GuiColour
     for (int i = 0; i < steps; ++i) {
       float f = 1.0f - static_cast<float>(i) / steps;
       float h = height * f;
-      gui.fillRect({screenMin.x + screen.x * 0.32f + width * static_cast<float>(i) / steps, left.y - h * 0.5f}, {width / steps + 0.5f, h}, cut);
+      gui.fillRect(
+          {screenMin.x + screen.x * 0.32f + width * static_cast<float>(i) / steps, left.y - h * 0.5f},
+          {width / steps + 0.5f, h}, cut);
     }
   }
 }

@@ -21,9 +21,10 @@ class GameObject;
 // at the rectangle its placement gives inside its parent's (the root's parent is the screen).
 // Buttons are filled boxes showing their caption (shrunk to fit, after its mark), or their name
 // when they have neither a caption nor a text of their own; texts are centred in their rectangle,
-// narrowed to fit it, except those under a captioned button; a Backdrop fills its widget's rectangle under what
-// the widget holds and takes the pointer's presses there. Opacity follows the canvas groups. The pass also keeps where each pressable
-// button was drawn, so a pointer can press exactly what the console's `press` would.
+// narrowed to fit it, except those under a captioned button; a Backdrop fills its widget's rectangle under
+// what the widget holds and takes the pointer's presses there. Opacity follows the canvas groups. The pass
+// also keeps where each pressable button was drawn, so a pointer can press exactly what the console's `press`
+// would.
 //
 // Put it on a root object created before the scenes (its GUI hook then runs first, under the
 // components that draw their own overlays). Steady passes allocate nothing.
@@ -62,9 +63,10 @@ class WidgetPainter : public Component {
 
  private:
   void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, bool underCaption);
-  static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale, const Gui& gui);
-  static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale, GuiColour ink,
-                          Gui& gui);
+  static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale,
+                           const Gui& gui);
+  static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale,
+                          GuiColour ink, Gui& gui);
   static void drawMark(Button::Mark mark, Vec2 left, float size, GuiColour ink, Gui& gui);
 
   std::vector<Hit> hits_;

@@ -2,6 +2,8 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +14,6 @@
 #include "physics/MeshCollider.h"
 #include "render/MeshKit.h"
 #include "ui/Gui.h"
-
-#include <backends/imgui_impl_opengl3.h>
-#include <imgui.h>
 
 namespace engine {
 
@@ -197,7 +196,8 @@ GlRenderer::GlRenderer() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -225,14 +225,15 @@ void GlRenderer::upload(GpuMesh& mesh, const MeshData& data, bool instanced) {
   glGenBuffers(1, &mesh.ebo);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   for (GLuint a = 0; a < 3; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(a * sizeof(Vec3)));
+    glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(a * sizeof(Vec3)));
   }
   mesh.indexCount = static_cast<int>(data.indices.size());
   if (instanced) {
@@ -240,7 +241,8 @@ void GlRenderer::upload(GpuMesh& mesh, const MeshData& data, bool instanced) {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     for (GLuint a = 0; a < 5; ++a) {
       glEnableVertexAttribArray(3 + a);
-      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), reinterpret_cast<void*>(a * sizeof(Vec4)));
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                            reinterpret_cast<void*>(a * sizeof(Vec4)));
       glVertexAttribDivisor(3 + a, 1);
     }
   }
@@ -333,7 +335,8 @@ GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
     if (t.collider != &collider) continue;
     if (t.changeCount == changes) return t;
     release(t.mesh);
-    MeshData data = meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
+    MeshData data =
+        meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
     upload(t.mesh, data, false);
     t.lowest = lowestPoint(data);
     t.changeCount = changes;
@@ -343,7 +346,8 @@ GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
   entry.owner = const_cast<MeshCollider*>(&collider);
   entry.collider = &collider;
   entry.changeCount = changes;
-  MeshData data = meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
+  MeshData data =
+      meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
   upload(entry.mesh, data, false);
   entry.lowest = lowestPoint(data);
   terrain_.push_back(entry);
@@ -355,7 +359,8 @@ void GlRenderer::drawTerrain() {
   // for the far ground's drop).
   glDisable(GL_CULL_FACE);
   float lowest = 0.0f;
-  for (const MeshCollider* collider : view_.terrain()) lowest = std::min(lowest, terrainFor(*collider).lowest);
+  for (const MeshCollider* collider : view_.terrain())
+    lowest = std::min(lowest, terrainFor(*collider).lowest);
   // The far ground lies under the lowest terrain, or it would show through every hollow.
   for (GLuint a = 0; a < 4; ++a) {
     Vec4 column(0.0f);
@@ -389,11 +394,13 @@ void GlRenderer::drawInstances() {
     GLsizeiptr bytes = static_cast<GLsizeiptr>(list.size() * sizeof(DrawInstance));
     if (list.size() > mesh.instanceCapacity) {
       mesh.instanceCapacity = list.size() * 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(DrawInstance)), nullptr, GL_DYNAMIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(DrawInstance)),
+                   nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
     glBindVertexArray(mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(list.size()));
     ++drawCalls_;
   }
   glDisable(GL_CULL_FACE);
@@ -409,11 +416,15 @@ void GlRenderer::drawOverlay() {
     constexpr int kSegments = 48;
     const Vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
     for (int i = 0; i < kSegments; ++i) {
-      float a0 = 6.2831853f * static_cast<float>(i) / kSegments, a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
-      float in0x = cx + r * std::cos(a0), in0y = cy + r * std::sin(a0), in1x = cx + r * std::cos(a1), in1y = cy + r * std::sin(a1);
-      float out0x = cx + far * std::cos(a0), out0y = cy + far * std::sin(a0), out1x = cx + far * std::cos(a1), out1y = cy + far * std::sin(a1);
-      overlay_.insert(overlay_.end(), {in0x, in0y, 0, 0, 0, 1, out0x, out0y, 0, 0, 0, 1, out1x, out1y, 0, 0, 0, 1,
-                                       in0x, in0y, 0, 0, 0, 1, out1x, out1y, 0, 0, 0, 1, in1x, in1y, 0, 0, 0, 1});
+      float a0 = 6.2831853f * static_cast<float>(i) / kSegments,
+            a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+      float in0x = cx + r * std::cos(a0), in0y = cy + r * std::sin(a0), in1x = cx + r * std::cos(a1),
+            in1y = cy + r * std::sin(a1);
+      float out0x = cx + far * std::cos(a0), out0y = cy + far * std::sin(a0), out1x = cx + far * std::cos(a1),
+            out1y = cy + far * std::sin(a1);
+      overlay_.insert(overlay_.end(),
+                      {in0x, in0y, 0, 0, 0, 1, out0x, out0y, 0, 0, 0, 1, out1x, out1y, 0, 0, 0, 1,
+                       in0x, in0y, 0, 0, 0, 1, out1x, out1y, 0, 0, 0, 1, in1x,  in1y,  0, 0, 0, 1});
     }
     quad(overlay_, cx - r, cy - 0.75f, cx + r, cy + 0.75f, black);
     quad(overlay_, cx - 0.75f, cy - r, cx + 0.75f, cy + r, black);
@@ -433,10 +444,12 @@ void GlRenderer::drawOverlay() {
   }
   if (view_.showHitMarker()) {
     // Four short diagonal strokes around the centre, clear of the crosshair's ticks.
-    const Vec4 colour = view_.hitMarkerOnHead() ? Vec4{1.0f, 0.2f, 0.15f, 0.95f} : Vec4{1.0f, 1.0f, 1.0f, 0.95f};
+    const Vec4 colour =
+        view_.hitMarkerOnHead() ? Vec4{1.0f, 0.2f, 0.15f, 0.95f} : Vec4{1.0f, 1.0f, 1.0f, 0.95f};
     const float inner = 9.0f, outer = 17.0f;
     for (float sx : {-1.0f, 1.0f}) {
-      for (float sy : {-1.0f, 1.0f}) stroke(overlay_, cx + sx * inner, cy + sy * inner, cx + sx * outer, cy + sy * outer, 2.0f, colour);
+      for (float sy : {-1.0f, 1.0f})
+        stroke(overlay_, cx + sx * inner, cy + sy * inner, cx + sx * outer, cy + sy * outer, 2.0f, colour);
     }
   }
   if (overlay_.empty()) return;
@@ -449,9 +462,11 @@ void GlRenderer::drawOverlay() {
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   if (overlay_.size() > overlayCapacity_) {
     overlayCapacity_ = overlay_.capacity();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayCapacity_ * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayCapacity_ * sizeof(float)), nullptr,
+                 GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlay_.size() * sizeof(float)), overlay_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlay_.size() * sizeof(float)),
+                  overlay_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay_.size() / 6));
   ++drawCalls_;
   glDisable(GL_BLEND);

@@ -20,7 +20,8 @@ constexpr float kDeadZone = 0.18f;
 std::string_view keyName(SDL_Keycode key, std::array<char, 32>& buffer) {
   const char* name = SDL_GetKeyName(key);
   std::size_t n = 0;
-  for (; name[n] && n + 1 < buffer.size(); ++n) buffer[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+  for (; name[n] && n + 1 < buffer.size(); ++n)
+    buffer[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
   buffer[n] = 0;
   return {buffer.data(), n};
 }
@@ -95,7 +96,8 @@ void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) input.noteDevice(Input::Device::KeyboardMouse);
       // A release always goes through, so a press made while captured never sticks.
-      if (const char* key = mouseKey(event.button.button); key && (pointerCaptured || event.type == SDL_MOUSEBUTTONUP)) {
+      if (const char* key = mouseKey(event.button.button);
+          key && (pointerCaptured || event.type == SDL_MOUSEBUTTONUP)) {
         input.setKey(key, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
@@ -122,7 +124,8 @@ void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch
       if (!controller_) controller_ = SDL_GameControllerOpen(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
+      if (controller_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
         input.releaseAll();
@@ -131,7 +134,8 @@ void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       input.noteDevice(Input::Device::Controller);
-      if (const char* name = padButton(event.cbutton.button)) input.setButton(name, event.type == SDL_CONTROLLERBUTTONDOWN);
+      if (const char* name = padButton(event.cbutton.button))
+        input.setButton(name, event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       float v = stick(event.caxis.value);
@@ -146,8 +150,7 @@ void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -17,9 +17,9 @@ class TouchControls;
 // a finger is never also a mouse.
 class SdlInput {
  public:
-  static constexpr float kMouseScale = 0.1f;     // axis units per pixel of motion
-  static constexpr float kWheelScale = 0.1f;     // axis units per notch
-  static constexpr float kStickLook = 12.0f;     // look axis units per second at full tilt
+  static constexpr float kMouseScale = 0.1f;  // axis units per pixel of motion
+  static constexpr float kWheelScale = 0.1f;  // axis units per notch
+  static constexpr float kStickLook = 12.0f;  // look axis units per second at full tilt
 
   SdlInput();
   ~SdlInput();

@@ -1,6 +1,7 @@
 #include "window/Window.h"
 
 #include <SDL.h>
+
 #include <cstdlib>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -56,7 +57,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   Screen::instance().setSize(window->drawableWidth(), window->drawableHeight());
-  logInfo("window %dx%d, driver %s", window->drawableWidth(), window->drawableHeight(), SDL_GetCurrentVideoDriver());
+  logInfo("window %dx%d, driver %s", window->drawableWidth(), window->drawableHeight(),
+          SDL_GetCurrentVideoDriver());
   return window;
 }
 
