@@ -54,14 +54,6 @@ constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
 constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
 constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
 
-Mat4 placement(const GameObject& object) {
-  const Transform& t = object.transform();
-  return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-         glm::scale(Mat4(1.0f), t.lossyScale());
-}
-
-Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
-
 void addLimb(SceneView& view, Vec3 from, Vec3 to, float thickness, Vec4 colour) {
   Vec3 along = to - from;
   float length = math::magnitude(along);
@@ -283,7 +275,7 @@ void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, fl
   // Each creature breathes and steps out of step with its neighbours.
   float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
   poseDinosaur(kind, state, now + offset, now - t.since, pose_);
-  Mat4 root = placement(object);
+  Mat4 root = engine::placementOf(object);
   for (std::size_t i = 0; i < pose_.count; ++i) {
     const PosedPart& p = pose_.parts[i];
     MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere
@@ -294,7 +286,7 @@ void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, fl
 }
 
 void GameDrawing::addFigure(GameObject& object, SceneView& view) {
-  const Mat4 placed = placement(object);
+  const Mat4 placed = engine::placementOf(object);
   // Crouching lowers the body on shorter legs; lying prone it lies face down along its forward.
   const auto* walker = object.getComponentInParent<engine::PlayerWalker>();
   const bool prone = walker && walker->prone;
@@ -309,7 +301,7 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
   if (math::magnitude(view.camera().position - at({0.0f, hip + 0.69f, 0.0f})) < kFigureClearance) return;
   view.marks().figure = true;
   const Appearance& look = *object.getComponent<Appearance>();
-  Vec4 shirt = chosen(look, kShirt);
+  Vec4 shirt = engine::lookColour(look, kShirt);
   for (float side : {-0.11f, 0.11f}) {
     view.push(MeshKind::Box,
               glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}),

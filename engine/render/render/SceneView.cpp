@@ -25,14 +25,17 @@ constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
 constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kTracer{1.0f, 0.92f, 0.65f, 1.0f};
 
-Mat4 placement(const GameObject& object) {
+}  // namespace
+
+Mat4 placementOf(const GameObject& object) {
   const Transform& t = object.transform();
   return glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
          glm::scale(Mat4(1.0f), t.lossyScale());
 }
 
-Vec4 chosen(const Appearance& look, Vec4 fallback) { return look.colour.a > 0.0f ? look.colour : fallback; }
-}  // namespace
+Vec4 lookColour(const Appearance& look, Vec4 fallback) {
+  return look.colour.a > 0.0f ? look.colour : fallback;
+}
 
 SceneView::SceneView() {
   for (auto& list : instances_) list.reserve(1024);
@@ -111,14 +114,16 @@ void SceneView::push(MeshKind kind, const Mat4& model, Vec4 colour) {
 
 void SceneView::addAppearance(GameObject& object) {
   const auto& look = *object.getComponent<Appearance>();
-  Mat4 root = placement(object);
+  Mat4 root = placementOf(object);
   Vec3 size = look.size;
   switch (look.look) {
     case Appearance::Look::Hidden: break;
-    case Appearance::Look::House: push(MeshKind::House, glm::scale(root, size), chosen(look, kHouse)); break;
+    case Appearance::Look::House:
+      push(MeshKind::House, glm::scale(root, size), lookColour(look, kHouse));
+      break;
     case Appearance::Look::Tree: {
       // A trunk a third of the height, two stacked crowns.
-      Vec4 crown = chosen(look, kLeaves);
+      Vec4 crown = lookColour(look, kLeaves);
       push(MeshKind::Cylinder, glm::scale(root, Vec3{size.x * 0.12f, size.y * 0.4f, size.z * 0.12f}), kBark);
       push(MeshKind::Cone,
            glm::scale(glm::translate(root, Vec3{0, size.y * 0.25f, 0}), Vec3{size.x, size.y * 0.5f, size.z}),
@@ -131,11 +136,11 @@ void SceneView::addAppearance(GameObject& object) {
     }
     case Appearance::Look::Rock:
       push(MeshKind::Rock, glm::scale(glm::translate(root, Vec3{0, size.y * 0.3f, 0}), size),
-           chosen(look, kRock));
+           lookColour(look, kRock));
       break;
     case Appearance::Look::Block:
       push(MeshKind::Box, glm::scale(glm::translate(root, Vec3{0, 0.5f * size.y, 0}), size),
-           chosen(look, kStone));
+           lookColour(look, kStone));
       break;
     case Appearance::Look::Dinosaur:
     case Appearance::Look::Figure: break;  // the game's own drawing poses these

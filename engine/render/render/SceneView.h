@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Appearance;
 class GameObject;
 class MeshCollider;
 class World;
@@ -15,6 +16,13 @@ class World;
 // The generated meshes every instance is drawn with: one instanced draw per kind.
 enum class MeshKind { Box, Sphere, Cylinder, Cone, House, Rock, Count };
 inline constexpr std::size_t kMeshKindCount = static_cast<std::size_t>(MeshKind::Count);
+
+// The object's world placement (position, rotation, lossy scale) as one matrix: where a mesh of
+// unit size is drawn for it.
+Mat4 placementOf(const GameObject& object);
+
+// The look's own colour when it sets one (alpha above 0), else the drawing's fallback.
+Vec4 lookColour(const Appearance& look, Vec4 fallback);
 
 struct DrawInstance {
   Mat4 model{1.0f};
