@@ -48,10 +48,10 @@ void AdScreens::onGui() {
     shownSince_ = realNow;
   }
   Gui& gui = world().service<Gui>();
-  const Vec2 screen{static_cast<float>(Screen::instance().width()),
-                    static_cast<float>(Screen::instance().height())};
+  const Screen& shown = engine::screen(world());
+  const Vec2 screen{static_cast<float>(shown.width()), static_cast<float>(shown.height())};
   screen_ = screen;
-  safe_ = safeInsets();
+  safe_ = safeInsets(shown);
   if (bannerVisible) {
     const float h = 50.0f;
     gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
@@ -97,8 +97,8 @@ void AdScreens::button(const Rect& rect, const char* label) {
            Gui::kLargeFontSize);
 }
 
-Vec4 AdScreens::safeInsets() {
-  const Screen::Insets in = Screen::instance().safeArea();
+Vec4 AdScreens::safeInsets(const Screen& screen) {
+  const Screen::Insets in = screen.safeArea();
   return {static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(in.right),
           static_cast<float>(in.bottom)};
 }

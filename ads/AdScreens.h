@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Screen;
+
 // What the simulated ad networks would put on a phone's screen, drawn through the GUI over the
 // game: a full-screen interstitial with its countdown, a rewarded video with its progress, the
 // second network's video, and the banner as a strip along the bottom while it is visible. While a
@@ -43,7 +45,7 @@ class AdScreens : public Component {
             {kSkipWidth, kSkipHeight}};
   }
   // The screen's safe-area insets as the buttons take them.
-  static Vec4 safeInsets();
+  static Vec4 safeInsets(const Screen& screen);
 
   // A full-screen ad is up: the window sends it no clicks, keys or looks but the clicks below.
   bool covering() const { return covering_; }

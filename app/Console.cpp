@@ -275,7 +275,7 @@ void Console::key(const Line& line) {
 }
 
 void Console::click(const Line& line) {
-  const engine::Screen& screen = engine::Screen::instance();
+  const engine::Screen& screen = engine::screen(world_);
   std::optional<double> x =
       line.words.size() == 3 ? readNumber(line.words[1], 0.0, screen.width()) : std::nullopt;
   std::optional<double> y =

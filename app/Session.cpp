@@ -19,6 +19,7 @@
 #include "input/TouchControls.h"
 #include "os/AppPaths.h"
 #include "os/DataDir.h"
+#include "os/Screen.h"
 #include "os/UrlOpener.h"
 #include "prefs/PrefsStore.h"
 
@@ -110,6 +111,8 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   feedbackEvents_ = std::make_unique<FeedbackEvents>(events_, *world_);
 
   world_->random().reseed(options.seed);
+  const std::vector<int>& inset = options.safeArea;
+  engine::screen(*world_).setSafeArea({inset[0], inset[1], inset[2], inset[3]});
   world_->service<engine::TouchControls>().setForced(options.touch);
   engine::setPrefs(*world_, openPrefs(options));
   world_->setSceneLoadedListener([this](int index) { events_.event("scene", {{"index", index}}); });

@@ -53,7 +53,7 @@ void touchCommand(engine::World& world, EventStream& events, HeadlessRunner& run
   if (phaseWord == "down") phase = TouchControls::Phase::Down;
   if (phaseWord == "move") phase = TouchControls::Phase::Move;
   if (phaseWord == "up") phase = TouchControls::Phase::Up;
-  const engine::Screen& screen = engine::Screen::instance();
+  const engine::Screen& screen = engine::screen(world);
   std::optional<long long> id = readWhole(words[2], 0, kMaxFingerId);
   std::optional<double> x = readNumber(words[3], 0.0, screen.width());
   std::optional<double> y = readNumber(words[4], 0.0, screen.height());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/World.h"
+#include "os/Screen.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 #include "ui/UiLookup.h"
@@ -32,7 +33,7 @@ nlohmann::ordered_json describeWidgets(engine::World& world) {
     textMap[key] = t->text;
   }
   nlohmann::ordered_json buttonList = nlohmann::ordered_json::array();
-  const engine::UiFrame frame = engine::WidgetPainter::screenFrame();
+  const engine::UiFrame frame = engine::WidgetPainter::screenFrame(engine::screen(world));
   for (engine::Button* b : buttons) {
     list(b->gameObject());
     nlohmann::ordered_json item{

@@ -37,7 +37,7 @@ WindowScreen::~WindowScreen() {
 
 void WindowScreen::fit(const engine::Window& window) {
   int w = window.drawableWidth(), h = window.drawableHeight();
-  engine::Screen::instance().setSize(w, h);
+  engine::screen(world_).setSize(w, h);
   renderer_.setViewport(w, h);
 }
 

@@ -5,7 +5,6 @@
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
 #include "app/WindowedApp.h"
-#include "os/Screen.h"
 
 // Under the dev build's sanitizers, a windowed run loads Mesa's software renderer and SDL's sound
 // drivers: their LLVM frees with free() some blocks it took with operator new, and they keep
@@ -63,8 +62,6 @@ extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __as
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
-  const std::vector<int>& inset = options.safeArea;
-  engine::Screen::instance().setSafeArea({inset[0], inset[1], inset[2], inset[3]});
   // The autoplay player plays in the window when there is a display to open one on.
   bool window = !options.headless && (!options.autoplay || app::displayAvailable());
   return window ? app::runWindowed(options) : app::runHeadless(options);

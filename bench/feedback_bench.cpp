@@ -56,8 +56,10 @@ BENCHMARK(BM_HomingFrame)
     ->Apply(bench::fiveRuns);
 
 void BM_CaptureEncode(benchmark::State& state) {
-  engine::Screen::instance().setSize(1920, 1080);
-  engine::SoftwareFrame frame;
+  engine::AppContext context;
+  engine::Screen& screen = context.service<engine::Screen>();
+  screen.setSize(1920, 1080);
+  engine::SoftwareFrame frame(screen);
   engine::RgbImage image;
   std::vector<std::uint8_t> png;
   std::string error;

@@ -39,7 +39,7 @@ void CSF_DebugLog::onGui() {
     averageFrameSeconds_ = 0.0f;
     return;
   }
-  if (showEngine) return drawEngineState(static_cast<float>(engine::Screen::instance().height()));
+  if (showEngine) return drawEngineState(static_cast<float>(engine::screen(world()).height()));
   engine::Gui& gui = world().service<engine::Gui>();
   gui.setColour(kRed);
   for (const std::string& line : logList) gui.label(line, labelStyle());

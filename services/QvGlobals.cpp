@@ -172,14 +172,12 @@ std::string QvGlobals::LocalDataPathFor(engine::PlatformKind platform) {
   return folder.string() + "/";
 }
 
-bool QvGlobals::isIPad() {
-  const engine::Screen& screen = engine::Screen::instance();
+bool QvGlobals::isIPad(const engine::Screen& screen) {
   if (screen.width() <= 0 || screen.height() <= 0) return false;
   return static_cast<float>(screen.height()) / static_cast<float>(screen.width()) >= 0.748634f;
 }
 
-bool QvGlobals::isiPhone8() {
-  const engine::Screen& screen = engine::Screen::instance();
+bool QvGlobals::isiPhone8(const engine::Screen& screen) {
   if (screen.width() <= 0 || screen.height() <= 0) return false;
   return static_cast<float>(screen.height()) / static_cast<float>(screen.width()) < 0.46282265f;
 }

@@ -8,7 +8,8 @@
 
 namespace engine {
 class PrefsStore;
-}
+class Screen;
+}  // namespace engine
 
 namespace hunt {
 
@@ -50,8 +51,8 @@ class QvGlobals {
   static std::string GetLocalDataPath();
 
   // Screen shape from engine::Screen (height / width). A screen without area is neither.
-  static bool isIPad();
-  static bool isiPhone8();
+  static bool isIPad(const engine::Screen& screen);
+  static bool isiPhone8(const engine::Screen& screen);
 
  private:
   friend struct test::ServicesPeer;

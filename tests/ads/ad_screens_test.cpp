@@ -32,7 +32,7 @@ struct ScreensRig : SdkRig {
   VexaRecorder vexaHeard;
 
   ScreensRig() {
-    Screen::instance().setSize(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+    screen(*t.world).setSize(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     screens = &t.world->createObject("AdScreens").addComponent<AdScreens>();
     admob.setLoadSeconds(0.0f);
     admob.setInterstitialSeconds(100.0f);
@@ -50,10 +50,7 @@ struct ScreensRig : SdkRig {
     admobHeard.seen.clear();
     vexaHeard.seen.clear();
   }
-  ~ScreensRig() {
-    vexa.removeListener(vexaHeard);
-    Screen::instance().reset();
-  }
+  ~ScreensRig() { vexa.removeListener(vexaHeard); }
 
   // Whether the last GUI pass drew `label` inside `rect`.
   bool drewInside(std::string_view label, const AdScreens::Rect& rect) const {
@@ -227,15 +224,16 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
   for (const Case& c : cases) {
     for (const char* ad : {"interstitial", "vexaVideo"}) {
       ScreensRig rig;
-      Screen::instance().setSize(c.width, c.height);
-      Screen::instance().setSafeArea(c.safe);
+      screen(*rig.t.world).setSize(c.width, c.height);
+      screen(*rig.t.world).setSafeArea(c.safe);
       if (std::string_view(ad) == "interstitial") rig.interstitial->show();
       if (std::string_view(ad) == "vexaVideo") rig.vexa.show("video");
       rig.t.frames(2);
+      const Vec4 insets = AdScreens::safeInsets(engine::screen(*rig.t.world));
       const Vec2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
       const bool skip = std::string_view(ad) == "vexaVideo";
-      const AdScreens::Rect own = skip ? AdScreens::skipButton(screen, AdScreens::safeInsets())
-                                       : AdScreens::closeButton(screen, AdScreens::safeInsets());
+      const AdScreens::Rect own =
+          skip ? AdScreens::skipButton(screen, insets) : AdScreens::closeButton(screen, insets);
       const std::string where =
           std::string(ad) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
       EXPECT_GE(own.min.x, static_cast<float>(c.safe.left)) << where;
@@ -244,7 +242,6 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
       EXPECT_LE(own.min.y + own.size.y, screen.y - static_cast<float>(c.safe.bottom)) << where;
       EXPECT_TRUE(rig.drewInside(skip ? AdScreens::kSkipLabel : AdScreens::kCloseLabel, own)) << where;
       EXPECT_EQ(rig.screens->click(centre(own)), Click::Pressed) << where;
-      Screen::instance().setSafeArea({});
     }
   }
 }

@@ -46,7 +46,7 @@ class StubFiring : public Component {
 // before every frame, and dinosaur-shaped targets: a body and a head sphere on a creature layer.
 struct HuntRig {
   HuntRig() {
-    Screen::instance().setSize(800, 450);
+    screen(rig.world).setSize(800, 450);
     rig.input.setEnabled(true);
     rig.world.service<Input>();
     GameObject& starting = rig.world.createObject("StartingWeapon", &rig.weapons.transform());
@@ -55,7 +55,6 @@ struct HuntRig {
     weapon->fireOnInput = false;  // the stub fires instead
     starting.addComponent<StubFiring>(rig.input);
   }
-  ~HuntRig() { Screen::instance().reset(); }
   WeaponUnit* weapon = nullptr;
 
   HealthUnit& creature(const char* name, Vec3 at) {

@@ -1170,8 +1170,9 @@ TEST(ConsoleLevel, ACreatureSpawnedBesideAnotherStandsOnTheGroundAndIsToldWhenOf
 // The state lists where each shown button is on the screen and what it reads, in the screen's
 // pixels from its top-left corner; hidden buttons have neither.
 TEST(GameEndToEnd, StateGivesEachShownButtonsRectangleAndCaption) {
-  engine::Screen::instance().setSize(640, 360);
   GameRig rig;
+  engine::screen(*rig.world).setSize(640, 360);
+  rig.run("frames 1");
   Json state = rig.state();
   bool sawPlay = false, sawHidden = false;
   for (const Json& b : state["buttons"]) {
@@ -1194,5 +1195,4 @@ TEST(GameEndToEnd, StateGivesEachShownButtonsRectangleAndCaption) {
   }
   EXPECT_TRUE(sawPlay);
   EXPECT_TRUE(sawHidden);
-  engine::Screen::instance().reset();
 }

@@ -29,7 +29,6 @@ struct TouchConsoleRig {
   std::size_t read = 0;
 
   TouchConsoleRig() {
-    Screen::instance().reset();
     std::string problem;
     EXPECT_TRUE(events.open(file.string(), problem)) << problem;
     events.attach(*world);

@@ -56,7 +56,7 @@ struct CaptureRig {
   explicit CaptureRig(fs::path applicationDir = {}) {
     setenv("TZ", "UTC", 1);
     tzset();
-    Screen::instance().setSize(64, 32);
+    screen(*t.world).setSize(64, 32);
     AppPaths::instance().configure(persistent, applicationDir);
     UtcClock::setFixed(kMoment());
     CapScreen::onCaptured = [this](const CapScreen::Report& r) { reports.push_back(r); };
@@ -66,7 +66,6 @@ struct CaptureRig {
     CapScreen::onCaptured = nullptr;
     UtcClock::reset();
     AppPaths::instance().reset();
-    Screen::instance().reset();
   }
 
   fs::path folder() const { return persistent / "app" / "screenshots"; }
@@ -165,7 +164,7 @@ TEST(CapScreen, AcceptsAPressOnlyMoreThanAFifthOfASecondAfterTheLast) {
 TEST(CapScreen, AFailureWarnsFreesAndLetsTheNextCaptureWork) {
   CaptureRig rig;
   rig.runUntil(0.5);
-  Screen::instance().setSize(0, 0);
+  screen(*rig.t.world).setSize(0, 0);
   LogCapture log;
   rig.pressC();
   ASSERT_EQ(rig.reports.size(), 1u);
@@ -176,7 +175,7 @@ TEST(CapScreen, AFailureWarnsFreesAndLetsTheNextCaptureWork) {
   EXPECT_FALSE(rig.cap.isCapturing);
   EXPECT_EQ(rig.pictures(), 0u);
 
-  Screen::instance().setSize(64, 32);
+  screen(*rig.t.world).setSize(64, 32);
   rig.runUntil(1.0);
   rig.pressC();
   ASSERT_EQ(rig.reports.size(), 2u);

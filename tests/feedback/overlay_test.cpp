@@ -72,15 +72,12 @@ struct EngineOverlayRig {
   engine::test::TestWorld t;
   CSF_DebugLog& overlay = t.world->createObject("DebugLog").addComponent<CSF_DebugLog>();
   EngineOverlayRig() {
-    Screen::instance().setSize(640, 360);
+    screen(*t.world).setSize(640, 360);
     Log::instance().clearRecent();
     overlay.showEngine = true;
     overlay.Open = true;
   }
-  ~EngineOverlayRig() {
-    Screen::instance().reset();
-    Log::instance().clearRecent();
-  }
+  ~EngineOverlayRig() { Log::instance().clearRecent(); }
   std::span<const GuiDrawn> drawn() const { return t.world->service<Gui>().drawn(); }
 };
 }  // namespace

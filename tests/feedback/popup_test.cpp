@@ -35,7 +35,7 @@ struct PopUpRig {
   Camera& other = camera("Other Camera", "Untagged");
 
   PopUpRig(bool withTemplate = true, bool withCanvas = true) {
-    Screen::instance().setSize(800, 400);
+    screen(*t.world).setSize(800, 400);
     canvasObject.transform().setPosition({400.0f, 200.0f, 0.0f});  // under a canvas, world = pixels
     if (withCanvas) canvasObject.addComponent<Canvas>();
     other.transform().setPosition({0.0f, 0.0f, -50.0f});
@@ -50,7 +50,6 @@ struct PopUpRig {
       });
     }
   }
-  ~PopUpRig() { Screen::instance().reset(); }
 
   Camera& camera(const char* name, const char* tag) {
     GameObject& o = t.world->createObject(name);
@@ -221,7 +220,7 @@ struct DrawnPopUpRig {
   popTextManager* manager = nullptr;
 
   DrawnPopUpRig() {
-    Screen::instance().setSize(1280, 720);
+    screen(*t.world).setSize(1280, 720);
     painterObject.addComponent<WidgetPainter>();
     auto& fill = canvasObject.addComponent<RectPlacement>();
     fill.anchorMin = {0.0f, 0.0f};
@@ -235,7 +234,6 @@ struct DrawnPopUpRig {
     manager = &t.world->createObject("popTextManager").addComponent<popTextManager>();
     t.frames(1);
   }
-  ~DrawnPopUpRig() { Screen::instance().reset(); }
 
   // The "+200" the last GUI pass drew; null when none.
   const GuiDrawn* drawn() const {

@@ -31,7 +31,7 @@ struct PaintedMenu {
   PaintedMenu() {
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
                                std::chrono::hours{10});
-    engine::Screen::instance().setSize(1280, 720);
+    engine::screen(*world).setSize(1280, 720);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
     widgets.addComponent<WidgetPainter>();
@@ -39,10 +39,7 @@ struct PaintedMenu {
     world->loadScene(content::kMenuScene);
     frames(2);
   }
-  ~PaintedMenu() {
-    engine::Screen::instance().reset();
-    engine::UtcClock::reset();
-  }
+  ~PaintedMenu() { engine::UtcClock::reset(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world->runFrame();
   }

@@ -48,18 +48,15 @@ struct Painted {
   explicit Painted(const Size& size) {
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
                                std::chrono::hours{10});
-    Screen::instance().setSize(size.width, size.height);
-    Screen::instance().setSafeArea(size.safe);
+    engine::screen(*world).setSize(size.width, size.height);
+    engine::screen(*world).setSafeArea(size.safe);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
     widgets.addComponent<WidgetPainter>();
     world->scenes().add(content::kMenuScene, content::buildMenuScene);
     world->scenes().add(content::kLevelScene, content::buildLevelScene);
   }
-  ~Painted() {
-    Screen::instance().reset();
-    engine::UtcClock::reset();
-  }
+  ~Painted() { engine::UtcClock::reset(); }
   void load(int scene) {
     hunt::LevelRun& run = hunt::LevelRun::of(*world);
     run.LevelComplete = 0;
@@ -80,7 +77,7 @@ struct Painted {
   // Every shown button lies inside the window and clear of the safe-area insets, its caption is
   // drawn inside it, and no two of them overlap.
   void expectFits(const Size& size, const char* panel) {
-    const engine::UiFrame frame = WidgetPainter::screenFrame();
+    const engine::UiFrame frame = WidgetPainter::screenFrame(engine::screen(*world));
     std::vector<Button*> buttons;
     engine::collectButtons(*world, buttons);
     std::vector<std::pair<std::string, Box>> shown;
@@ -163,8 +160,8 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
     Painted p(size);
     p.load(content::kMenuScene);
     Box& box = size.height == 1080 ? at1080 : at360;
-    ASSERT_TRUE(
-        WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
+    ASSERT_TRUE(WidgetPainter::screenRectOf(
+        *p.world->find("play"), WidgetPainter::screenFrame(engine::screen(*p.world)), box.min, box.size));
   }
   EXPECT_NEAR(at360.size.x * 3.0f, at1080.size.x, 0.01f);
   EXPECT_NEAR(at360.min.y * 3.0f, at1080.min.y, 0.01f);
@@ -172,9 +169,10 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
   Painted wide(kSizes[3]);
   wide.load(content::kLevelScene);
   Box pause;
-  ASSERT_TRUE(WidgetPainter::screenRectOf(*wide.world->find("pause"), WidgetPainter::screenFrame(), pause.min,
+  ASSERT_TRUE(WidgetPainter::screenRectOf(*wide.world->find("pause"),
+                                          WidgetPainter::screenFrame(engine::screen(*wide.world)), pause.min,
                                           pause.size));
-  const float scale = WidgetPainter::screenFrame().scale;
+  const float scale = WidgetPainter::screenFrame(engine::screen(*wide.world)).scale;
   EXPECT_NEAR(pause.max().x, 2400.0f - 110.0f - 18.0f * scale, 0.01f)
       << "the pause button at the top right, inside the notch";
   EXPECT_NEAR(pause.min.y, (84.0f - 66.0f) * 0.5f * scale, 0.01f) << "in the bar along the top";

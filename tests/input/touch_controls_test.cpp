@@ -22,10 +22,9 @@ struct TouchRig {
   GameObject& run = world.createObject("runbtn");
 
   explicit TouchRig(int width = 1280, int height = 720) {
-    Screen::instance().setSize(width, height);
+    screen(world).setSize(width, height);
     touch.setLevelWidgets(stick, run);
   }
-  ~TouchRig() { Screen::instance().reset(); }
 
   void frame() { world.runFrame(); }
   std::size_t control(std::string_view button) const {
@@ -146,7 +145,7 @@ TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheS
   for (const auto& c : cases) {
     const int* size = c.size;
     TouchRig rig(size[0], size[1]);
-    Screen::instance().setSafeArea(c.insets);
+    screen(rig.world).setSafeArea(c.insets);
     std::vector<TouchControls::Circle> circles{rig.touch.stickBase()};
     for (std::size_t i = 0; i < rig.touch.controls().size(); ++i)
       circles.push_back(rig.touch.controlCircle(i));

@@ -3,22 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
+#include "core/World.h"
 
 using namespace engine;
 
-namespace {
-class ScreenTest : public ::testing::Test {
- protected:
-  ~ScreenTest() override { Screen::instance().reset(); }
-};
-}  // namespace
-
-TEST_F(ScreenTest, StartsAsLandscapeFullHd) {
-  EXPECT_EQ(Screen::instance().width(), 1920);
-  EXPECT_EQ(Screen::instance().height(), 1080);
+TEST(Screen, StartsAsLandscapeFullHd) {
+  World world;
+  EXPECT_EQ(screen(world).width(), 1920);
+  EXPECT_EQ(screen(world).height(), 1080);
 }
 
-TEST_F(ScreenTest, KeepsTheLastValidSize) {
+TEST(Screen, KeepsTheLastValidSize) {
+  World world;
   const struct {
     int width, height;
     int expectedWidth, expectedHeight;
@@ -30,12 +26,23 @@ TEST_F(ScreenTest, KeepsTheLastValidSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     LogCapture log;
-    Screen::instance().setSize(c.width, c.height);
-    EXPECT_EQ(Screen::instance().width(), c.expectedWidth);
-    EXPECT_EQ(Screen::instance().height(), c.expectedHeight);
+    screen(world).setSize(c.width, c.height);
+    EXPECT_EQ(screen(world).width(), c.expectedWidth);
+    EXPECT_EQ(screen(world).height(), c.expectedHeight);
     EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1u : 0u);
   }
-  Screen::instance().reset();
-  EXPECT_EQ(Screen::instance().width(), Screen::kDefaultWidth);
-  EXPECT_EQ(Screen::instance().height(), Screen::kDefaultHeight);
+}
+
+TEST(Screen, EachGameHasItsOwn) {
+  AppContext first;
+  AppContext second;
+  World a(std::make_unique<ManualClock>(), &first);
+  World b(std::make_unique<ManualClock>(), &second);
+  screen(a).setSize(640, 360);
+  screen(a).setSafeArea({10, 0, 10, 0});
+  EXPECT_EQ(screen(b).width(), Screen::kDefaultWidth)
+      << "a resize of one game's window leaves the other's alone";
+  EXPECT_EQ(screen(b).height(), Screen::kDefaultHeight);
+  EXPECT_EQ(screen(b).safeArea().left, 0);
+  EXPECT_EQ(screen(a).width(), 640);
 }

@@ -14,8 +14,7 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
-  CameraTest() { Screen::instance().setSize(800, 400); }
-  ~CameraTest() override { Screen::instance().reset(); }
+  CameraTest() { screen(*t.world).setSize(800, 400); }
 
   Camera& cameraAt(Vec3 position, Vec3 euler, const char* tag = "MainCamera") {
     GameObject& o = t.world->createObject("cam");
@@ -132,7 +131,7 @@ TEST_F(CameraTest, MatricesAgreeWithTheProjection) {
 TEST_F(CameraTest, AspectComesFromTheScreenAndSurvivesAMinimisedWindow) {
   Camera& camera = cameraAt({}, {});
   EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
-  Screen::instance().setSize(0, 0);
+  screen(*t.world).setSize(0, 0);
   EXPECT_FLOAT_EQ(camera.aspect(), 1.0f);
   Ray ray = camera.screenPointToRay(Vec2{10.0f, 10.0f});
   expectNear(ray.direction, math::kForward);

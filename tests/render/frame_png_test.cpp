@@ -19,9 +19,11 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
          std::uint32_t{b[at + 3]};
 }
 
+// A game's screen of a given size, outside any world.
 struct ScreenSize {
-  ScreenSize(int w, int h) { Screen::instance().setSize(w, h); }
-  ~ScreenSize() { Screen::instance().reset(); }
+  AppContext context;
+  Screen& screen = context.service<Screen>();
+  ScreenSize(int w, int h) { screen.setSize(w, h); }
 };
 
 class FixedSource : public FrameSource {
@@ -38,7 +40,7 @@ class FixedSource : public FrameSource {
 
 TEST(SoftwareFrame, IsTheScreensSizeInOneColour) {
   ScreenSize size(64, 32);
-  SoftwareFrame frame;
+  SoftwareFrame frame(size.screen);
   RgbImage image;
   std::string error;
   ASSERT_TRUE(frame.read(image, error)) << error;
@@ -58,7 +60,7 @@ TEST(SoftwareFrame, AScreenWithoutPixelsCannotBeRead) {
   };
   for (Case c : {Case{0, 0}, Case{0, 100}, Case{100, 0}, Case{100000, 100000}}) {
     ScreenSize size(c.width, c.height);
-    SoftwareFrame frame;
+    SoftwareFrame frame(size.screen);
     RgbImage image;
     image.pixels.resize(30);
     std::string error;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/World.h"
 #include "os/AppPaths.h"
 #include "os/Screen.h"
 #include "os/UrlOpener.h"
@@ -201,14 +202,9 @@ TEST_F(QvGlobalsLocalDataPath, AFolderThatCannotBeMadeIsAWarning) {
 
 // ---- Screen shape ----
 
-namespace {
-class QvGlobalsScreenShape : public ::testing::Test {
- protected:
-  ~QvGlobalsScreenShape() override { engine::Screen::instance().reset(); }
-};
-}  // namespace
-
-TEST_F(QvGlobalsScreenShape, LandscapeRatiosAndScreensWithoutArea) {
+TEST(QvGlobalsScreenShape, LandscapeRatiosAndScreensWithoutArea) {
+  engine::World world;
+  engine::Screen& screen = engine::screen(world);
   const struct {
     int width, height;
     bool iPad, iPhone8;
@@ -224,8 +220,8 @@ TEST_F(QvGlobalsScreenShape, LandscapeRatiosAndScreensWithoutArea) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    engine::Screen::instance().setSize(c.width, c.height);
-    EXPECT_EQ(QvGlobals::isIPad(), c.iPad);
-    EXPECT_EQ(QvGlobals::isiPhone8(), c.iPhone8);
+    screen.setSize(c.width, c.height);
+    EXPECT_EQ(QvGlobals::isIPad(screen), c.iPad);
+    EXPECT_EQ(QvGlobals::isiPhone8(screen), c.iPhone8);
   }
 }

@@ -147,10 +147,10 @@ TEST(Gui, ASteadyPassAllocatesNothing) {
 
 TEST(Gui, AScreenWithoutPixelsStillRunsItsPasses) {
   TestWorld t;
-  Screen::instance().setSize(0, 0);  // a minimised window
+  screen(*t.world).setSize(0, 0);  // a minimised window
   t.world->createObject("Overlay").addComponent<GuiDrawer>([](Gui& gui) { gui.label("hidden"); });
   t.frames(3);
-  Screen::instance().reset();
+  screen(*t.world).setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   t.frames(1);
   ASSERT_EQ(t.world->service<Gui>().drawn().size(), 1u);
   EXPECT_EQ(t.world->service<Gui>().drawingPasses(), 4u);

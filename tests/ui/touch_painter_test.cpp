@@ -28,7 +28,7 @@ struct Painted {
   TouchControls& touch = world.service<TouchControls>();
 
   explicit Painted(int scene, int width = 1280, int height = 720) {
-    Screen::instance().setSize(width, height);
+    screen(world).setSize(width, height);
     GameObject& ui = world.createObject("ScreenWidgets");
     world.dontDestroyOnLoad(ui);
     painter = &ui.addComponent<WidgetPainter>();
@@ -38,10 +38,7 @@ struct Painted {
     world.loadScene(scene);
     for (int i = 0; i < 3; ++i) world.runFrame();
   }
-  ~Painted() {
-    touch.setTapper({});
-    Screen::instance().reset();
-  }
+  ~Painted() { touch.setTapper({}); }
 
   const WidgetPainter::Hit* hit(const char* name) const {
     for (const WidgetPainter::Hit& h : painter->hits()) {

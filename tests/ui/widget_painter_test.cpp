@@ -21,7 +21,7 @@ struct Menu {
   WidgetPainter* painter = nullptr;
 
   Menu() {
-    Screen::instance().setSize(1280, 720);
+    screen(world).setSize(1280, 720);
     GameObject& ui = world.createObject("ScreenWidgets");
     world.dontDestroyOnLoad(ui);
     painter = &ui.addComponent<WidgetPainter>();
@@ -29,7 +29,6 @@ struct Menu {
     world.loadScene(1);
     for (int i = 0; i < 3; ++i) world.runFrame();
   }
-  ~Menu() { Screen::instance().reset(); }
 
   const WidgetPainter::Hit* hit(const char* name) const {
     for (const WidgetPainter::Hit& h : painter->hits()) {

@@ -9,6 +9,7 @@
 
 #include "content/GameDrawing.h"
 #include "core/World.h"
+#include "os/Screen.h"
 #include "window/GlRenderer.h"
 #include "window/Window.h"
 
@@ -35,6 +36,7 @@ struct WindowRig {
     std::string problem;
     window = Window::open(settings, problem);
     if (!window) return;
+    screen(*world).setSize(window->drawableWidth(), window->drawableHeight());
     content::registerDrawing(*world);
     renderer = std::make_unique<GlRenderer>();
     renderer->setViewport(window->drawableWidth(), window->drawableHeight());

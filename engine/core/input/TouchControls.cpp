@@ -49,16 +49,12 @@ bool TouchControls::Circle::contains(float px, float py, float scale) const {
   return dx * dx + dy * dy <= r * r;
 }
 
-TouchControls::TouchControls(World& world) : input_(world.service<Input>()) {
+TouchControls::TouchControls(World& world) : input_(world.service<Input>()), screen_(engine::screen(world)) {
   static_assert(kControlCount <= std::tuple_size_v<decltype(held_)>, "held_ has a slot per control");
 }
 
-float TouchControls::screenWidth() const {
-  return static_cast<float>(std::max(1, Screen::instance().width()));
-}
-float TouchControls::screenHeight() const {
-  return static_cast<float>(std::max(1, Screen::instance().height()));
-}
+float TouchControls::screenWidth() const { return static_cast<float>(std::max(1, screen_.width())); }
+float TouchControls::screenHeight() const { return static_cast<float>(std::max(1, screen_.height())); }
 
 std::span<const TouchControls::Control> TouchControls::controls() const { return {kControls, kControlCount}; }
 
@@ -84,7 +80,7 @@ TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
   const Control& c = kControls[index];
   const float w = screenWidth(), h = screenHeight();
   // Corners are the safe area's, so no thumb has to reach under a notch or the home bar.
-  const Screen::Insets in = Screen::instance().safeArea();
+  const Screen::Insets in = screen_.safeArea();
   const float left = static_cast<float>(in.left), top = static_cast<float>(in.top);
   const float right = w - static_cast<float>(in.right), bottom = h - static_cast<float>(in.bottom);
   Circle circle{0.0f, 0.0f, c.radius * h};
@@ -107,7 +103,7 @@ TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
 
 TouchControls::Circle TouchControls::stickBase() const {
   const float h = screenHeight();
-  const Screen::Insets in = Screen::instance().safeArea();
+  const Screen::Insets in = screen_.safeArea();
   return {static_cast<float>(in.left) + kStickX * h, h - static_cast<float>(in.bottom) - kStickY * h,
           kStickRadius * h};
 }

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Input;
+class Screen;
 
 // Touch as an input device, reached as world.service<TouchControls>(): fingers in screen pixels
 // (top-left origin, y down) become the same named axes and buttons that keys and the mouse feed.
@@ -61,6 +62,8 @@ class TouchControls final : public WorldService {
   };
 
   explicit TouchControls(World& world);
+  // The screen the fingers are on: the world's game's.
+  Screen& screen() const { return screen_; }
 
   // One finger event. Ids are the device's own; an unknown id on Move or Up, a Down beyond
   // kMaxFingers fingers, or a position that is not finite does nothing (Role::None).
@@ -117,6 +120,7 @@ class TouchControls final : public WorldService {
   bool levelPlays() const;
 
   Input& input_;
+  Screen& screen_;
   std::array<Finger, kMaxFingers> fingers_{};
   std::array<int, 16> held_{};  // fingers on each control
   Handle<GameObject> stick_;

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "core/World.h"
 
 namespace engine {
 
-Screen& Screen::instance() {
-  static Screen screen;
-  return screen;
-}
+Screen& screen(World& world) { return world.context().service<Screen>(); }
 
 void Screen::setSize(int width, int height) {
   if (width < 0 || height < 0) {

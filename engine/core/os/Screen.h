@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/AppContext.h"
+
 namespace engine {
 
+class World;
+
 // The size of the game's screen in pixels, as the app last set it (window creation, resizes).
-// Until then it is a landscape 1920x1080. Process-wide, main-thread only.
-class Screen {
+// Until then it is a landscape 1920x1080. One per running game (a service of its context), so
+// two games in one process keep their own sizes; main-thread only.
+class Screen : public ContextService {
  public:
   // Pixels at each edge that a notch, rounded corners or a system bar may hide.
   struct Insets {
@@ -14,7 +19,7 @@ class Screen {
   static constexpr int kDefaultWidth = 1920;
   static constexpr int kDefaultHeight = 1080;
 
-  static Screen& instance();
+  explicit Screen(AppContext& /*context*/) {}
 
   // Zero is allowed (a minimised window); a negative size is refused with a warning and the
   // previous size kept.
@@ -27,18 +32,13 @@ class Screen {
   void setSafeArea(Insets insets);
   Insets safeArea() const;
 
-  // Back to the default size; for tests.
-  void reset() {
-    setSize(kDefaultWidth, kDefaultHeight);
-    safeArea_ = {};
-  }
-
  private:
-  Screen() = default;
-
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   Insets safeArea_;
 };
+
+// The screen of the game the world runs in.
+Screen& screen(World& world);
 
 }  // namespace engine

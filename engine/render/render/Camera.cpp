@@ -48,8 +48,8 @@ Camera* Camera::main(const World& world) {
   return found;
 }
 
-int Camera::pixelWidth() const { return Screen::instance().width(); }
-int Camera::pixelHeight() const { return Screen::instance().height(); }
+int Camera::pixelWidth() const { return screen(world()).width(); }
+int Camera::pixelHeight() const { return screen(world()).height(); }
 
 float Camera::aspect() const {
   int w = pixelWidth();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/World.h"
+#include "os/Screen.h"
 #include "render/FrameSource.h"
 #include "render/SoftwareFrame.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 // Created on first use: world.service<Frames>().
 class Frames : public WorldService {
  public:
-  explicit Frames(World& /*world*/) {}
+  explicit Frames(World& world) : software_(screen(world)) {}
 
   FrameSource& source() { return installed_ ? *installed_ : software_; }
   // The window installs its back buffer; null goes back to the software frame. The source

@@ -5,8 +5,8 @@
 namespace engine {
 
 bool SoftwareFrame::read(RgbImage& image, std::string& error) {
-  const int width = Screen::instance().width();
-  const int height = Screen::instance().height();
+  const int width = screen_.width();
+  const int height = screen_.height();
   if (width <= 0 || height <= 0) {
     image.release();
     error = "the screen has no pixels (" + std::to_string(width) + "x" + std::to_string(height) + ")";

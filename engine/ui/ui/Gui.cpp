@@ -75,8 +75,9 @@ void Gui::beginGuiPass() {
 void Gui::openFrame() {
   ContextScope scope(context_);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(std::max(0, Screen::instance().width())),
-                          static_cast<float>(std::max(0, Screen::instance().height())));
+  const Screen& shown = screen(world_);
+  io.DisplaySize =
+      ImVec2(static_cast<float>(std::max(0, shown.width())), static_cast<float>(std::max(0, shown.height())));
   io.DeltaTime = std::max(world_.time().realDeltaSeconds, kMinDeltaSeconds);
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));

@@ -68,8 +68,7 @@ Button* WidgetPainter::buttonAt(Vec2 pixel) const {
   return nullptr;
 }
 
-UiFrame WidgetPainter::screenFrame() {
-  const Screen& screen = Screen::instance();
+UiFrame WidgetPainter::screenFrame(const Screen& screen) {
   const Screen::Insets in = screen.safeArea();
   return UiFrame::of({static_cast<float>(screen.width()), static_cast<float>(screen.height())},
                      Vec4{static_cast<float>(in.left), static_cast<float>(in.top),
@@ -107,7 +106,7 @@ void WidgetPainter::onGui() {
   hits_.clear();
   coveringPanels_ = 0;
   Gui& gui = world().service<Gui>();
-  frame_ = screenFrame();
+  frame_ = screenFrame(screen(world()));
   world().forEachObject([&](const GameObject& object) {
     if (!object.activeInHierarchy() || !object.getComponent<RectPlacement>()) return;
     if (const GameObject* parent = object.parent(); parent && parent->getComponent<RectPlacement>()) return;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Screen;
+
 class GameObject;
 
 // Draws the scenes' widgets through the GUI each pass: every active object with a RectPlacement
@@ -53,7 +55,7 @@ class WidgetPainter : public Component {
   static std::size_t captionFromName(const char* name, std::array<char, 64>& out);
 
   // The interface's frame on the screen as it is now (its size and safe area).
-  static UiFrame screenFrame();
+  static UiFrame screenFrame(const Screen& screen);
   // Where a widget is drawn in that frame: screen pixels, top-left origin, y down. False for an
   // object without a RectPlacement.
   static bool screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size);

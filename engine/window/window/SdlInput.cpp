@@ -78,7 +78,7 @@ void SdlInput::handle(const SDL_Event& event, Input& input, TouchControls& touch
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // SDL gives the finger's place as 0..1 of the window.
-      const Screen& screen = Screen::instance();
+      const Screen& screen = touch.screen();
       const auto phase = event.type == SDL_FINGERDOWN ? TouchControls::Phase::Down
                          : event.type == SDL_FINGERUP ? TouchControls::Phase::Up
                                                       : TouchControls::Phase::Move;

@@ -56,7 +56,6 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   // Late swap tearing where supported, else plain vsync; a driver without either just runs free.
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-  Screen::instance().setSize(window->drawableWidth(), window->drawableHeight());
   logInfo("window %dx%d, driver %s", window->drawableWidth(), window->drawableHeight(),
           SDL_GetCurrentVideoDriver());
   return window;
