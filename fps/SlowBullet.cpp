@@ -52,7 +52,12 @@ Routine SlowBullet::Flight() {
   setCreatureBack();
   bool killed = false;
   if (HealthUnit* health = hit_.creature.get(); health && !health->dead()) {
-    if (WeaponUnit* weapon = hit_.weapon.get()) weapon->playImpact(WeaponUnit::Surface::Flesh, hit_.to);
+    if (WeaponUnit* weapon = hit_.weapon.get()) {
+      const Vec3 along = hit_.to - hit_.from;
+      const float length = math::magnitude(along);
+      weapon->playImpact(WeaponUnit::Surface::Flesh, hit_.to, length > 0.0f ? -along / length : math::kUp,
+                         length);
+    }
     killed =
         health->applyShot(hit_.damage, hit_.head, hit_.headShotRule, hit_.bodyShotPath, hit_.attacker.get());
     if (killed) KillShotView::present(world(), hit_.killShot, hit_.from, hit_.to);

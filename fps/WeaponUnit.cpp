@@ -41,7 +41,9 @@ void WeaponUnit::playOwn(const Clip& clip) {
   if (clip && source && source->isActiveAndEnabled()) source->playOneShot(*clip);
 }
 
-void WeaponUnit::playImpact(Surface surface, Vec3 point) {
+void WeaponUnit::playImpact(Surface surface, Vec3 point, Vec3 normal, float distance) {
+  if (ImpactView* view = impactView.get(); view && view->isActiveAndEnabled())
+    view->show(surface, point, normal, distance);
   const Clip& clip = surface == Surface::Flesh  ? fleshImpactSound
                      : surface == Surface::Wood ? woodImpactSound
                                                 : groundImpactSound;
@@ -160,7 +162,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
     shot.struck = struck->name();
     if (!health) {
       const bool wood = (woodLayers & layerBit(struck->layer())) != 0;
-      playImpact(wood ? Surface::Wood : Surface::Ground, hit.point);
+      playImpact(wood ? Surface::Wood : Surface::Ground, hit.point, hit.normal, hit.distance);
       break;
     }
     shot.hit = true;
@@ -170,7 +172,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
       shot.longShot = true;
       launchLongShot(*health, shot.head, origin, hit.point, attacker);
     } else {
-      playImpact(Surface::Flesh, hit.point);
+      playImpact(Surface::Flesh, hit.point, hit.normal, hit.distance);
       shot.killed = hitCreature(*health, shot.head, attacker, origin, hit.point);
     }
     break;

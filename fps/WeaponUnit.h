@@ -6,6 +6,7 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "fps/ImpactView.h"
 #include "fps/KillShotView.h"
 #include "fps/ReachedEvent.h"
 #include "math/Math.h"
@@ -61,7 +62,10 @@ class WeaponUnit : public Component {
   // Degrees of the main camera's view while this weapon is aimed down its sights in first person
   // (PlayerCore eases to it; third person zooms by distance instead). 0 keeps the hip view.
   float zoomFieldOfView = 0.0f;
-  bool scope = false;   // aims through a scope (the sniper rifles)
+  bool scope = false;  // aims through a scope (the sniper rifles)
+  // Metres this weapon sits off the weapon object's aiming place at the sights (WeaponSway's
+  // aimOffset, in the camera's axes), so that its own sights line up under the crosshair.
+  Vec3 sightsShift{0.0f, 0.0f, 0.0f};
   float recoil = 1.0f;  // degrees the view kicks up per shot
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
   // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.
@@ -113,9 +117,12 @@ class WeaponUnit : public Component {
   LayerMask woodLayers = 0;     // what is struck on these layers sounds of wood, the rest of ground
   float dryFireSeconds = 0.5f;  // at least this long between two empty clicks of a held trigger
 
-  enum class Surface { Flesh, Ground, Wood };
-  // Plays the impact on that surface at point, through impactFx.
-  void playImpact(Surface surface, Vec3 point);
+  using Surface = ImpactView::Surface;
+  // What the impacts look like where they land; unset: nothing shows.
+  Handle<ImpactView> impactView;
+  // Plays the impact on that surface at point, through impactFx, and shows it through impactView
+  // (`normal` points back out of what was struck, `distance` is metres from the shot's origin).
+  void playImpact(Surface surface, Vec3 point, Vec3 normal = {0.0f, 1.0f, 0.0f}, float distance = 0.0f);
 
   // ---- Homing shots ----
   std::string homingTemplate;        // template of the homing object; empty: the weapon has none

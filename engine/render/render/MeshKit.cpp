@@ -137,6 +137,23 @@ MeshData cone(int segments) {
   return mesh;
 }
 
+MeshData disc(int segments) {
+  ENGINE_ASSERT(segments >= 3, "a disc needs at least 3 segments");
+  MeshData mesh;
+  // Darker at the heart than at the rim, so a mark reads as a hole with a halo.
+  const Vec3 heart{0.55f, 0.55f, 0.55f};
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+    auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({{0, 0, 0}, {0, 1, 0}, heart});
+    mesh.vertices.push_back({{0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)}, {0, 1, 0}, kWhite});
+    mesh.vertices.push_back({{0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)}, {0, 1, 0}, kWhite});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+  }
+  return mesh;
+}
+
 MeshData house() {
   MeshData mesh;
   const Vec3 wall{0.93f, 0.88f, 0.78f}, roof{0.62f, 0.22f, 0.16f}, door{0.35f, 0.22f, 0.12f};

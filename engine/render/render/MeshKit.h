@@ -33,6 +33,8 @@ MeshData sphere(int detail);
 MeshData cylinder(int segments);
 // Cone of base radius 0.5 at y = 0 and apex at y = 1, with a base cap.
 MeshData cone(int segments);
+// A flat disc of radius 0.5 across the origin, facing +Y, from `segments` triangles.
+MeshData disc(int segments);
 // A cottage of footprint 1 x 1 from y = 0 to y = 1: walls up to 0.62, a gable roof above, a door
 // on the +Z side. Roof and door carry their own vertex colours.
 MeshData house();

@@ -12,6 +12,8 @@
 #include "physics/SphereCollider.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/MarkRing.h"
+#include "render/ParticleField.h"
 #include "render/SceneDrawings.h"
 #include "render/TrailRenderer.h"
 
@@ -40,11 +42,13 @@ Vec4 lookColour(const Appearance& look, Vec4 fallback) {
 SceneView::SceneView() {
   for (auto& list : instances_) list.reserve(1024);
   terrain_.reserve(16);
+  decals_.reserve(256);
 }
 
 void SceneView::gather(World& world, float aspect) {
   for (auto& list : instances_) list.clear();
   terrain_.clear();
+  decals_.clear();
   trails_ = 0;
   marks_ = ViewMarks{};
   drawings_ = world.findService<SceneDrawings>();
@@ -79,6 +83,10 @@ void SceneView::visit(GameObject& object, float now) {
   if (!object.activeInHierarchy()) return;
   if (const auto* trail = object.getComponent<TrailRenderer>(); trail && trail->isActiveAndEnabled())
     addTrail(*trail, now);
+  if (const auto* field = object.getComponent<ParticleField>(); field && field->isActiveAndEnabled())
+    field->addTo(*this, now);
+  if (const auto* ring = object.getComponent<MarkRing>(); ring && ring->isActiveAndEnabled())
+    ring->addTo(*this, now);
   if (drawings_) {
     for (const auto& drawer : drawings_->drawers()) {
       if (drawer->drawObject(object, *this, now)) return;
@@ -111,6 +119,8 @@ void SceneView::addTrail(const TrailRenderer& trail, float now) {
 void SceneView::push(MeshKind kind, const Mat4& model, Vec4 colour) {
   instances_[static_cast<std::size_t>(kind)].push_back({model, colour});
 }
+
+void SceneView::pushDecal(const Mat4& model, Vec4 colour) { decals_.push_back({model, colour}); }
 
 void SceneView::addAppearance(GameObject& object) {
   const auto& look = *object.getComponent<Appearance>();

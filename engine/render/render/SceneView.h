@@ -55,7 +55,8 @@ struct ViewMarks {
 };
 
 // What a frame shows of a world, gathered from its objects: the camera, instances per mesh kind,
-// the terrain meshes, and the marks the game's drawing sets. The engine draws the main camera,
+// the terrain meshes, particles (ParticleField) among the boxes, the decals (MarkRing), and the
+// marks the game's drawing sets. The engine draws the main camera,
 // trails, Appearance looks and colliders as their shapes; a game adds its own drawing through the
 // world's SceneDrawings. Graphics-free, so it is tested headless; the GL renderer draws it. Steady
 // frames allocate nothing (lists keep their capacity).
@@ -89,9 +90,13 @@ class SceneView {
   bool hitMarkerOnHead() const { return marks_.hitHead; }
   // Trails drawn this frame (each a chain of thin boxes between its points).
   std::size_t trailCount() const { return trails_; }
+  // Marks lying on surfaces (MarkRing): unit discs across +Y placed by their model, faded by the
+  // colour's alpha; the renderer draws them all in one blended call over the scene.
+  const std::vector<DrawInstance>& decals() const { return decals_; }
 
   // For a game's drawing, during a gather.
   void push(MeshKind kind, const Mat4& model, Vec4 colour);
+  void pushDecal(const Mat4& model, Vec4 colour);
   ViewMarks& marks() { return marks_; }
   // Looks through `camera` when the scene has no main camera (menus have neither).
   void setCamera(const ViewCamera& camera) { camera_ = camera; }
@@ -106,6 +111,7 @@ class SceneView {
   ViewCamera camera_;
   std::array<std::vector<DrawInstance>, kMeshKindCount> instances_;
   std::vector<const MeshCollider*> terrain_;
+  std::vector<DrawInstance> decals_;
   ViewMarks marks_;
   std::size_t trails_ = 0;
   const class SceneDrawings* drawings_ = nullptr;  // during a gather

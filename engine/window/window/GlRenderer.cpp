@@ -184,6 +184,7 @@ GlRenderer::GlRenderer() {
   overlayProgram_ = link(kOverlayVertex, kOverlayFragment);
   glGenVertexArrays(1, &skyVao_);
   for (std::size_t k = 0; k < kMeshKindCount; ++k) upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
+  upload(decalMesh_, meshkit::disc(12), true);
   MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
   for (MeshVertex& v : far.vertices) v.colour = kFarGround;
   upload(farGround_, far, false);
@@ -210,6 +211,7 @@ GlRenderer::~GlRenderer() {
   }
   for (GpuMesh& m : meshes_) release(m);
   release(farGround_);
+  release(decalMesh_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
   glDeleteBuffers(1, &overlayVbo_);
   glDeleteVertexArrays(1, &overlayVao_);
@@ -285,6 +287,7 @@ void GlRenderer::render(World& world) {
     glUniform1f(uniform(meshProgram_, "uFogDensity"), kFogDensity);
     drawTerrain();
     drawInstances();
+    drawDecals();
   }
   // Last of the scene, behind everything at the far plane: only the pixels that show sky pay
   // for its shading.
@@ -389,21 +392,39 @@ void GlRenderer::drawInstances() {
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     const std::vector<DrawInstance>& list = view_.instances(static_cast<MeshKind>(k));
     if (list.empty()) continue;
-    GpuMesh& mesh = meshes_[k];
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(list.size() * sizeof(DrawInstance));
-    if (list.size() > mesh.instanceCapacity) {
-      mesh.instanceCapacity = list.size() * 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(DrawInstance)),
-                   nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
-    glBindVertexArray(mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(list.size()));
-    ++drawCalls_;
+    drawInstanced(meshes_[k], list);
   }
   glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawInstanced(GpuMesh& mesh, const std::vector<DrawInstance>& list) {
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(list.size() * sizeof(DrawInstance));
+  if (list.size() > mesh.instanceCapacity) {
+    mesh.instanceCapacity = list.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(DrawInstance)),
+                 nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
+  glBindVertexArray(mesh.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(list.size()));
+  ++drawCalls_;
+}
+
+void GlRenderer::drawDecals() {
+  // Every mark in one blended call, pulled towards the eye so the surface under it never wins.
+  const std::vector<DrawInstance>& list = view_.decals();
+  if (list.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  drawInstanced(decalMesh_, list);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void GlRenderer::drawOverlay() {

@@ -14,7 +14,8 @@ namespace engine {
 class MeshCollider;
 
 // Draws a world's frame with OpenGL 3.3 core into the current context: sky gradient, terrain,
-// one instanced draw per generated mesh kind, fog and one sun, then the crosshair or the scope.
+// one instanced draw per generated mesh kind, the surface marks in one more, fog and one sun,
+// then the crosshair or the scope.
 // Needs a current context for its whole life. Steady frames allocate nothing on the heap.
 // It is also the window's frame source: reading gives the back buffer, so read before the swap.
 class GlRenderer final : public FrameRenderer, public FrameSource {
@@ -55,12 +56,15 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   void drawSky();
   void drawTerrain();
   void drawInstances();
+  void drawInstanced(GpuMesh& mesh, const std::vector<DrawInstance>& list);
+  void drawDecals();
   void drawOverlay();
   TerrainEntry& terrainFor(const MeshCollider& collider);
 
   SceneView view_;
   std::array<GpuMesh, kMeshKindCount> meshes_{};
   GpuMesh farGround_;
+  GpuMesh decalMesh_;  // the unit disc every surface mark is drawn with
   std::vector<TerrainEntry> terrain_;
   std::vector<float> overlay_;  // x, y, r, g, b, a per vertex, in pixels
   unsigned meshProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
