@@ -1,6 +1,7 @@
 #include "content/GameDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "anim/AnimationController.h"
 #include "anim/ClipPlayer.h"
+#include "content/GunShapes.h"
 #include "core/GameObject.h"
 #include "core/TextMatch.h"
 #include "core/World.h"
@@ -16,6 +18,7 @@
 #include "fps/KillShotView.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
+#include "fps/PlayerFigure.h"
 #include "fps/PlayerWalker.h"
 #include "fps/WeaponUnit.h"
 #include "physics/Collider.h"
@@ -43,8 +46,6 @@ constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
 constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
 constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
 constexpr Vec4 kHouse{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kGunMetal{0.16f, 0.16f, 0.18f, 1.0f};
-constexpr Vec4 kGunStock{0.36f, 0.22f, 0.12f, 1.0f};
 // Past 1 so that even the shaded side saturates: the flash glows instead of showing the light's
 // facets.
 constexpr Vec4 kFlash{2.8f, 2.3f, 0.5f, 1.0f};
@@ -53,6 +54,10 @@ constexpr Vec4 kShirt{0.66f, 0.58f, 0.38f, 1.0f};
 constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
 constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
 constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
+constexpr float kPi = 3.14159265f;
+constexpr float kLegSwingDegrees = 28.0f;  // each way from straight down, at full stride
+constexpr float kKneeBendDegrees = 35.0f;
+constexpr float kArmSwingDegrees = 22.0f;
 
 void addLimb(SceneView& view, Vec3 from, Vec3 to, float thickness, Vec4 colour) {
   Vec3 along = to - from;
@@ -178,37 +183,22 @@ void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float no
   const auto* arsenal = weapons.getComponent<engine::PlayerArsenal>();
   const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr;
   if (!weapons.activeInHierarchy() || !unit || !unit->gameObject().activeInHierarchy()) return;
-  // A few boxes and a barrel at the weapon object, pointing along its forward; the rifles are longer.
-  const bool rifle = engine::PlayerArsenal::isSniperSlot(unit->slot);
-  const float barrel = rifle ? 0.55f : unit->slot == 1 ? 0.16f : 0.38f;
+  // The gun's own shape at the weapon object, its muzzle along the object's forward.
+  const GunShape& shape = gunShape(unit->slot);
   const Transform& t = weapons.transform();
   Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   engine::ViewMarks& marks = view.marks();
   marks.weaponPlacement = root;
-  view.push(MeshKind::Box, glm::scale(root, Vec3{0.05f, 0.07f, 0.22f}), kGunMetal);
-  view.push(MeshKind::Box,
-            glm::scale(glm::translate(root, Vec3{0.0f, -0.07f, -0.05f}), Vec3{0.04f, 0.1f, 0.05f}),
-            kGunStock);
-  if (unit->slot != 1) {
-    view.push(MeshKind::Box,
-              glm::scale(glm::translate(root, Vec3{0.0f, -0.03f, -0.2f}), Vec3{0.045f, 0.08f, 0.2f}),
-              kGunStock);
+  for (std::size_t i = 0; i < shape.count; ++i) {
+    const GunPart& part = shape.parts[i];
+    view.push(part.kind, root * part.placement, part.colour);
   }
-  if (rifle)
-    view.push(MeshKind::Cylinder,
-              glm::scale(glm::translate(root, Vec3{0.0f, 0.055f, -0.08f}) *
-                             glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0})),
-                         Vec3{0.035f, 0.2f, 0.035f}),
-              kGunMetal);
-  // The barrel: the unit cylinder laid along +Z from the receiver's front.
-  Mat4 along = glm::translate(root, Vec3{0.0f, 0.01f, 0.11f}) *
-               glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
-  view.push(MeshKind::Cylinder, glm::scale(along, Vec3{0.022f, barrel, 0.022f}), kGunMetal);
   marks.weapon = true;
   const float since = now - unit->shootStartTime;
   if (since >= 0.0f && since < kFlashSeconds) {
     view.push(MeshKind::Sphere,
-              glm::scale(glm::translate(root, Vec3{0.0f, 0.01f, 0.13f + barrel}), Vec3{0.07f, 0.07f, 0.12f}),
+              glm::scale(glm::translate(root, Vec3{0.0f, shape.sightHeight * 0.3f, shape.muzzle + 0.04f}),
+                         Vec3{0.07f, 0.07f, 0.12f}),
               kFlash);
     marks.flash = true;
   }
@@ -295,6 +285,7 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
                                 glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}))
                           : placed;
   const float hip = std::max(0.86f - drop, 0.3f);  // metres of leg
+  float armSwing[2] = {0.0f, 0.0f};                // right, left: -1 back to 1 forward
   auto at = [&root](Vec3 local) { return Vec3(root * Vec4(local, 1.0f)); };
   // While the camera passes close by the head (entering or leaving third person) the body would
   // fill the view: it shows once the camera is clear of it, as it is at the nearest orbit.
@@ -302,10 +293,22 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
   view.marks().figure = true;
   const Appearance& look = *object.getComponent<Appearance>();
   Vec4 shirt = engine::lookColour(look, kShirt);
-  for (float side : {-0.11f, 0.11f}) {
-    view.push(MeshKind::Box,
-              glm::scale(glm::translate(root, Vec3{side, hip * 0.5f, 0.0f}), Vec3{0.15f, hip, 0.17f}),
-              kTrousers);
+  // The legs swing from the hips with the stride, one against the other, the knee bending as a
+  // leg comes forward; the arms swing against them when the hands are free.
+  const auto* stride = object.getComponentInParent<engine::PlayerFigure>();
+  const float phase = stride && !prone ? stride->stridePhase() : 0.0f;
+  const float swing = stride && !prone ? stride->strideSwing() : 0.0f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float wave = std::sin(phase + (side > 0.0f ? 0.0f : kPi));
+    const float thigh = glm::radians(kLegSwingDegrees) * swing * wave;
+    const float knee =
+        glm::radians(kKneeBendDegrees) * swing * std::max(0.0f, std::cos(phase + (side > 0.0f ? 0.0f : kPi)));
+    const Vec3 hipAt{side * 0.11f, hip, 0.0f};
+    const Vec3 kneeAt = hipAt + Vec3{0.0f, -std::cos(thigh), std::sin(thigh)} * (hip * 0.5f);
+    const Vec3 footAt = kneeAt + Vec3{0.0f, -std::cos(thigh - knee), std::sin(thigh - knee)} * (hip * 0.5f);
+    addLimb(view, at(hipAt), at(kneeAt), 0.16f, kTrousers);
+    addLimb(view, at(kneeAt), at(footAt), 0.14f, kTrousers);
+    armSwing[side > 0.0f ? 0 : 1] = -wave * swing;
   }
   view.push(MeshKind::Box,
             glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.28f, 0.0f}), Vec3{0.44f, 0.6f, 0.24f}), shirt);
@@ -317,15 +320,22 @@ void GameDrawing::addFigure(GameObject& object, SceneView& view) {
   view.push(MeshKind::Cylinder,
             glm::scale(glm::translate(root, Vec3{0.0f, hip + 0.84f, 0.0f}), Vec3{0.2f, 0.12f, 0.2f}), kHat);
   // The arms reach for the weapon: the right hand at its grip, the left under its fore-end; with
-  // no weapon to hold they hang.
+  // no weapon to hold they hang and swing.
   Vec3 rightShoulder = at({0.22f, hip + 0.52f, 0.0f}), leftShoulder = at({-0.22f, hip + 0.52f, 0.0f});
-  Vec3 rightHand = at({0.24f, hip - 0.01f, 0.05f}), leftHand = at({-0.24f, hip - 0.01f, 0.05f});
+  auto hanging = [&](float x, float swingBy) {
+    const float a = glm::radians(kArmSwingDegrees) * swingBy;
+    return at(Vec3{x, hip + 0.52f, 0.0f} +
+              Vec3{0.02f * (x > 0.0f ? 1.0f : -1.0f), -std::cos(a), std::sin(a)} * 0.55f);
+  };
+  Vec3 rightHand = hanging(0.22f, armSwing[0]), leftHand = hanging(-0.22f, armSwing[1]);
   const auto* core = object.getComponentInParent<engine::PlayerCore>();
   const GameObject* weapons = core ? core->weaponObj.get() : nullptr;
+  const auto* arsenal = weapons ? weapons->getComponent<engine::PlayerArsenal>() : nullptr;
   if (weapons && weapons->activeInHierarchy()) {
+    const GunShape& shape = gunShape(arsenal && arsenal->selectedSlot() > 0 ? arsenal->selectedSlot() : 1);
     const Transform& t = weapons->transform();
-    rightHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.06f, -0.04f});
-    leftHand = t.position() + math::rotate(t.rotation(), Vec3{0.0f, -0.03f, 0.2f});
+    rightHand = t.position() + math::rotate(t.rotation(), shape.grip);
+    leftHand = t.position() + math::rotate(t.rotation(), shape.foreEnd);
   }
   addLimb(view, rightShoulder, rightHand, 0.09f, shirt);
   addLimb(view, leftShoulder, leftHand, 0.09f, shirt);

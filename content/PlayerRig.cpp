@@ -6,9 +6,11 @@
 #include "audio/SoundSource.h"
 #include "camera/CameraControl.h"
 #include "content/FeedbackContent.h"
+#include "content/GunShapes.h"
 #include "content/LevelGround.h"
 #include "content/SoundClips.h"
 #include "core/World.h"
+#include "feedback/ImpactBursts.h"
 #include "fps/AimSights.h"
 #include "fps/KitInput.h"
 #include "fps/LookInput.h"
@@ -28,12 +30,20 @@
 #include "physics/SphereCollider.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/MarkRing.h"
+#include "render/ParticleField.h"
 
 namespace content {
 
 namespace {
 // Where the player stands before the level flow places it.
 constexpr engine::Vec3 kPlayerStart{150.0f, 0.0f, 150.0f};
+constexpr std::size_t kImpactParticles = 384;  // about fifteen shots' bursts in the air at once
+constexpr std::size_t kImpactMarks = 48;
+constexpr float kViewNearClip = 0.08f;      // metres
+constexpr float kSightsBelowView = 0.008f;  // metres the sight line runs under the eye's
+constexpr float kPistolAtSights = 0.3f;     // metres from the eye to the receiver's centre
+constexpr float kLongGunAtSights = 0.4f;
 }  // namespace
 
 namespace {
@@ -130,10 +140,14 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   impacts.rolloff = engine::Rolloff::Linear;
   impacts.maxDistance = 150.0f;
   impacts.dopplerLevel = 0.0f;
+  // ... and seen there: bursts of bits, and marks on the ground and the houses.
+  impactObject.addComponent<engine::ParticleField>(kImpactParticles);
+  impactObject.addComponent<engine::MarkRing>(kImpactMarks);
+  auto& impactLooks = impactObject.addComponent<hunt::ImpactBursts>();
 
   GameObject& weapons = world.createObject("Weapons");
   weapons.addComponent<engine::PlayerArsenal>().run = &run;
-  weapons.addComponent<engine::WeaponSway>();
+  auto& sway = weapons.addComponent<engine::WeaponSway>();
   for (int slot = 1; slot <= engine::PlayerArsenal::kSlots; ++slot) {
     std::string name = slot == 1 ? "StartingWeapon" : "Gun" + std::to_string(slot - 2);
     auto& weapon = world.createObject(name, &weapons.transform()).addComponent<engine::WeaponUnit>();
@@ -143,13 +157,21 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
     weapon.homingTemplate = kHomingBulletTemplate;
     setWeaponStats(weapon, slot);
     setWeaponSounds(weapon, slot, impacts);
+    weapon.impactView = impactLooks;
+    // At the sights the gun's own sight line runs just under the crosshair, its rear sight a
+    // hand's breadth from the eye.
+    const GunShape& shape = gunShape(slot);
+    const float ahead = slot == 1 ? kPistolAtSights : kLongGunAtSights;
+    weapon.sightsShift = engine::Vec3{0.0f, -shape.sightHeight - kSightsBelowView, ahead} - sway.aimOffset;
   }
   core.weaponObj = weapons;
 
   // The camera comes last: it reads the kit's values of the same frame.
   GameObject& cameraObject = world.createObject("MainCamera", &pivot.transform());
   cameraObject.setTag("MainCamera");
-  cameraObject.addComponent<engine::Camera>();
+  // Near enough that the gun held up to the eye is not cut open; far enough for the depth of a
+  // level's far hills.
+  cameraObject.addComponent<engine::Camera>().nearClipPlane = kViewNearClip;
   cameraObject.addComponent<engine::AnimationController>().addState("CameraIdle", 1.0f, false);
   auto& control = cameraObject.addComponent<hunt::CameraControl>();
   control.playerObj = player;

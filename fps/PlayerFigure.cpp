@@ -1,6 +1,7 @@
 #include "fps/PlayerFigure.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -21,10 +22,22 @@ Vec3 PlayerFigure::hands() const {
   const PlayerWalker* walker = walker_.get();
   if (!walker) return handOffset;
   if (walker->prone) return proneHandOffset;
-  return handOffset - Vec3{0.0f, std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f), 0.0f};
+  const float bob = handBob * strideSwing_ * std::fabs(std::sin(stridePhase_));
+  return handOffset - Vec3{0.0f, std::max(walker->standEyeHeight - walker->eyeHeight(), 0.0f) - bob, 0.0f};
 }
 
 void PlayerFigure::onUpdate() {
+  // The stride follows the ground covered, so the feet do not slide at any pace.
+  if (const PlayerWalker* walker = walker_.get(); walker && world().time().deltaSeconds > 0.0f) {
+    const float dt = world().time().deltaSeconds;
+    const float speed =
+        std::sqrt(walker->velocity.x * walker->velocity.x + walker->velocity.z * walker->velocity.z);
+    const float pace = walker->walkSpeed > 0.0f ? math::clamp01(speed / walker->walkSpeed) : 0.0f;
+    strideSwing_ = math::moveTowards(strideSwing_, pace, swingRate * dt);
+    constexpr float kTurn = 6.2831853f;
+    stridePhase_ =
+        std::fmod(stridePhase_ + speed * dt / std::max(strideLength, 0.05f) * (kTurn * 0.5f), kTurn);
+  }
   CameraControlBase* camera = camera_.get();
   if (!camera) return;
   const PlayerCore* core = core_.get();

@@ -39,7 +39,7 @@ void WeaponSway::onLateUpdate() {
   const PlayerCore* player = core.get();
   aimBlend = player && weapon && !weapon->scope ? player->aimAmount() : 0.0f;
   const AimSights* sights = aimSights.get();
-  Vec3 offset = math::lerp(restOffset, aimOffset, aimBlend);
+  Vec3 offset = math::lerp(restOffset, aimOffset + (weapon ? weapon->sightsShift : Vec3(0.0f)), aimBlend);
   Vec3 sway(localSide, localRaise, 0.0f);
   if (sights) sway += Vec3(sights->sideOffset, sights->raiseOffset, 0.0f);
   offset += sway * math::lerp(1.0f, aimSway, aimBlend);

@@ -17,9 +17,9 @@ class Transform;
 // step): at restOffset in the camera's axes, plus its own sway against the walk (localSide,
 // localRaise), plus AimSights' sideways and raise offsets and its landing dip. Aiming down the
 // sights draws it in to aimOffset, centred under the line of sight, as far as PlayerCore's
-// aimAmount has eased, and the sway shrinks to aimSway of itself so the sights hold still; a
-// scoped weapon stays where it is, out of sight behind the scope. The camera disables it in third
-// person, where the weapon only takes the camera's rotation.
+// aimAmount has eased (moved by the weapon's own sightsShift), and the sway shrinks to aimSway of itself so
+// the sights hold still; a scoped weapon stays where it is, out of sight behind the scope. The camera
+// disables it in third person, where the weapon only takes the camera's rotation.
 class WeaponSway : public Component {
  public:
   Vec3 restOffset{0.2f, -0.25f, 0.45f};  // metres from the camera, in its axes

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "anim/AnimationController.h"
 #include "anim/ClipPlayer.h"
@@ -397,6 +399,75 @@ TEST(SceneView, TheFigureCrouchesAndLiesProneWithTheWeaponInItsHands) {
     Vec3 receiver(s.view.weaponPlacement()[3]);
     EXPECT_TRUE(math::approximately(receiver, player.transform().transformPoint(figure.hands())));
     EXPECT_NEAR(receiver.y, c.prone ? 0.3f : c.headAbove - 0.3f, 0.05f);
+  }
+}
+
+// The legs of the figure (its trouser-coloured boxes) while the walker moves at walking pace and
+// after it has stopped.
+std::vector<Mat4> legs(const SceneView& view) {
+  std::vector<Mat4> out;
+  for (const DrawInstance& box : view.instances(MeshKind::Box)) {
+    if (math::approximately(Vec3(box.colour), Vec3{0.24f, 0.25f, 0.2f}, 1e-4f)) out.push_back(box.model);
+  }
+  return out;
+}
+
+// Walking, the figure strides: its legs swing from frame to frame, one forward while the other is
+// back, and the held weapon bobs with the steps; stopped, the swing dies away and the legs stand
+// still, straight down.
+TEST(SceneView, TheFigureStridesWhileItWalksAndStandsStillWhenItStops) {
+  Scene s;
+  GameObject& player = s.player();
+  auto& walker = player.addComponent<PlayerWalker>();
+  walker.setEnabled(false);
+  arm(s.world, player);
+  GameObject& eye = s.world.createObject("Eye");
+  eye.setTag("MainCamera");
+  eye.transform().setPosition({3, 2, 0});
+  eye.addComponent<Camera>();
+  auto& control = eye.addComponent<CameraControlBase>();
+  control.playerObj = &player;
+  control.weaponObj = player.getComponent<PlayerCore>()->weaponObj;
+  control.thirdPersonActive = true;
+  auto& figure = s.world.createObject("Figure", &player.transform()).addComponent<PlayerFigure>();
+  GameObject& body = s.world.createObject("Body", &figure.transform());
+  body.addComponent<Appearance>().look = Appearance::Look::Figure;
+  figure.model = &body;
+
+  auto footReach = [](const Mat4& shin) {  // metres the lower end of a shin reaches forward
+    return Vec3(shin[3]).z + 0.5f * std::fabs(Vec3(shin[2]).z);
+  };
+  walker.velocity = {0.0f, 0.0f, walker.walkSpeed};
+  s.frame();
+  std::vector<Mat4> before = legs(s.view);
+  ASSERT_EQ(before.size(), 4u) << "thighs and shins";
+  float widest = 0.0f, lowestHands = 1.0e9f, highestHands = -1.0e9f;
+  for (int i = 0; i < 40; ++i) {
+    s.frame();
+    std::vector<Mat4> now = legs(s.view);
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_FALSE(math::approximately(Vec3(now[0][3]), Vec3(before[0][3]), 1e-4f)) << "frame " << i;
+    widest = std::max(widest, std::fabs(Vec3(now[0][3]).z - Vec3(now[2][3]).z));
+    lowestHands = std::min(lowestHands, figure.hands().y);
+    highestHands = std::max(highestHands, figure.hands().y);
+    before = now;
+  }
+  EXPECT_GT(widest, 0.15f) << "the thighs swing apart";
+  EXPECT_GT(highestHands - lowestHands, 0.01f);
+  EXPECT_GT(figure.strideSwing(), 0.99f);
+
+  walker.velocity = {0.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 30; ++i) s.frame();
+  EXPECT_EQ(figure.strideSwing(), 0.0f);
+  before = legs(s.view);
+  for (int i = 0; i < 10; ++i) {
+    s.frame();
+    std::vector<Mat4> now = legs(s.view);
+    ASSERT_EQ(now.size(), 4u);
+    for (std::size_t leg = 0; leg < now.size(); ++leg) {
+      EXPECT_TRUE(math::approximately(Vec3(now[leg][3]), Vec3(before[leg][3]), 1e-5f));
+      EXPECT_NEAR(footReach(now[leg]), 0.0f, 1e-3f) << "straight down";
+    }
   }
 }
 
