@@ -428,7 +428,7 @@ Json describeCreatures(engine::World& world) {
     for (const auto& brain : r->live()) roster.push_back(brain->gameObject().name());
   }
   Json sounds = Json::array();
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  const engine::AudioSystem& audio = engine::audio(world);
   std::size_t first = audio.eventCount() > kRecentSounds ? audio.eventCount() - kRecentSounds : 0;
   for (std::size_t i = first; i < audio.eventCount(); ++i) {
     const engine::AudioEvent& e = audio.event(i);

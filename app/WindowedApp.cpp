@@ -36,7 +36,8 @@ class WindowFrame {
         painter_(screen.painter()),
         ads_(screen.ads()),
         input_(world.service<engine::Input>()),
-        touch_(world.service<engine::TouchControls>()) {
+        touch_(world.service<engine::TouchControls>()),
+        audio_(world) {
     audio_.prepare(content::allSoundClipNames());
     // A tap on a widget presses it as a click does.
     touch_.setTapper([this](float x, float y) { return painter_.pressAt({x, y}); });

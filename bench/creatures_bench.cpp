@@ -209,7 +209,6 @@ struct CreatureLevel {
 
   CreatureLevel(const Mix& mix, bench::BulletTwin& twin)
       : opening(true, stepTimes, twin, stepStart), closing(false, stepTimes, twin, stepStart) {
-    AudioSystem::instance().reset();
     world = std::make_unique<World>(std::make_unique<ManualClock>(kFrameSeconds));
     world->addSystem(opening);
     world->service<Physics>();

@@ -58,7 +58,7 @@ void GuiManager::onStart() {
   world().setTimeScale(1.0f);
 
   // The indicators follow the real pause state, which outlives the scenes.
-  const bool audioPaused = engine::AudioSystem::instance().paused();
+  const bool audioPaused = engine::audio(world()).paused();
   show(soundon, !audioPaused);
   show(soundoff, audioPaused);
 
@@ -197,13 +197,13 @@ void GuiManager::Yes() { world().quit(); }
 
 void GuiManager::soundOn() {
   click(0.7f);
-  engine::AudioSystem::instance().setPaused(false);
+  engine::audio(world()).setPaused(false);
   show(soundoff, false);
   show(soundon, true);
 }
 
 void GuiManager::soundOff() {
-  engine::AudioSystem::instance().setPaused(true);
+  engine::audio(world()).setPaused(true);
   show(soundon, false);
   show(soundoff, true);
 }

@@ -8,8 +8,7 @@
 using namespace engine;
 
 TEST(AudioSystem, RingKeepsTheNewestEventsAndCountersCountThemAll) {
-  AudioSystem& audio = AudioSystem::instance();
-  audio.reset();
+  AudioSystem audio;
   const std::size_t total = AudioSystem::kEventCapacity + 10;
   for (std::size_t i = 0; i < total; ++i) {
     audio.record(i % 2 ? AudioEventKind::OneShot : AudioEventKind::Play, "src", "clip" + std::to_string(i),
@@ -28,7 +27,7 @@ TEST(AudioSystem, RingKeepsTheNewestEventsAndCountersCountThemAll) {
 }
 
 TEST(AudioSystem, MasterVolumeIsClampedAndResetRestoresDefaults) {
-  AudioSystem& audio = AudioSystem::instance();
+  AudioSystem audio;
   audio.setMasterVolume(1.7f);
   EXPECT_FLOAT_EQ(audio.masterVolume(), 1.0f);
   audio.setMasterVolume(-1.0f);
@@ -40,8 +39,7 @@ TEST(AudioSystem, MasterVolumeIsClampedAndResetRestoresDefaults) {
 }
 
 TEST(AudioSystem, RecordingLongNamesAllocatesNothing) {
-  AudioSystem& audio = AudioSystem::instance();
-  audio.reset();
+  AudioSystem audio;
   const std::string source(AudioSystem::kNameRoom, 's');
   const std::string clip = "SilencedRifleShotFromAVeryLongWeaponName";  // past any string's own room
   const std::size_t before = engine::test::allocationCount();

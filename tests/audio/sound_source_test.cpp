@@ -13,16 +13,13 @@ namespace {
 // Quarter-second frames keep the clip arithmetic exact.
 class SoundSourceTest : public ::testing::Test {
  protected:
-  SoundSourceTest() { AudioSystem::instance().reset(); }
-  ~SoundSourceTest() override { AudioSystem::instance().reset(); }
-
   SoundSource& source(float clipLength, std::string name = "Radio") {
     auto& s = t.world->createObject(std::move(name)).addComponent<SoundSource>();
     s.clip = std::make_shared<SoundClip>(SoundClip{"tune", clipLength});
     return s;
   }
   const AudioEvent& lastEvent() const {
-    const AudioSystem& audio = AudioSystem::instance();
+    const AudioSystem& audio = engine::audio(*t.world);
     return audio.event(audio.eventCount() - 1);
   }
 
@@ -79,7 +76,7 @@ TEST_F(SoundSourceTest, PlayOnStartBeginsWithTheFirstFrameAndAgainWhenReenabled)
   EXPECT_FALSE(s.isPlaying());
   t.frames(1);
   EXPECT_TRUE(s.isPlaying());
-  EXPECT_EQ(AudioSystem::instance().counters().plays, 1u);
+  EXPECT_EQ(audio(*t.world).counters().plays, 1u);
 
   s.gameObject().setActive(false);
   EXPECT_FALSE(s.isPlaying());
@@ -87,7 +84,7 @@ TEST_F(SoundSourceTest, PlayOnStartBeginsWithTheFirstFrameAndAgainWhenReenabled)
   s.gameObject().setActive(true);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.0f);
-  EXPECT_EQ(AudioSystem::instance().counters().plays, 2u);
+  EXPECT_EQ(audio(*t.world).counters().plays, 2u);
 }
 
 TEST_F(SoundSourceTest, OneShotsMixOverTheClipWithoutTouchingIsPlaying) {
@@ -110,15 +107,15 @@ TEST_F(SoundSourceTest, OneShotsMixOverTheClipWithoutTouchingIsPlaying) {
   // More than the voice limit: the oldest give way, the count stays bounded.
   for (std::size_t i = 0; i < SoundSource::kMaxOneShots + 3; ++i) s.playOneShot(click);
   EXPECT_EQ(s.activeOneShots(), SoundSource::kMaxOneShots);
-  EXPECT_EQ(AudioSystem::instance().counters().oneShots, SoundSource::kMaxOneShots + 4);
+  EXPECT_EQ(audio(*t.world).counters().oneShots, SoundSource::kMaxOneShots + 4);
 
   s.play();
   s.stop();  // silences the one-shots too
   EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(s.activeOneShots(), 0u);
-  EXPECT_EQ(AudioSystem::instance().counters().stops, 1u);
+  EXPECT_EQ(audio(*t.world).counters().stops, 1u);
   s.stop();  // nothing left to stop: not recorded again
-  EXPECT_EQ(AudioSystem::instance().counters().stops, 1u);
+  EXPECT_EQ(audio(*t.world).counters().stops, 1u);
 }
 
 TEST_F(SoundSourceTest, GlobalPauseHoldsEverySoundInPlace) {
@@ -126,13 +123,13 @@ TEST_F(SoundSourceTest, GlobalPauseHoldsEverySoundInPlace) {
   s.play();
   s.playOneShot({"bell", 0.5f});
   t.frames(1);
-  AudioSystem::instance().setPaused(true);
+  audio(*t.world).setPaused(true);
   t.frames(20);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.25f);
   EXPECT_EQ(s.activeOneShots(), 1u);
 
-  AudioSystem::instance().setPaused(false);
+  audio(*t.world).setPaused(false);
   t.frames(1);
   EXPECT_FLOAT_EQ(s.playbackSeconds(), 0.5f);
   EXPECT_EQ(s.activeOneShots(), 0u);
@@ -166,7 +163,7 @@ TEST_F(SoundSourceTest, ContentMistakesWarnAndPlayNothing) {
   s.playOneShot(*s.clip);
   EXPECT_EQ(log.count(LogLevel::Warning), 3u);
   EXPECT_FALSE(s.isPlaying());
-  EXPECT_EQ(AudioSystem::instance().eventCount(), 0u);
+  EXPECT_EQ(audio(*t.world).eventCount(), 0u);
 }
 
 TEST_F(SoundSourceTest, EachSoundCarriesWhereItStartedAndWhichSourceMadeIt) {
@@ -197,4 +194,24 @@ TEST_F(SoundSourceTest, EachSoundCarriesWhereItStartedAndWhichSourceMadeIt) {
   EXPECT_FLOAT_EQ(heard.pitch, 0.95f);
   EXPECT_EQ(stepped.spatialBlend, 0.0f);
   EXPECT_TRUE(stepped.logarithmic);
+}
+
+TEST(SoundSourceWorlds, EachWorldHearsAndPausesOnlyItsOwnSounds) {
+  TestWorld a{0.25};
+  TestWorld b{0.25};
+  auto clip = std::make_shared<SoundClip>(SoundClip{"tune", 1.0f});
+  SoundSource& inA = a.world->createObject("RadioA").addComponent<SoundSource>();
+  SoundSource& inB = b.world->createObject("RadioB").addComponent<SoundSource>();
+  inA.clip = clip;
+  inB.clip = clip;
+  inA.play();
+  EXPECT_EQ(audio(*a.world).counters().plays, 1u);
+  EXPECT_EQ(audio(*b.world).eventCount(), 0u) << "a sound of one game is not in the other's record";
+
+  inB.play();
+  audio(*a.world).setPaused(true);
+  a.frames(2);
+  b.frames(2);
+  EXPECT_FLOAT_EQ(inA.playbackSeconds(), 0.0f);
+  EXPECT_FLOAT_EQ(inB.playbackSeconds(), 0.5f) << "pausing one game's sound leaves the other's playing";
 }

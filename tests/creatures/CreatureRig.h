@@ -56,7 +56,6 @@ struct CreatureRig {
     walker.leanObj = lean;
     walker.leanCol = lean.addComponent<engine::SphereCollider>();
     player.transform().setPosition({38.0f, 1.0f, 38.0f});
-    engine::AudioSystem::instance().reset();
   }
 
   // A creature with an agent, a body of two parts, hit points, an attack unit and an animation
@@ -119,8 +118,8 @@ inline std::shared_ptr<const engine::SoundClip> clip(std::string name, float sec
 }
 
 // How many times a clip was heard since the audio record was last cleared.
-inline int timesPlayed(const std::string& clipName) {
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+inline int timesPlayed(engine::World& world, const std::string& clipName) {
+  const engine::AudioSystem& audio = engine::audio(world);
   int n = 0;
   for (std::size_t i = 0; i < audio.eventCount(); ++i) {
     if (audio.event(i).clip == clipName && audio.event(i).kind != engine::AudioEventKind::Stop) ++n;

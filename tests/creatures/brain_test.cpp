@@ -163,15 +163,15 @@ TEST(BrainCommand, UseTogglesFollowingAtMostEveryHalfSecondAndTurnsToThePlayer) 
   brain.CommandNPC();
   EXPECT_TRUE(brain.followPlayer);
   EXPECT_TRUE(brain.isRunning(AI::RoutineKind::RotateTowards));
-  EXPECT_EQ(timesPlayed("follow"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "follow"), 1);
   rig.seconds(0.3f);
   brain.CommandNPC();
   EXPECT_TRUE(brain.followPlayer) << "0.3 s later: ignored";
-  EXPECT_EQ(timesPlayed("stay"), 0);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "stay"), 0);
   rig.seconds(0.3f);
   brain.CommandNPC();
   EXPECT_FALSE(brain.followPlayer) << "0.6 s after the accepted one: told to stay";
-  EXPECT_EQ(timesPlayed("stay"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "stay"), 1);
 
   brain.factionNum = 2;
   rig.seconds(1.0f);
@@ -196,9 +196,9 @@ TEST(BrainCommand, TheJokePlaysOnThe34thRapidUseAndAPauseResetsTheCount) {
   useRapidly(20);
   rig.seconds(0.5f);  // a pause of 0.5 s: the next press starts the count again, uncounted
   useRapidly(34);
-  EXPECT_EQ(timesPlayed("joke"), 0) << "the pause's press was not counted";
+  EXPECT_EQ(timesPlayed(*rig.t.world, "joke"), 0) << "the pause's press was not counted";
   useRapidly(1);
-  EXPECT_EQ(timesPlayed("joke"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "joke"), 1);
   EXPECT_EQ(brain.jokeCount, 0);
 
   // While the joke plays, commands toggle silently.
@@ -209,7 +209,7 @@ TEST(BrainCommand, TheJokePlaysOnThe34thRapidUseAndAPauseResetsTheCount) {
   const bool before = brain.followPlayer;
   brain.CommandNPC();
   EXPECT_NE(brain.followPlayer, before);
-  EXPECT_EQ(timesPlayed("follow") + timesPlayed("stay"), 0);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "follow") + timesPlayed(*rig.t.world, "stay"), 0);
 }
 
 TEST(BrainCommand, RosterMoveOrderSendsFollowersAndAnOrderedMoveEndsAsAGuard) {
@@ -230,7 +230,7 @@ TEST(BrainCommand, RosterMoveOrderSendsFollowersAndAnOrderedMoveEndsAsAGuard) {
   rig.roster.MoveOrder({20.0f, 0.0f, -10.0f});
   EXPECT_TRUE(follower.orderedMove);
   EXPECT_FALSE(follower.followPlayer);
-  EXPECT_EQ(timesPlayed("moving"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "moving"), 1);
   EXPECT_FALSE(leader.orderedMove);
   EXPECT_FALSE(idle.orderedMove);
 

@@ -17,14 +17,14 @@ namespace {
 constexpr int kWoodLayer = 10;
 
 // The sounds heard since the record was last cleared, one-shots and stops, oldest first.
-std::vector<engine::AudioEvent> heard() {
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+std::vector<engine::AudioEvent> heard(engine::World& world) {
+  const engine::AudioSystem& audio = engine::audio(world);
   std::vector<engine::AudioEvent> events;
   for (std::size_t i = 0; i < audio.eventCount(); ++i) events.push_back(audio.event(i));
   return events;
 }
-const engine::AudioEvent* find(const std::string& clipName) {
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+const engine::AudioEvent* find(engine::World& world, const std::string& clipName) {
+  const engine::AudioSystem& audio = engine::audio(world);
   for (std::size_t i = audio.eventCount(); i-- > 0;) {
     if (audio.event(i).clip == clipName && audio.event(i).kind == engine::AudioEventKind::OneShot)
       return &audio.event(i);
@@ -103,18 +103,20 @@ TEST(KitSounds, AShotIsHeardFromTheWeaponAndItsImpactWhereItLandsOnFleshWoodOrGr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.impact);
-    engine::AudioSystem::instance().clearEvents();
+    engine::audio(*rig.t.world).clearEvents();
     ASSERT_TRUE(rig.fireAlong(c.x, c.y).fired);
-    const engine::AudioEvent* shot = find("GunShot");
+    const engine::AudioEvent* shot = find(*rig.t.world, "GunShot");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->source, "Gun");
     EXPECT_EQ(shot->placement.sourceId, rig.gunSource.sourceId());  // taken from its object at start
-    const engine::AudioEvent* impact = find(c.impact);
+    const engine::AudioEvent* impact = find(*rig.t.world, c.impact);
     ASSERT_NE(impact, nullptr);
     EXPECT_EQ(impact->placement.sourceId, rig.impacts.sourceId());
     EXPECT_EQ(impact->placement.spatialBlend, 1.0f);
     EXPECT_NEAR(engine::math::distance(impact->placement.position, c.landed), 0.0f, 1e-3f);
-    EXPECT_EQ(timesPlayed("ImpactFlesh") + timesPlayed("ImpactWood") + timesPlayed("ImpactGround"), 1);
+    EXPECT_EQ(timesPlayed(*rig.t.world, "ImpactFlesh") + timesPlayed(*rig.t.world, "ImpactWood") +
+                  timesPlayed(*rig.t.world, "ImpactGround"),
+              1);
   }
 }
 
@@ -122,47 +124,49 @@ TEST(KitSounds, AnEmptyWeaponClicksOncePerPullAndReloadsAudibly) {
   SoundRig rig;
   rig.frames(2);
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(rig.fireAlong(0.0f, 30.0f).fired);
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.t.world).clearEvents();
   ASSERT_TRUE(rig.fireAlong(0.0f, 30.0f).fired);  // the last round: the reload starts with it
-  EXPECT_EQ(timesPlayed("GunShot"), 1);
-  EXPECT_EQ(timesPlayed("GunReload"), 1);
-  EXPECT_EQ(timesPlayed("ImpactGround") + timesPlayed("ImpactWood") + timesPlayed("ImpactFlesh"), 0)
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunShot"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunReload"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "ImpactGround") + timesPlayed(*rig.t.world, "ImpactWood") +
+                timesPlayed(*rig.t.world, "ImpactFlesh"),
+            0)
       << "a shot into the sky lands nowhere";
 
   EXPECT_FALSE(rig.fireAlong(0.0f, 30.0f).fired);
   EXPECT_FALSE(rig.fireAlong(0.0f, 30.0f).fired);
-  EXPECT_EQ(timesPlayed("GunEmpty"), 1) << "a held trigger clicks once per dryFireSeconds";
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunEmpty"), 1) << "a held trigger clicks once per dryFireSeconds";
   rig.seconds(rig.gun.dryFireSeconds + 0.05f);
   EXPECT_FALSE(rig.fireAlong(0.0f, 30.0f).fired);
-  EXPECT_EQ(timesPlayed("GunEmpty"), 2);
-  EXPECT_EQ(timesPlayed("GunShot"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunEmpty"), 2);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunShot"), 1);
 
   rig.seconds(rig.gun.reloadSeconds);
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.t.world).clearEvents();
   EXPECT_TRUE(rig.fireAlong(0.0f, 30.0f).fired);
-  EXPECT_EQ(timesPlayed("GunEmpty"), 0);
-  EXPECT_EQ(timesPlayed("GunShot"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunEmpty"), 0);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "GunShot"), 1);
 }
 
 TEST(KitSounds, ACreatureCriesWhenHurtAndAtDeathThroughItsVoiceAfterTheVoiceIsCut) {
   SoundRig rig;
   AI& raptor = rig.target(50.0f);
   rig.frames(2);
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.t.world).clearEvents();
   const std::uint32_t voice = raptor.vocalFx->sourceId();
   ASSERT_NE(voice, raptor.footstepsFx->sourceId());
 
   ASSERT_FALSE(rig.fireAlong(0.0f, 0.5f).killed);
-  const engine::AudioEvent* hurt = find("RaptorHurt");
+  const engine::AudioEvent* hurt = find(*rig.t.world, "RaptorHurt");
   ASSERT_NE(hurt, nullptr);
   EXPECT_EQ(hurt->placement.sourceId, voice);
   EXPECT_EQ(hurt->placement.spatialBlend, 1.0f);
   EXPECT_EQ(hurt->placement.position.z, 10.0f);
-  EXPECT_EQ(timesPlayed("RaptorDeath"), 0);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "RaptorDeath"), 0);
 
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.t.world).clearEvents();
   ASSERT_TRUE(rig.fireAlong(0.0f, 0.5f).killed);
-  std::vector<engine::AudioEvent> events = heard();
+  std::vector<engine::AudioEvent> events = heard(*rig.t.world);
   std::size_t stop = events.size(), death = events.size();
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (events[i].kind == engine::AudioEventKind::Stop && events[i].placement.sourceId == voice) stop = i;
@@ -172,7 +176,7 @@ TEST(KitSounds, ACreatureCriesWhenHurtAndAtDeathThroughItsVoiceAfterTheVoiceIsCu
   EXPECT_EQ(events[death].placement.sourceId, voice);
   ASSERT_LT(stop, events.size()) << "the animated death cuts the voice";
   EXPECT_LT(stop, death) << "and the death cry comes after the cut";
-  EXPECT_EQ(timesPlayed("RaptorHurt"), 0);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "RaptorHurt"), 0);
 }
 
 TEST(KitSounds, ABiteIsHeardFromTheCreaturesBodyAndThePlayerCriesOutThenDies) {
@@ -192,12 +196,13 @@ TEST(KitSounds, ABiteIsHeardFromTheCreaturesBodyAndThePlayerCriesOutThenDies) {
   ASSERT_GE(bite.attacks(), 2);
   ASSERT_TRUE(rig.core.dead());
 
-  const engine::AudioEvent* snap = find("RexBite");
+  const engine::AudioEvent* snap = find(*rig.t.world, "RexBite");
   ASSERT_NE(snap, nullptr);
   EXPECT_EQ(snap->placement.sourceId, biter.footstepsFx->sourceId());
-  EXPECT_EQ(timesPlayed("RexBite"), bite.attacks());
-  EXPECT_EQ(timesPlayed("PlayerHurt"), 1);
-  EXPECT_EQ(timesPlayed("PlayerDeath"), 1);
-  EXPECT_EQ(find("PlayerDeath")->placement.sourceId, rig.playerVoice.sourceId());
-  EXPECT_EQ(find("PlayerDeath")->placement.spatialBlend, 0.0f) << "the player's own cries are not positioned";
+  EXPECT_EQ(timesPlayed(*rig.t.world, "RexBite"), bite.attacks());
+  EXPECT_EQ(timesPlayed(*rig.t.world, "PlayerHurt"), 1);
+  EXPECT_EQ(timesPlayed(*rig.t.world, "PlayerDeath"), 1);
+  EXPECT_EQ(find(*rig.t.world, "PlayerDeath")->placement.sourceId, rig.playerVoice.sourceId());
+  EXPECT_EQ(find(*rig.t.world, "PlayerDeath")->placement.spatialBlend, 0.0f)
+      << "the player's own cries are not positioned";
 }

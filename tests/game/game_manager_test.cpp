@@ -471,9 +471,9 @@ TEST(GameManagerKilled, AKillDuringACompletionLeavesTheProgressAndThePaymentToge
 TEST(GameManagerRun, AWonLevelSoundsItsCoinsFromTheManagerAndALostOneDoesNot) {
   {
     LevelRig rig(4);
-    engine::AudioSystem::instance().reset();
+    engine::audio(*rig.world).reset();
     completeLevel(rig);
-    const engine::AudioSystem& audio = engine::AudioSystem::instance();
+    const engine::AudioSystem& audio = engine::audio(*rig.world);
     int coins = 0;
     for (std::size_t i = 0; i < audio.eventCount(); ++i) {
       const engine::AudioEvent& e = audio.event(i);
@@ -485,12 +485,12 @@ TEST(GameManagerRun, AWonLevelSoundsItsCoinsFromTheManagerAndALostOneDoesNot) {
     EXPECT_EQ(coins, 1);
   }
   LevelRig rig(4);
-  engine::AudioSystem::instance().reset();
+  engine::audio(*rig.world).reset();
   rig.kill(2);
   rig.manager().LevelFailed();
   rig.frames(40);
   ASSERT_TRUE(rig.visible("failpanel"));
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  const engine::AudioSystem& audio = engine::audio(*rig.world);
   for (std::size_t i = 0; i < audio.eventCount(); ++i)
     EXPECT_NE(audio.event(i).clip, content::kWinCoinsSound);
 }

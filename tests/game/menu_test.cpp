@@ -314,13 +314,13 @@ TEST(Menu, BackWalksOneStepAndExitAsksFirst) {
 TEST(Menu, SoundSwitchPausesAllAudioAndRateAndMoreOpenStoreLinks) {
   MenuRig rig;
   rig.start();
-  engine::AudioSystem::instance().reset();
+  engine::audio(*rig.world).reset();
   ASSERT_TRUE(rig.press("soundon"));
-  EXPECT_TRUE(engine::AudioSystem::instance().paused());
+  EXPECT_TRUE(engine::audio(*rig.world).paused());
   EXPECT_TRUE(rig.visible("soundoff"));
   EXPECT_FALSE(rig.visible("soundon"));
   ASSERT_TRUE(rig.press("soundoff"));
-  EXPECT_FALSE(engine::AudioSystem::instance().paused());
+  EXPECT_FALSE(engine::audio(*rig.world).paused());
   EXPECT_TRUE(rig.visible("soundon"));
 
   engine::UrlOpener& urls = engine::UrlOpener::instance();
@@ -382,13 +382,12 @@ TEST(Menu, ASwitchCountAtTheTopOfTheRangeStillAsksForAnInterstitial) {
 TEST(Menu, SoundIndicatorsShowTheRealPauseStateAtStart) {
   for (bool paused : {true, false}) {
     SCOPED_TRACE(paused);
-    engine::AudioSystem::instance().setPaused(paused);
     MenuRig rig;
+    engine::audio(*rig.world).setPaused(paused);
     rig.start();
     EXPECT_EQ(rig.visible("soundoff"), paused);
     EXPECT_EQ(rig.visible("soundon"), !paused);
   }
-  engine::AudioSystem::instance().reset();
 }
 
 TEST(Menu, AnUnreadableFirstInstallMarkKeepsTheSavedProgress) {
@@ -471,8 +470,8 @@ TEST(MenuKilled, AKillDuringTheVideoBonusLeavesThePaymentAndTheCoolDownTogether)
 }
 
 namespace {
-int oneShotsOf(const char* clipName) {
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+int oneShotsOf(engine::World& world, const char* clipName) {
+  const engine::AudioSystem& audio = engine::audio(world);
   int n = 0;
   for (std::size_t i = 0; i < audio.eventCount(); ++i) {
     n += audio.event(i).kind == engine::AudioEventKind::OneShot && audio.event(i).clip == clipName;
@@ -486,16 +485,16 @@ TEST(Menu, APurchaseRingsUpItsCoinsThroughTheMenusSourceAndARefusedOneOnlyClicks
   MenuRig rig;
   rig.prefs().setInt("coins", price);
   rig.start();
-  engine::AudioSystem::instance().reset();
+  engine::audio(*rig.world).reset();
   ASSERT_TRUE(rig.press("shop"));
   ASSERT_TRUE(rig.press("buyGun2"));
-  EXPECT_EQ(oneShotsOf(content::kPurchaseCoinsSound), 1);
-  EXPECT_EQ(oneShotsOf(content::kClickSound), 2);
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kPurchaseCoinsSound), 1);
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kClickSound), 2);
+  const engine::AudioSystem& audio = engine::audio(*rig.world);
   EXPECT_EQ(audio.event(audio.eventCount() - 1).source, "GuiManager");
 
   ASSERT_TRUE(rig.press("buyGun3"));  // no coins left
   EXPECT_TRUE(rig.visible("insufficientCoins"));
-  EXPECT_EQ(oneShotsOf(content::kPurchaseCoinsSound), 1);
-  EXPECT_EQ(oneShotsOf(content::kClickSound), 3);
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kPurchaseCoinsSound), 1);
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kClickSound), 3);
 }

@@ -150,8 +150,8 @@ TEST(RoamingLifeTest, AWalkerFallsToOneShotAndAWandererToItsHitPointsWithoutCoun
 
 namespace {
 // The one-shots of a clip since the record was cleared.
-std::vector<engine::AudioEvent> oneShotsOf(const std::string& clipName) {
-  const engine::AudioSystem& audio = engine::AudioSystem::instance();
+std::vector<engine::AudioEvent> oneShotsOf(engine::World& world, const std::string& clipName) {
+  const engine::AudioSystem& audio = engine::audio(world);
   std::vector<engine::AudioEvent> found;
   for (std::size_t i = 0; i < audio.eventCount(); ++i) {
     if (audio.event(i).kind == engine::AudioEventKind::OneShot && audio.event(i).clip == clipName) {
@@ -175,23 +175,23 @@ TEST(RoamingLifeTest, ARoamersBiteAndCriesAreHeardFromWhereItIs) {
   runner.transform().setPosition(player + engine::Vec3(-8.0f, 0.0f, 0.0f));
   runner.targetPosition = player + engine::Vec3(8.0f, 0.0f, 0.0f);
   runner.timethink = 200;
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.world).clearEvents();
   rig.frames(80);  // through the player and out the far side: one bite
   const std::string bite = content::creatureSoundName(content::kRoamerSoundKind, "Bite");
-  std::vector<engine::AudioEvent> bites = oneShotsOf(bite);
+  std::vector<engine::AudioEvent> bites = oneShotsOf(*rig.world, bite);
   ASSERT_EQ(bites.size(), 1u);
   EXPECT_EQ(bites[0].placement.sourceId, runner.gameObject().getComponent<engine::SoundSource>()->sourceId());
   EXPECT_EQ(bites[0].placement.spatialBlend, 1.0f);
   EXPECT_LT(engine::math::distance(bites[0].placement.position, player), 3.0f)
       << "where it bit, not elsewhere";
-  EXPECT_EQ(oneShotsOf(content::kPlayerHurtSound).size(), 1u);
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kPlayerHurtSound).size(), 1u);
 
   engine::GameObject& walker = walkers.front()->gameObject();
-  engine::AudioSystem::instance().clearEvents();
+  engine::audio(*rig.world).clearEvents();
   ASSERT_TRUE(shootAt(rig, walker, 0.9f).hit);
   std::vector<engine::AudioEvent> deaths =
-      oneShotsOf(content::creatureSoundName(content::kRoamerSoundKind, "Death"));
+      oneShotsOf(*rig.world, content::creatureSoundName(content::kRoamerSoundKind, "Death"));
   ASSERT_EQ(deaths.size(), 1u);
   EXPECT_EQ(deaths[0].source, walker.name());
-  EXPECT_EQ(oneShotsOf(content::kImpactFleshSound).size(), 1u);
+  EXPECT_EQ(oneShotsOf(*rig.world, content::kImpactFleshSound).size(), 1u);
 }

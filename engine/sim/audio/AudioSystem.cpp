@@ -23,11 +23,6 @@ AudioSystem::AudioSystem() {
   }
 }
 
-AudioSystem& AudioSystem::instance() {
-  static AudioSystem system;
-  return system;
-}
-
 void AudioSystem::setMasterVolume(float volume) {
   ENGINE_ASSERT(std::isfinite(volume), "the master volume must be a finite number");
   masterVolume_ = math::clamp01(volume);

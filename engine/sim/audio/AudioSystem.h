@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/World.h"
 #include "math/Math.h"
 
 namespace engine {
@@ -41,15 +42,15 @@ struct AudioCounters {
 };
 
 // The listener's side of sound: global pause, master volume, and a record of what played, which
-// headless runs and tests read instead of a speaker. Process-wide and main-thread only, like the
-// log.
-class AudioSystem {
+// headless runs and tests read instead of a speaker. One per world (engine::audio(world)), so two
+// games in one process neither hear nor pause each other; main-thread only.
+class AudioSystem : public WorldService {
  public:
   static constexpr std::size_t kEventCapacity = 256;
   static constexpr std::size_t kNameRoom = 48;  // names up to this long are recorded without allocating
 
-  static AudioSystem& instance();
   AudioSystem();
+  explicit AudioSystem(World& /*world*/) : AudioSystem() {}
 
   // While paused, sources hold their place: they still report playing but do not advance.
   void setPaused(bool paused) { paused_ = paused; }
@@ -78,5 +79,8 @@ class AudioSystem {
   bool paused_ = false;
   float masterVolume_ = 1.0f;
 };
+
+// The world's audio system.
+inline AudioSystem& audio(World& world) { return world.service<AudioSystem>(); }
 
 }  // namespace engine

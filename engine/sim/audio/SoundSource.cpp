@@ -44,8 +44,8 @@ void SoundSource::play() {
   playing_ = true;
   playbackSeconds_ = 0.0f;
   playingLength_ = std::max(0.0f, clip->lengthSeconds);
-  AudioSystem::instance().record(AudioEventKind::Play, gameObject().name(), clip->name, volume, gameNow(),
-                                 placement());
+  audio(world()).record(AudioEventKind::Play, gameObject().name(), clip->name, volume, gameNow(),
+                        placement());
 }
 
 void SoundSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
@@ -55,14 +55,14 @@ void SoundSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
     --oneShotCount_;
   }
   oneShotRemaining_[oneShotCount_++] = std::max(0.0f, oneShot.lengthSeconds);
-  AudioSystem::instance().record(AudioEventKind::OneShot, gameObject().name(), oneShot.name,
-                                 volume * volumeScale, gameNow(), placement());
+  audio(world()).record(AudioEventKind::OneShot, gameObject().name(), oneShot.name, volume * volumeScale,
+                        gameNow(), placement());
 }
 
 void SoundSource::stop() {
   if (!playing_ && oneShotCount_ == 0) return;
-  AudioSystem::instance().record(AudioEventKind::Stop, gameObject().name(), clip ? clip->name : "", volume,
-                                 gameNow(), placement());
+  audio(world()).record(AudioEventKind::Stop, gameObject().name(), clip ? clip->name : "", volume, gameNow(),
+                        placement());
   playing_ = false;
   playbackSeconds_ = 0.0f;
   oneShotCount_ = 0;
@@ -80,7 +80,7 @@ void SoundSource::onEnable() {
 void SoundSource::onDisable() { stop(); }
 
 void SoundSource::onUpdate() {
-  if (AudioSystem::instance().paused()) return;
+  if (audio(world()).paused()) return;
   float step = world().time().deltaSeconds * std::max(0.0f, pitch);
 
   if (playing_) {

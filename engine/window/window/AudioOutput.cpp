@@ -22,7 +22,7 @@ std::uint32_t tagOf(const std::string& source) {
 
 }  // namespace
 
-AudioOutput::AudioOutput() {
+AudioOutput::AudioOutput(World& world) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logInfo("no sound: %s", SDL_GetError());
     return;
@@ -41,7 +41,7 @@ AudioOutput::AudioOutput() {
     return;
   }
   // Sounds made before the window existed are not replayed.
-  const AudioCounters& c = AudioSystem::instance().counters();
+  const AudioCounters& c = engine::audio(world).counters();
   seen_ = c.plays + c.oneShots + c.stops;
   SDL_PauseAudioDevice(device_, 0);
 }
@@ -72,7 +72,7 @@ const PcmClip& AudioOutput::clipFor(const std::string& name) {
 
 void AudioOutput::update(World& world) {
   if (!device_) return;
-  AudioSystem& audio = AudioSystem::instance();
+  AudioSystem& audio = engine::audio(world);
   const AudioCounters& c = audio.counters();
   std::uint64_t total = c.plays + c.oneShots + c.stops;
   if (total < seen_) seen_ = 0;  // the record was cleared

@@ -24,8 +24,9 @@ class AudioOutput {
  public:
   static constexpr int kRate = 48000;  // samples a second
 
-  // Opens the default device; without one (no sound card, a CI machine) the game plays silent.
-  AudioOutput();
+  // Opens the default device for the world's sounds; without one (no sound card, a CI machine)
+  // the game plays silent.
+  explicit AudioOutput(World& world);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
