@@ -8,6 +8,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "physics/SteadyBroadphase.h"
 #include "tests/support/AllocationCounter.h"
 
 // Bullet's own entry points behind the wrapped calls (-Wl,--wrap in bench/CMakeLists.txt).
@@ -157,7 +158,7 @@ struct BulletTwin::Filter final : btOverlapFilterCallback {
 BulletTwin::BulletTwin()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<engine::SteadyBroadphase>()),
       ghostPairs_(std::make_unique<btGhostPairCallback>()),
       filter_(std::make_unique<Filter>()),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())) {
@@ -223,8 +224,10 @@ void BulletTwin::added(const btCollisionWorld& ours, btCollisionObject* object, 
   }
   meshes_ = meshes_ || isMesh(object->getCollisionShape());
   std::unique_ptr<btCollisionObject> twin;
-  if (btGhostObject::upcast(object)) {
+  if (dynamic_cast<btPairCachingGhostObject*>(object)) {
     twin = std::make_unique<btPairCachingGhostObject>();
+  } else if (btGhostObject::upcast(object)) {
+    twin = std::make_unique<btGhostObject>();
   } else {
     twin = std::make_unique<btCollisionObject>();
   }
@@ -232,6 +235,7 @@ void BulletTwin::added(const btCollisionWorld& ours, btCollisionObject* object, 
   twin->setCollisionShape(object->getCollisionShape());
   twin->setWorldTransform(object->getWorldTransform());
   twin->setCollisionFlags(object->getCollisionFlags());
+  if (engine::SteadyBroadphase::isMoving(*object)) engine::SteadyBroadphase::markMoving(*twin);
   int slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -262,6 +266,7 @@ void BulletTwin::reposed(btCollisionObject* object) {
   btCollisionObject* twin = twinOf(object);
   if (!twin) return;
   twin->setWorldTransform(object->getWorldTransform());
+  engine::SteadyBroadphase::markMoving(*twin);
   HUNT_REAL(HUNT_AABB)(world_.get(), twin);
 }
 

@@ -2,11 +2,12 @@
 
 // A bare Bullet collision world that makes every call our physics makes, right after ours: the
 // same objects (twins sharing our shapes, ghosts for our triggers, the same groups and masks),
-// the same re-poses, pair searches, contact tests, rays and sweeps, each with our own filter's
-// answers. The benchmark links with -Wl,--wrap on those btCollisionWorld calls, so each of ours
-// reaches the twin while it is active. The twin times its own share (time-stamp counter) and
-// counts its allocations, so that both can be taken out of our frame; it also checks that every
-// ray and sweep finds the same as ours.
+// the same broadphase (Bullet's dynamic trees with our staging, which keeps objects that have
+// moved among the moving ones, and our pair-search settings), the same re-poses, pair searches, contact
+// tests, rays and sweeps, each with our own filter's answers. The benchmark links with -Wl,--wrap on those
+// btCollisionWorld calls, so each of ours reaches the twin while it is active. The twin times its own share
+// (time-stamp counter) and counts its allocations, so that both can be taken out of our frame; it also checks
+// that every ray and sweep finds the same as ours.
 #include <btBulletCollisionCommon.h>
 
 class btGhostPairCallback;

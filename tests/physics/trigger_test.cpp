@@ -273,3 +273,33 @@ TEST(TriggerTest, ManyFirstContactsAndAManyHitRayAllocateNothing) {
   rig.physics.deliverTriggerEvents();
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
 }
+
+// Colliders that stop and go, as creatures do, cost no allocation by anyone once under way, Bullet
+// included: a collider resting over a few pair searches and then moving again churns no
+// broadphase tree nodes.
+TEST(TriggerTest, CollidersThatStopAndGoAllocateNothingInSteadyFrames) {
+  PhysicsRig rig;
+  BoxCollider& zone = rig.box("zone", {0, 0, 0}, {6, 4, 6});
+  zone.setTrigger(true);
+  std::vector<GameObject*> walkers;
+  for (int i = 0; i < 24; ++i)
+    walkers.push_back(
+        &rig.box("w" + std::to_string(i), {-4.0f + 0.4f * i, 0, 0}, {0.3f, 0.3f, 0.3f}).gameObject());
+  RaycastHit hit;
+  // Each walker moves one step in four, staggered, so that every frame some rest and some go.
+  auto frame = [&](int n) {
+    for (int i = 0; i < 24; ++i) {
+      if ((n + i) % 4 != 0) continue;
+      Vec3 at = walkers[i]->transform().position();
+      at.z = at.z > 0.0f ? -0.5f : 0.5f;
+      walkers[i]->transform().setPosition(at);
+    }
+    rig.physics.deliverTriggerEvents();
+    rig.physics.raycast({-10, 0, 0.5f}, {1, 0, 0}, 20.0f, hit);
+  };
+  int n = 0;
+  for (; n < 40; ++n) frame(n);
+  const std::size_t before = engine::test::heapAllocationCount();
+  for (; n < 120; ++n) frame(n);
+  EXPECT_EQ(engine::test::heapAllocationCount() - before, 0u);
+}

@@ -17,6 +17,7 @@
 #include "physics/MeshCollider.h"
 #include "physics/MeshSweep.h"
 #include "physics/SphereCollider.h"
+#include "physics/SteadyBroadphase.h"
 
 namespace engine {
 
@@ -67,6 +68,23 @@ struct TriggerLayerFilter : btOverlapFilterCallback {
     const auto* b = static_cast<const PhysicsBody*>(
         static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     return !a || !b || layersMeet(*a, *b);
+  }
+};
+
+// A trigger's Bullet side: the plain ghost keeps the list of overlapping objects the trigger step
+// reads, in the same order the pair-caching one does, without that one's own pair cache. The list
+// is reserved ahead, so that a trigger's first crowd of neighbours does not allocate mid-level.
+struct TriggerGhost final : btGhostObject {
+  static constexpr int kOverlapsReserve = 16;
+  TriggerGhost() { m_overlappingObjects.reserve(kOverlapsReserve); }
+};
+
+// Bullet's dispatcher lists its live contact manifolds; the trigger step's contact tests make one at
+// a time. Reserved ahead, so that the first contact test of a level does not allocate.
+struct TriggerDispatcher final : btCollisionDispatcher {
+  static constexpr int kManifoldsReserve = 8;
+  explicit TriggerDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    m_manifoldsPtr.reserve(kManifoldsReserve);
   }
 };
 
@@ -233,8 +251,8 @@ bool dying(const GameObject& object) {
 
 struct Physics::Impl {
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  TriggerDispatcher dispatcher{&configuration};
+  SteadyBroadphase broadphase;
   btGhostPairCallback ghostPairs;
   TriggerLayerFilter layerFilter;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -429,10 +447,9 @@ struct Physics::Impl {
     Pose pose = poseOf(body);
     if (!buildShape(body, pose.scale)) return;
     body.trigger = body.collider->isTrigger();
-    if (!body.bullet ||
-        (dynamic_cast<btPairCachingGhostObject*>(body.bullet.get()) != nullptr) != body.trigger) {
+    if (!body.bullet || (btGhostObject::upcast(body.bullet.get()) != nullptr) != body.trigger) {
       if (body.trigger) {
-        body.bullet = std::make_unique<btPairCachingGhostObject>();
+        body.bullet = std::make_unique<TriggerGhost>();
       } else {
         body.bullet = std::make_unique<btCollisionObject>();
       }
@@ -468,6 +485,7 @@ struct Physics::Impl {
   void repose(PhysicsBody& body) {
     ++reposes;
     if (!body.inWorld) return;
+    SteadyBroadphase::markMoving(*body.bullet);
     Pose pose = poseOf(body);
     if (pose.scale != body.builtScale) {
       withdraw(body);
@@ -768,7 +786,7 @@ void Physics::deliverTriggerEvents() {
   for (const auto& owned : m.bodies) {
     PhysicsBody& trigger = *owned;
     if (!trigger.trigger || !trigger.inWorld) continue;
-    auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger.bullet);
+    auto& ghost = static_cast<btGhostObject&>(*trigger.bullet);
     for (int i = 0; i < ghost.getNumOverlappingObjects(); ++i) {
       PhysicsBody* other = bodyOf(ghost.getOverlappingObject(i));
       if (!other || other == &trigger || !other->inWorld) continue;
