@@ -89,3 +89,51 @@ TEST(Transform, LookAtRotateAroundAndChangeCount) {
   tr.rotateAround({0, 0, 0}, math::kUp, 90.0f);
   expectNear(tr.position(), {0, 0, -1});
 }
+
+// A watcher learns what moved without looking at everything it follows: a watched transform is
+// listed once when it or an ancestor changes, a subtree holding nothing watched is never listed,
+// counts follow re-parenting, and a listed object that is destroyed leaves the list.
+TEST(Transform, WatchedTransformsAreListedOnceWhenTheyOrAnAncestorMove) {
+  TestWorld t;
+  World& w = *t.world;
+  Transform& root = w.createObject("root").transform();
+  Transform& child = w.createObject("child", &root).transform();
+  Transform& grandchild = w.createObject("grandchild", &child).transform();
+  Transform& other = w.createObject("other").transform();
+  w.watchTransform(child);
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (Transform* m : w.movedWatchedTransforms()) names.push_back(m->gameObject().name());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(root.watchedBelow(), 1u);
+  EXPECT_EQ(grandchild.watchedBelow(), 0u);
+
+  other.setPosition({1, 0, 0});
+  grandchild.setPosition({1, 0, 0});
+  EXPECT_EQ(listed(), Names{}) << "nothing watched there";
+  root.setPosition({2, 0, 0});
+  root.setPosition({3, 0, 0});
+  child.setLocalRotation(math::angleAxis(30.0f, math::kUp));
+  EXPECT_EQ(listed(), (Names{"root", "child"})) << "each once, in order of first change";
+  w.clearMovedWatchedTransforms();
+  EXPECT_EQ(listed(), Names{});
+  root.setPosition({4, 0, 0});
+  EXPECT_EQ(listed(), Names{"root"}) << "listed again after the watcher took the list";
+  w.clearMovedWatchedTransforms();
+
+  child.setParent(&other);
+  EXPECT_EQ(root.watchedBelow(), 0u);
+  EXPECT_EQ(other.watchedBelow(), 1u);
+  root.setPosition({5, 0, 0});
+  other.setPosition({5, 0, 0});
+  EXPECT_EQ(listed(), (Names{"child", "other"}));
+
+  w.destroy(other.gameObject());
+  t.frames(1);
+  EXPECT_EQ(listed(), Names{}) << "destroyed with the object";
+  EXPECT_EQ(root.watchedBelow(), 0u);
+  root.setPosition({6, 0, 0});
+  EXPECT_EQ(listed(), Names{});
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "physics/RigidBodyPart.h"
@@ -198,6 +200,74 @@ TEST(ColliderTest, QueriesBetweenMovesCheckNothingAndAMoveOfAParentIsStillSeen) 
   EXPECT_EQ(hit.collider, &child);
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
   EXPECT_GT(rig.physics.dirtyCheckCount(), checks);
+}
+
+// A move costs what moved: the query after it checks only the colliders on the moved transforms
+// and under them, each once, however many others the world holds; a transform with no collider
+// at or under it costs nothing, and a collider re-parented under a holder moves with it.
+TEST(ColliderTest, AQueryAfterAMoveChecksOnlyTheCollidersAtOrUnderWhatMoved) {
+  PhysicsRig rig;
+  GameObject& holder = rig.object("holder", {0, 0, 0});
+  BoxCollider& held = rig.box("held", {0, 0, 10}, {1, 1, 1}, 0, &holder);
+  GameObject& bare = rig.object("bare", {0, 0, 0});
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 200; ++i)
+    boxes.push_back(&rig.box("b" + std::to_string(i), {100.0f + static_cast<float>(i) * 2, 0, 0}));
+  rig.t.frames(2);
+
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    std::uint64_t checks;
+    std::uint64_t reposes;
+  };
+  const Case cases[] = {
+      {"an object without colliders",
+       [&] {
+         bare.transform().setPosition({0, 5, 0});
+       },
+       0, 0},
+      {"the holder",
+       [&] {
+         holder.transform().setPosition({0, 0, 20});
+       },
+       1, 1},
+      {"one box of many, twice",
+       [&] {
+         boxes[5]->transform().translate({0, 1, 0});
+         boxes[5]->transform().translate({0, 1, 0});
+       },
+       1, 1},
+      {"a box put under the holder", [&] { boxes[7]->transform().setParent(&holder.transform()); }, 1, 1},
+      {"the holder with both",
+       [&] {
+         holder.transform().setPosition({0, 0, 30});
+       },
+       2, 2},
+      {"the holder and a box under it",
+       [&] {
+         holder.transform().setPosition({0, 0, 20});
+         boxes[7]->transform().translate({0, 1, 0});
+       },
+       2, 2},
+  };
+  RaycastHit hit;
+  for (const Case& c : cases) {
+    const std::uint64_t checks = rig.physics.dirtyCheckCount();
+    const std::uint64_t reposes = rig.physics.reposeCount();
+    c.move();
+    rig.physics.raycast({0, 50, 0}, {0, 1, 0}, 1.0f, hit);
+    EXPECT_EQ(rig.physics.dirtyCheckCount() - checks, c.checks) << c.what;
+    EXPECT_EQ(rig.physics.reposeCount() - reposes, c.reposes) << c.what;
+  }
+  // And the colliders stand where their transforms are.
+  ASSERT_TRUE(rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  EXPECT_EQ(hit.collider, &held);
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+  const Vec3 boxAt = boxes[7]->transform().position();
+  ASSERT_TRUE(rig.physics.raycast(boxAt + Vec3(0, 10, 0), {0, -1, 0}, 100.0f, hit));
+  EXPECT_EQ(hit.collider, boxes[7]);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST(ColliderTest, IgnoringIsMutualAndEndsWithTheCollider) {

@@ -19,7 +19,18 @@ Vec3 safeDivide(Vec3 a, Vec3 b) {
 
 void Transform::markChanged() {
   ++changeCount_;
-  owner_->world().noteTransformChanged();
+  World& world = owner_->world();
+  world.noteTransformChanged();
+  if (watchedBelow_ != 0 && !movedListed_) {
+    movedListed_ = true;
+    world.movedWatched_.push_back(this);
+  }
+}
+
+void Transform::addWatched(std::int64_t delta) {
+  for (Transform* t = this; t; t = t->parent_) {
+    t->watchedBelow_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(t->watchedBelow_) + delta);
+  }
 }
 
 void Transform::setLocalPosition(Vec3 position) {
@@ -127,6 +138,7 @@ Vec3 Transform::transformVector(Vec3 localVector) const {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  if (watchedBelow_ != 0) parent_->addWatched(-static_cast<std::int64_t>(watchedBelow_));
   // From the back: a parent going away removes its children last first.
   auto& siblings = parent_->children_;
   auto it = std::find(siblings.rbegin(), siblings.rend(), this);
@@ -149,7 +161,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   detachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watchedBelow_ != 0) parent_->addWatched(watchedBelow_);
+  }
   if (worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);

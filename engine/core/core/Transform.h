@@ -80,12 +80,16 @@ class Transform {
   // Bumped by every change of this transform's own local values; lets services skip objects
   // that did not move. A parent's move does not bump its children's counters.
   std::uint32_t changeCount() const { return changeCount_; }
+  // How many watched transforms (World::watchTransform) this subtree holds, this one included: a
+  // change here moves them all, and a subtree with none costs a watcher nothing.
+  std::uint32_t watchedBelow() const { return watchedBelow_; }
 
  private:
   friend class GameObject;
   friend class World;
   void detachFromParent();
   void markChanged();
+  void addWatched(std::int64_t delta);  // to this one and its ancestors
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -94,6 +98,8 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint32_t changeCount_ = 0;
+  std::uint32_t watchedBelow_ = 0;
+  bool movedListed_ = false;  // in the world's list of moved watched transforms
 };
 
 }  // namespace engine

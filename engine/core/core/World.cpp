@@ -21,6 +21,7 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context)
   objects_.reserve(256);
   components_.reserve(512);
   pendingStarts_.reserve(64);
+  movedWatched_.reserve(64);
   objectsToDestroy_.reserve(32);
   componentsToDestroy_.reserve(32);
 }
@@ -37,6 +38,18 @@ World::~World() {
     services_.pop_back();
     if (auto* system = dynamic_cast<WorldSystem*>(service.get())) removeSystem(*system);
   }
+}
+
+void World::watchTransform(Transform& transform) { transform.addWatched(1); }
+
+void World::unwatchTransform(Transform& transform) {
+  ENGINE_ASSERT(transform.watchedBelow_ > 0, "unwatchTransform() of a transform that is not watched");
+  transform.addWatched(-1);
+}
+
+void World::clearMovedWatchedTransforms() {
+  for (Transform* t : movedWatched_) t->movedListed_ = false;
+  movedWatched_.clear();
 }
 
 // ---- The frame ------------------------------------------------------------------------------
@@ -281,6 +294,7 @@ void World::destroyObjectNow(GameObject& object) {
     unlinkComponent(c);
   }
   object.transform().detachFromParent();
+  if (object.transform().movedListed_) std::erase(movedWatched_, &object.transform());
   std::size_t index = object.listIndex_;
   objects_[index].reset();  // deletes the object and its components
   listsNeedCompaction_ = true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,14 @@ class World {
   // knows that nothing moved.
   std::uint64_t transformStamp() const { return transformStamp_; }
   void noteTransformChanged() { ++transformStamp_; }
+  // A watcher (the physics) registers the transforms it follows; a change of one of them or of an
+  // ancestor lists the changed transform once until the watcher takes the list, so that it looks
+  // at what moved instead of at everything it follows. Listed in order of first change. One
+  // watcher per world. Counted, so a transform may be watched more than once.
+  void watchTransform(Transform& transform);
+  void unwatchTransform(Transform& transform);
+  std::span<Transform* const> movedWatchedTransforms() const { return movedWatched_; }
+  void clearMovedWatchedTransforms();
 
   // ---- Time ----
   const FrameTime& time() const { return time_; }
@@ -153,6 +162,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   // The loop reads a copy of each component's hook bits and state beside its pointer, so that
   // a step skips components without that hook without touching their memory.
@@ -186,6 +196,7 @@ class World {
   float timeScale_ = 1.0f;
   std::uint64_t frameCount_ = 0;
   std::uint64_t transformStamp_ = 0;
+  std::vector<Transform*> movedWatched_;
   bool inFrame_ = false;
   bool inGuiPass_ = false;
 

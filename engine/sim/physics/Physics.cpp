@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "core/Assert.h"
 #include "core/GameObject.h"
@@ -33,6 +35,8 @@ struct PhysicsBody {
   bool trigger = false;
   bool inWorld = false;         // false for a collider without triangles
   std::uint32_t queryMark = 0;  // raycastAll's one-hit-per-collider filter
+  std::uint32_t syncMark = 0;   // the sync's one-look-per-collider filter
+  std::uint32_t slot = 0;       // its place in Physics::Impl::slots
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::unique_ptr<btBvhTriangleMeshShape> meshTree;
   std::unique_ptr<btCollisionShape> shape;  // the shape in the world (for a scaled mesh, the wrapper)
@@ -257,7 +261,7 @@ struct Physics::Impl {
   TriggerLayerFilter layerFilter;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  // The dirty check walks a compact array (registration order, beside bodies). A transform's own
+  // The dirty check reads a compact array (registration order, beside bodies). A transform's own
   // counter also counts its re-parentings, so while it is unchanged its parent is the same object:
   // the check reads the counters up the chain and stops at the first change. The nearest kTracked
   // ancestors are compared exactly; above them, a stamp of the rest. Roots touch only `slots`.
@@ -286,7 +290,8 @@ struct Physics::Impl {
     slot.deeper = p != nullptr;
     chain.rest = slot.deeper ? ancestorStamp(p) : 0;
   }
-  static bool ancestorsMoved(const Slot& slot, const SlotChain& chain) {
+  static bool moved(const Slot& slot, const SlotChain& chain) {
+    if (slot.transform->changeCount() != slot.count) return true;
     for (int i = 0; i < slot.depth; ++i) {
       if (chain.ancestors[i]->changeCount() != chain.counts[i]) return true;
     }
@@ -295,11 +300,23 @@ struct Physics::Impl {
   std::vector<std::unique_ptr<PhysicsBody>> bodies;  // registration order
   std::vector<Slot> slots;
   std::vector<SlotChain> chains;  // beside slots
+  // The bodies by transform (then registration), to find those under a moved transform.
+  struct ByTransform {
+    const Transform* transform;
+    PhysicsBody* body;
+    friend bool operator<(const ByTransform& x, const ByTransform& y) {
+      return x.transform != y.transform ? std::less<const Transform*>()(x.transform, y.transform)
+                                        : x.body->sequence < y.body->sequence;
+    }
+  };
+  std::vector<ByTransform> byTransform;
+  std::vector<std::uint32_t> candidates;  // scratch of sync: slots
+  std::vector<const Transform*> walk;     // scratch of sync
   std::uint64_t nextSequence = 1;
   std::uint64_t reposes = 0;
   std::uint64_t dirtyChecks = 0;
-  const World* owner = nullptr;
-  std::uint64_t syncedStamp = ~std::uint64_t{0};  // the world's transform stamp at the last sync
+  World* owner = nullptr;
+  std::uint32_t syncMark = 0;
   std::uint32_t queryMark = 0;
   bool sweepCulling = true;
   std::uint64_t trianglesCast = 0;
@@ -336,6 +353,8 @@ struct Physics::Impl {
 
   Impl() {
     rawHits.reserve(kRawHitsReserve);
+    candidates.reserve(kRawHitsReserve);
+    walk.reserve(kRawHitsReserve);
     reserveContacts();
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
@@ -351,23 +370,62 @@ struct Physics::Impl {
     }
   }
 
-  // O(colliders) when anything in the world moved since the last sync: one integer compare per
-  // root object, one more per ancestor. When nothing moved (the world's transform stamp is the
-  // one of the last sync), O(1), so a query costs what Bullet's does.
+  // Looks only at what the world listed as moved since the last sync (nothing when nothing
+  // moved, so a query between two moves costs what Bullet's does) and re-poses, in registration
+  // order, the colliders whose transform or an ancestor changed. When many transforms moved (a
+  // crowd's step), one pass over the compact slots is cheaper than finding each one's colliders.
+  static constexpr std::size_t kScanRatio = 16;  // colliders per moved transform that a pass costs
+
   void sync() {
-    const std::uint64_t stamp = owner->transformStamp();
-    if (stamp == syncedStamp) return;
-    syncedStamp = stamp;
-    const std::size_t n = slots.size();
-    dirtyChecks += n;
-    for (std::size_t i = 0; i < n; ++i) {
-      Slot& slot = slots[i];
-      if (slot.transform->changeCount() == slot.count &&
-          (slot.depth == 0 || !ancestorsMoved(slot, chains[i]))) [[likely]] {
-        continue;
+    const std::span<Transform* const> movedList = owner->movedWatchedTransforms();
+    if (movedList.empty()) return;
+    if (movedList.size() * kScanRatio >= slots.size()) {
+      owner->clearMovedWatchedTransforms();
+      const std::size_t n = slots.size();
+      dirtyChecks += n;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!moved(slots[i], chains[i])) [[likely]]
+          continue;
+        record(slots[i], chains[i]);
+        repose(*chains[i].body);
       }
-      record(slot, chains[i]);
+      return;
+    }
+    if (++syncMark == 0) {  // wrapped: clear the old marks
+      for (auto& body : bodies) body->syncMark = 0;
+      syncMark = 1;
+    }
+    candidates.clear();
+    for (const Transform* t : movedList) gather(t);
+    owner->clearMovedWatchedTransforms();
+    std::sort(candidates.begin(), candidates.end());
+    dirtyChecks += candidates.size();
+    for (std::uint32_t i : candidates) {
+      if (!moved(slots[i], chains[i])) continue;
+      record(slots[i], chains[i]);
       repose(*chains[i].body);
+    }
+  }
+
+  // The bodies on `from` and on its descendants, skipping subtrees that hold none.
+  void gather(const Transform* from) {
+    walk.clear();
+    walk.push_back(from);
+    while (!walk.empty()) {
+      const Transform* t = walk.back();
+      walk.pop_back();
+      auto it = std::lower_bound(byTransform.begin(), byTransform.end(), t,
+                                 [](const ByTransform& e, const Transform* key) {
+                                   return std::less<const Transform*>()(e.transform, key);
+                                 });
+      for (; it != byTransform.end() && it->transform == t; ++it) {
+        if (it->body->syncMark == syncMark) continue;
+        it->body->syncMark = syncMark;
+        candidates.push_back(it->body->slot);
+      }
+      for (const Transform* child : t->children()) {
+        if (child->watchedBelow() != 0) walk.push_back(child);
+      }
     }
   }
 
@@ -715,8 +773,13 @@ void Physics::add(Collider& collider) {
   slot.transform = body->transform;
   chain.body = body.get();
   Impl::record(slot, chain);
+  body->slot = static_cast<std::uint32_t>(impl_->slots.size());
   impl_->slots.push_back(slot);
   impl_->chains.push_back(chain);
+  world_->watchTransform(collider.transform());
+  const Impl::ByTransform entry{body->transform, body.get()};
+  impl_->byTransform.insert(std::upper_bound(impl_->byTransform.begin(), impl_->byTransform.end(), entry),
+                            entry);
   impl_->bodies.push_back(std::move(body));
 }
 
@@ -729,12 +792,16 @@ void Physics::remove(Collider& collider) {
   if (!body) return;
   std::uint64_t sequence = body->sequence;
   impl_->withdraw(*body);
-  for (std::size_t i = 0; i < impl_->chains.size(); ++i) {
-    if (impl_->chains[i].body != body) continue;
-    impl_->slots.erase(impl_->slots.begin() + static_cast<std::ptrdiff_t>(i));
-    impl_->chains.erase(impl_->chains.begin() + static_cast<std::ptrdiff_t>(i));
-    break;
-  }
+  const Impl::ByTransform entry{body->transform, body};
+  auto at = std::lower_bound(impl_->byTransform.begin(), impl_->byTransform.end(), entry);
+  ENGINE_ASSERT(at != impl_->byTransform.end() && at->body == body, "a registered collider is not indexed");
+  impl_->byTransform.erase(at);
+  world_->unwatchTransform(collider.transform());
+  const auto slot = static_cast<std::ptrdiff_t>(body->slot);
+  impl_->slots.erase(impl_->slots.begin() + slot);
+  impl_->chains.erase(impl_->chains.begin() + slot);
+  for (std::size_t i = body->slot; i < impl_->chains.size(); ++i)
+    impl_->chains[i].body->slot = static_cast<std::uint32_t>(i);
   collider.body_ = nullptr;
   collider.physics_ = nullptr;
   std::erase_if(impl_->bodies, [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });

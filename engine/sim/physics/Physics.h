@@ -17,10 +17,11 @@ class CharacterMover;
 // The world's collision world (Bullet, static and kinematic colliders, no simulation), reached as
 // world.service<Physics>(); colliders register themselves. Queries, the character mover and
 // trigger contacts see every collider where its object's transform stands at the moment of the
-// call: each query first compares the world's transform stamp with the one it last synced at;
-// only when something moved does it walk the registered colliders comparing a change stamp of
-// their transforms (an integer per ancestor), re-posing those that moved. The frame's late step
-// does the same, so queries between two moves cost what Bullet's own do.
+// call: the world lists each watched transform (one that holds colliders, or whose descendants
+// do) once when it changes; each query first looks at that list, and only under the transforms
+// in it compares the change counters of the colliders' transforms and their ancestors, re-posing
+// in registration order those that moved. The frame's late step does the same, so a query between
+// two moves costs what Bullet's own does, and one after a move costs what moved, not every collider.
 //
 // Trigger contacts (frame step 3, deliverTriggerEvents): the overlaps of every trigger with every
 // other collider (triggers included) as the transforms stand at the start of the frame, that is
@@ -98,7 +99,7 @@ class Physics final : public WorldService, public WorldSystem {
   // what moved is re-posed).
   std::uint64_t reposeCount() const;
   // How many colliders were checked for movement (tests and tools: queries between two moves
-  // check none).
+  // check none, and a move checks only the colliders at or under what moved).
   std::uint64_t dirtyCheckCount() const;
   // Sphere casts and the mover's sweeps leave out, before Bullet's exact cast, the triangles of a
   // mesh that the swept shape stays well clear of; the result is the same as without. Tests and
