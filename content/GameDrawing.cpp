@@ -20,6 +20,7 @@
 #include "fps/PlayerCore.h"
 #include "fps/PlayerFigure.h"
 #include "fps/PlayerWalker.h"
+#include "fps/SlowBullet.h"
 #include "fps/WeaponUnit.h"
 #include "physics/Collider.h"
 #include "render/Appearance.h"
@@ -55,6 +56,8 @@ constexpr Vec4 kTrousers{0.24f, 0.25f, 0.2f, 1.0f};
 constexpr Vec4 kSkin{0.85f, 0.66f, 0.52f, 1.0f};
 constexpr Vec4 kHat{0.35f, 0.27f, 0.16f, 1.0f};
 constexpr float kPi = 3.14159265f;
+constexpr Vec4 kBrass{0.85f, 0.68f, 0.3f, 1.0f};
+constexpr Vec4 kCopper{0.72f, 0.4f, 0.22f, 1.0f};
 constexpr float kLegSwingDegrees = 28.0f;  // each way from straight down, at full stride
 constexpr float kKneeBendDegrees = 35.0f;
 constexpr float kArmSwingDegrees = 22.0f;
@@ -119,8 +122,16 @@ void GameDrawing::lookThroughThePlayer(const GameObject& player, SceneView& view
 }
 
 bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
-  if (const auto* ride = object.getComponent<engine::KillShotView>(); ride && ride->riding())
-    killShotRide_ = true;
+  if (const auto* ride = object.getComponent<engine::KillShotView>()) {
+    killShotRide_ = killShotRide_ || ride->riding();
+    // Once it is in the creature only the hit's burst shows where it went.
+    if (!ride->bulletArrived()) addBullet(object, view);
+    return true;
+  }
+  if (object.getComponent<engine::SlowBullet>()) {
+    addBullet(object, view);
+    return true;
+  }
   if (object.getComponent<engine::HealthUnit>()) {
     addCreature(object, view, now);
     return true;
@@ -177,6 +188,18 @@ void GameDrawing::endGather(engine::World& /*world*/, SceneView& view, float now
   }
   for (std::size_t i = kept; i < trackCount_; ++i) tracks_[i] = Track{};
   trackCount_ = kept;
+}
+
+void GameDrawing::addBullet(const GameObject& bullet, SceneView& view) {
+  // A brass case behind a copper nose, pointing where it flies; larger than life, so that it reads
+  // from the ride behind it.
+  const Transform& t = bullet.transform();
+  const Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                    glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3{1, 0, 0}));
+  view.push(MeshKind::Cylinder,
+            glm::scale(glm::translate(root, Vec3{0.0f, -0.15f, 0.0f}), Vec3{0.04f, 0.2f, 0.04f}), kBrass);
+  view.push(MeshKind::Cone,
+            glm::scale(glm::translate(root, Vec3{0.0f, 0.05f, 0.0f}), Vec3{0.04f, 0.1f, 0.04f}), kCopper);
 }
 
 void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float now) {

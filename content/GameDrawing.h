@@ -17,10 +17,10 @@ namespace content {
 
 // How the game draws itself beyond the engine's shapes, through the scene view's hook: creatures
 // (a HealthUnit) as dinosaurs posed by their animation state, dinosaur looks posed by their
-// clips, the player's figure and held weapon, scenery named for what it is (a house, a tree, a
-// rock), and the view's marks: the crosshair, the scope, the hit marker, the muzzle flash. Without
-// a main camera it looks through the player's eyes. The player's own body and a creature's parts
-// are not scenery. Steady frames allocate nothing.
+// clips, the player's figure and held weapon, bullets in flight, scenery named for what it is (a house, a
+// tree, a rock), and the view's marks: the crosshair, the scope, the hit marker, the muzzle flash. Without a
+// main camera it looks through the player's eyes. The player's own body and a creature's parts are not
+// scenery. Steady frames allocate nothing.
 class GameDrawing final : public engine::SceneDrawer {
  public:
   static constexpr std::size_t kTrackedCreatures = 256;
@@ -43,6 +43,7 @@ class GameDrawing final : public engine::SceneDrawer {
 
   void lookThroughThePlayer(const engine::GameObject& player, engine::SceneView& view, float aspect);
   void addWeapon(const engine::GameObject& weapons, engine::SceneView& view, float now);
+  void addBullet(const engine::GameObject& bullet, engine::SceneView& view);
   void addCreature(engine::GameObject& object, engine::SceneView& view, float now);
   void addDinosaur(engine::GameObject& object, int state, engine::SceneView& view, float now);
   int clipState(engine::GameObject& object) const;

@@ -61,6 +61,10 @@ Vec3 KillShotView::bulletPosition() const {
   return math::lerp(from_, to_, arrive > 0.0f ? elapsedRealSeconds() / arrive : 1.0f);
 }
 
+bool KillShotView::bulletArrived() const {
+  return elapsedRealSeconds() >= settings_.arriveFraction * settings_.realSeconds;
+}
+
 void KillShotView::onLateUpdate() {
   rode_ = false;
   if (!slowing_ || poseReplaced_ || world().timeScale() <= 0.0f) return;

@@ -47,6 +47,8 @@ class KillShotView : public Component {
   // The bullet the view rides behind, and whether the frame drawn last (or being drawn) showed
   // the ride.
   Vec3 bulletPosition() const;
+  // The ridden bullet has reached the creature (the view holds on the hit until its end).
+  bool bulletArrived() const;
   bool riding() const { return rode_; }
 
  protected:

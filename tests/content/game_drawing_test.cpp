@@ -12,10 +12,12 @@
 #include "core/World.h"
 #include "fps/CameraControlBase.h"
 #include "fps/HealthUnit.h"
+#include "fps/KillShotView.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
 #include "fps/PlayerFigure.h"
 #include "fps/PlayerWalker.h"
+#include "fps/SlowBullet.h"
 #include "fps/WeaponUnit.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -469,6 +471,25 @@ TEST(SceneView, TheFigureStridesWhileItWalksAndStandsStillWhenItStops) {
       EXPECT_NEAR(footReach(now[leg]), 0.0f, 1e-3f) << "straight down";
     }
   }
+}
+
+// A long shot's visible bullet is drawn as a bullet pointing where it flies, a case behind its
+// nose, not as the plain block of its look.
+TEST(SceneView, ABulletInFlightIsDrawnAsABulletAlongItsFlight) {
+  Scene s;
+  GameObject& bullet = s.world.createObject(SlowBullet::kObjectName);
+  bullet.transform().setPositionAndRotation({0, 1, 5}, math::lookRotation({1, 0, 0}));
+  bullet.addComponent<Appearance>().size = KillShotView::kBulletSize;
+  bullet.addComponent<SlowBullet>();
+  s.frame();
+  ASSERT_EQ(s.view.instances(MeshKind::Cone).size(), 1u);
+  ASSERT_EQ(s.view.instances(MeshKind::Cylinder).size(), 1u);
+  EXPECT_TRUE(s.view.instances(MeshKind::Box).empty());
+  const Vec3 nose(s.view.instances(MeshKind::Cone).front().model[3]);
+  const Vec3 tail(s.view.instances(MeshKind::Cylinder).front().model[3]);
+  EXPECT_GT(nose.x, tail.x + 0.1f) << "the nose leads along +X";
+  EXPECT_NEAR(nose.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(tail.z, 5.0f, 1e-4f);
 }
 
 // A trail is a chain of thin boxes from its oldest point to its newest.
