@@ -15,7 +15,7 @@ namespace engine {
 class Button : public Component {
  public:
   // A small picture drawn before the caption.
-  enum class Mark { None, Video, Lock };
+  enum class Mark { None, Video, Lock, Coin };
 
   bool interactable = true;
   // What the player reads on it (content's caption table fills it in). Texts under a captioned

@@ -192,6 +192,36 @@ void Gui::fillCircle(Vec2 centre, float radius, GuiColour colour, float outline,
          Vec2(2.0f * radius, 2.0f * radius));
 }
 
+GuiImage& Gui::image(std::string_view name) {
+  for (auto& entry : images_) {
+    if (entry->name == name) return entry->image;
+  }
+  images_.push_back(std::make_unique<NamedImage>(NamedImage{std::string(name), {}}));
+  return images_.back()->image;
+}
+
+const GuiImage* Gui::findImage(std::string_view name) const {
+  for (const auto& entry : images_) {
+    if (entry->name == name) return &entry->image;
+  }
+  return nullptr;
+}
+
+void Gui::drawImage(Vec2 topLeft, Vec2 size, std::string_view name, GuiColour tint) {
+  ENGINE_ASSERT(world_.inGuiPass(), "Gui::drawImage is called from a component's onGui hook only");
+  if (!frameOpen_) openFrame();
+  ContextScope scope(context_);
+  GuiColour tinted = tint * colour_;
+  const GuiImage* picture = findImage(name);
+  if (picture && picture->texture != 0) {
+    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(picture->texture),
+                                         ImVec2(topLeft.x, topLeft.y),
+                                         ImVec2(topLeft.x + size.x, topLeft.y + size.y), ImVec2(0.0f, 0.0f),
+                                         ImVec2(1.0f, 1.0f), packed(tinted));
+  }
+  record(GuiDrawn::Kind::Image, name, tinted, 0.0f, topLeft, size);
+}
+
 Vec2 Gui::textSize(std::string_view text, float fontSize) const {
   ContextScope scope(context_);
   const float pixels = textPixels(fontSize);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,13 +28,26 @@ struct GuiLabelStyle {
 
 // One thing a GUI pass drew, in drawing order.
 struct GuiDrawn {
-  enum class Kind : std::uint8_t { Label, Text, Rect, Circle };
+  enum class Kind : std::uint8_t { Label, Text, Rect, Circle, Image };
   Kind kind = Kind::Label;
-  std::string_view text;                     // valid until the next pass begins; empty for rectangles
+  std::string_view text;  // valid until the next pass begins; an image's name; empty for shapes
   GuiColour colour{1.0f, 1.0f, 1.0f, 1.0f};  // after the pass's GUI colour was applied
   float fontSize = 0.0f;                     // pixels of the font used; 0 for rectangles and circles
   Vec2 min{0.0f, 0.0f};                      // screen pixels, top-left origin, y down
   Vec2 size{0.0f, 0.0f};                     // pixels
+};
+
+// A picture the GUI draws, kept by a world's GUI under a name (Gui::image): 8-bit RGBA, rows top
+// first, no padding.
+struct GuiImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+  std::uint32_t version = 0;       // raise it after changing the pixels, so a window uploads them again
+  // Set by a window's renderer: its texture of the image (0: none yet) and the version it holds.
+  std::uintptr_t texture = 0;
+  std::uint32_t textureVersion = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
 };
 
 // The immediate-mode GUI of one world, on Dear ImGui (one ImGui context per world).
@@ -73,6 +87,15 @@ class Gui : public WorldService, public WorldSystem {
   // record holds its bounding square.
   void fillCircle(Vec2 centre, float radius, GuiColour colour, float outline = 0.0f,
                   GuiColour outlineColour = {1.0f, 1.0f, 1.0f, 1.0f});
+  // The image kept under `name`, made empty on first use; callable at any time. Images last as long
+  // as the GUI, so a scene built again finds the pictures it made before.
+  GuiImage& image(std::string_view name);
+  const GuiImage* findImage(std::string_view name) const;
+  std::size_t imageCount() const { return images_.size(); }
+  GuiImage& imageAt(std::size_t index) { return images_[index]->image; }
+  // The named image stretched over a rectangle, its colours multiplied by tint. A window shows it
+  // once its renderer holds a texture of it; the record holds it either way.
+  void drawImage(Vec2 topLeft, Vec2 size, std::string_view name, GuiColour tint = {1.0f, 1.0f, 1.0f, 1.0f});
   // The size a text takes at fontSize as text() draws it; callable at any time.
   Vec2 textSize(std::string_view text, float fontSize = 0.0f) const;
 
@@ -106,6 +129,11 @@ class Gui : public WorldService, public WorldSystem {
   bool hasDrawData_ = false;
   std::uint64_t drawingPasses_ = 0;
   std::vector<GuiDrawn> drawn_;
+  struct NamedImage {
+    std::string name;
+    GuiImage image;
+  };
+  std::vector<std::unique_ptr<NamedImage>> images_;  // stable addresses as more are added
   // The record's texts, back to back; reserved so that views into it stay valid within a pass.
   std::vector<char> textArena_;
   std::size_t textUsed_ = 0;

@@ -18,6 +18,8 @@ class Text : public Component {
 
   std::string text;
   Colour colour;
+  float size = 0.0f;    // letters' height in interface units, at most; 0: the interface's text size
+  bool shadow = false;  // a dark copy just below and right of it, to read over a busy picture
 
   // Its own opacity (what a fade changes), and that faded by the enclosing canvas groups: what a
   // reader of the screen would see.

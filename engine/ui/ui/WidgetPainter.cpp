@@ -11,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Gui.h"
+#include "ui/Picture.h"
 #include "ui/Text.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ UiFrame WidgetPainter::screenFrame(const Screen& screen) {
                           static_cast<float>(in.right), static_cast<float>(in.bottom)});
 }
 
-bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size) {
+bool WidgetPainter::unitRectOf(const GameObject& object, const UiFrame& frame, UiRect& rect) {
   // The chain from the root down, bounded as a hierarchy of widgets is in practice.
   constexpr int kDeepest = 32;
   const RectPlacement* chain[kDeepest];
@@ -89,8 +90,14 @@ bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame,
     if (depth == kDeepest) return false;
     chain[depth++] = placement;
   }
-  UiRect rect = frame.safe;
+  rect = frame.safe;
   for (int i = depth - 1; i >= 0; --i) rect = chain[i]->rectIn(rect, frame.scale);
+  return true;
+}
+
+bool WidgetPainter::screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size) {
+  UiRect rect;
+  if (!unitRectOf(object, frame, rect)) return false;
   topLeft = frame.topLeftPixel(rect);
   size = frame.pixelSize(rect);
   return true;
@@ -142,6 +149,16 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
     if (CanvasGroup::blocksPointer(object)) hits_.push_back({Handle<Button>{}, bledTopLeft, bledPixels});
     if (bled.size.x * bled.size.y * 2.0f >= frame_.screen.x * frame_.screen.y) ++coveringPanels_;
   }
+  if (const auto* picture = object.getComponent<Picture>(); picture && picture->isActiveAndEnabled()) {
+    if (const GuiImage* image = gui.findImage(picture->image); image && !image->empty()) {
+      const float fit =
+          std::min(pixels.x / static_cast<float>(image->width), pixels.y / static_cast<float>(image->height));
+      const Vec2 shown{static_cast<float>(image->width) * fit, static_cast<float>(image->height) * fit};
+      GuiColour tint = picture->tint;
+      tint.a *= alpha;
+      gui.drawImage(topLeft + (pixels - shown) * 0.5f, shown, picture->image, tint);
+    }
+  }
   const bool captioned = button && button->isActiveAndEnabled() && !button->caption.empty();
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
@@ -166,14 +183,20 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
       hits_.push_back({const_cast<Button*>(button), topLeft, pixels});
   }
   if (text && text->isActiveAndEnabled() && !text->text.empty() && !underCaption) {
-    float size = std::max(kSmallestText, std::min(pixels.y * kTextOfHeight, kTextUnits * frame_.scale));
+    const float units = text->size > 0.0f ? text->size : kTextUnits;
+    float size = std::max(kSmallestText, std::min(pixels.y * kTextOfHeight, units * frame_.scale));
     Vec2 extent = gui.textSize(text->text, size);
     if (extent.x > pixels.x && extent.x > 0.0f) {
       size = std::max(kSmallestText, size * pixels.x / extent.x);
       extent = gui.textSize(text->text, size);
     }
     GuiColour colour{text->colour.r, text->colour.g, text->colour.b, text->visibleAlpha()};
-    gui.text(topLeft + (pixels - extent) * 0.5f, text->text, colour, size);
+    const Vec2 at = topLeft + (pixels - extent) * 0.5f;
+    if (text->shadow) {
+      const float drop = std::max(1.0f, size * 0.06f);
+      gui.text(at + Vec2{drop, drop}, text->text, GuiColour{0.0f, 0.0f, 0.0f, colour.a * 0.7f}, size);
+    }
+    gui.text(at, text->text, colour, size);
   }
   for (const Transform* child : object.transform().children())
     paint(child->gameObject(), rect, gui, underCaption || captioned);
@@ -231,6 +254,12 @@ void WidgetPainter::drawMark(Button::Mark mark, Vec2 left, float size, GuiColour
     gui.fillRect({bodyMin.x + unit, shackleTop}, {unit * 1.5f, size * 0.35f}, ink);
     gui.fillRect({bodyMin.x + body.x - unit * 2.5f, shackleTop}, {unit * 1.5f, size * 0.35f}, ink);
     gui.fillRect({bodyMin.x + unit, shackleTop}, {body.x - unit * 2.0f, unit * 1.5f}, ink);
+  } else if (mark == Button::Mark::Coin) {
+    // A gold coin with a rim, in the caption's colour's opacity.
+    const float radius = size * 0.36f;
+    const Vec2 centre{left.x + radius, left.y};
+    gui.fillCircle(centre, radius, GuiColour{0.98f, 0.78f, 0.2f, ink.w}, std::max(1.0f, radius * 0.18f),
+                   GuiColour{0.7f, 0.48f, 0.08f, ink.w});
   } else if (mark == Button::Mark::Video) {
     // A screen with a play triangle, the triangle in steps.
     const Vec2 screen{size * 0.65f, size * 0.5f};

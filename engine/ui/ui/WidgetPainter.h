@@ -59,6 +59,8 @@ class WidgetPainter : public Component {
   // Where a widget is drawn in that frame: screen pixels, top-left origin, y down. False for an
   // object without a RectPlacement.
   static bool screenRectOf(const GameObject& object, const UiFrame& frame, Vec2& topLeft, Vec2& size);
+  // The same in the frame's units (y up).
+  static bool unitRectOf(const GameObject& object, const UiFrame& frame, UiRect& rect);
 
  protected:
   void onGui() override;

@@ -209,6 +209,7 @@ GlRenderer::~GlRenderer() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::SetCurrentContext(previous);
   }
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   for (GpuMesh& m : meshes_) release(m);
   release(farGround_);
   release(decalMesh_);
@@ -266,6 +267,8 @@ void GlRenderer::setViewport(int width, int height) {
 
 void GlRenderer::render(World& world) {
   drawCalls_ = 0;
+  // Before the GUI pass, so that a picture made since the last frame is drawn in this one.
+  if (Gui* gui = world.findService<Gui>()) prepareGui(*gui);
   view_.gather(world, static_cast<float>(width_) / static_cast<float>(height_));
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -513,6 +516,46 @@ void GlRenderer::finishFrame(World& world) {
   ImGui_ImplOpenGL3_RenderDrawData(data);
   for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   ImGui::SetCurrentContext(previous);
+}
+
+void GlRenderer::prepareGui(Gui& gui) {
+  if (guiContext_ && guiContext_ != gui.context()) return;  // finishFrame says why
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(gui.context());
+  if (!guiContext_) {
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    guiContext_ = gui.context();
+  }
+  // Makes the font texture now, so that the first pass already records it rather than none.
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::SetCurrentContext(previous);
+  uploadImages(gui);
+}
+
+void GlRenderer::uploadImages(Gui& gui) {
+  for (std::size_t i = 0; i < gui.imageCount(); ++i) {
+    GuiImage& image = gui.imageAt(i);
+    if (image.empty() || (image.texture != 0 && image.textureVersion == image.version)) continue;
+    if (image.rgba.size() <
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4U)
+      continue;
+    GLuint texture = static_cast<GLuint>(image.texture);
+    if (texture == 0) {
+      glGenTextures(1, &texture);
+      textures_.push_back(texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    image.texture = texture;
+    image.textureVersion = image.version;
+  }
 }
 
 bool GlRenderer::read(RgbImage& image, std::string& error) {

@@ -59,6 +59,10 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   void drawInstanced(GpuMesh& mesh, const std::vector<DrawInstance>& list);
   void drawDecals();
   void drawOverlay();
+  // Before a GUI pass: the GUI's font texture, and its pictures' textures (uploading those made or
+  // changed since).
+  void prepareGui(class Gui& gui);
+  void uploadImages(class Gui& gui);
   TerrainEntry& terrainFor(const MeshCollider& collider);
 
   SceneView view_;
@@ -66,7 +70,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   GpuMesh farGround_;
   GpuMesh decalMesh_;  // the unit disc every surface mark is drawn with
   std::vector<TerrainEntry> terrain_;
-  std::vector<float> overlay_;  // x, y, r, g, b, a per vertex, in pixels
+  std::vector<unsigned> textures_;  // of the GUI's pictures
+  std::vector<float> overlay_;      // x, y, r, g, b, a per vertex, in pixels
   unsigned meshProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
   unsigned skyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
   std::size_t overlayCapacity_ = 0;
