@@ -10,6 +10,7 @@
 #include "core/World.h"
 #include "os/Screen.h"
 #include "ui/Gui.h"
+#include "ui/RectPlacement.h"
 
 namespace engine {
 
@@ -52,11 +53,14 @@ void AdScreens::onGui() {
   const Vec2 screen{static_cast<float>(shown.width()), static_cast<float>(shown.height())};
   screen_ = screen;
   safe_ = safeInsets(shown);
+  const float u = unit(screen, safe_);
   if (bannerVisible) {
-    const float h = 50.0f;
+    const float h = kBannerHeight * u;
+    const char* banner = "Ad  |  a banner from the simulated network";
+    const float font = std::max(11.0f, Gui::kDefaultFontSize * u);
     gui.fillRect({0.0f, screen.y - h}, {screen.x, h}, GuiColour{0.95f, 0.95f, 0.92f, 1.0f});
-    gui.text({12.0f, screen.y - h + 16.0f}, "Ad  |  a banner from the simulated network",
-             GuiColour{0.1f, 0.1f, 0.1f, 1.0f});
+    gui.text({safe_.x + 12.0f * u, screen.y - h + (h - gui.textSize(banner, font).y) * 0.5f}, banner,
+             GuiColour{0.1f, 0.1f, 0.1f, 1.0f}, font);
   }
   if (shown_ == Shown::None) return;
   covering_ = true;
@@ -66,35 +70,43 @@ void AdScreens::onGui() {
   const char* title = shown_ == Shown::Interstitial ? "ADVERTISEMENT"
                       : shown_ == Shown::Rewarded   ? "REWARDED VIDEO"
                                                     : "VIDEO AD";
-  Vec2 extent = gui.textSize(title, Gui::kLargeFontSize);
+  // The words stay readable on the smallest screens, where the interface's scale would shrink them.
+  const float titleFont = std::max(Gui::kDefaultFontSize, Gui::kLargeFontSize * u);
+  Vec2 extent = gui.textSize(title, titleFont);
   gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f}, title, GuiColour{1.0f, 1.0f, 1.0f, 1.0f},
-           Gui::kLargeFontSize);
+           titleFont);
   char line[64];
   std::snprintf(line, sizeof line, shown_ == Shown::Interstitial ? "closes in %d s" : "%d s left",
                 static_cast<int>(std::ceil(left)));
-  extent = gui.textSize(line);
-  gui.text({(screen.x - extent.x) * 0.5f, screen.y * 0.4f + 40.0f}, line, GuiColour{0.8f, 0.8f, 0.8f, 1.0f});
+  const float lineFont = std::max(Gui::kDefaultFontSize, Gui::kLargeFontSize * 0.7f * u);
+  const float lineTop = screen.y * 0.4f + extent.y * 1.4f;
+  extent = gui.textSize(line, lineFont);
+  gui.text({(screen.x - extent.x) * 0.5f, lineTop}, line, GuiColour{0.8f, 0.8f, 0.8f, 1.0f}, lineFont);
   if (shown_ != Shown::Interstitial && lengthSeconds > 0.0f) {
-    // The video's progress along the bottom.
-    float done = std::min(1.0f, elapsed / lengthSeconds);
-    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x, kProgressHeight},
-                 GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
-    gui.fillRect({0.0f, screen.y - kProgressHeight}, {screen.x * done, kProgressHeight},
-                 GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
+    // The video's progress along the bottom, above a home bar.
+    const float done = std::min(1.0f, elapsed / lengthSeconds);
+    const float h = kProgressHeight * u, top = screen.y - safe_.w - h;
+    gui.fillRect({0.0f, top}, {screen.x, h}, GuiColour{0.3f, 0.3f, 0.3f, 1.0f});
+    gui.fillRect({0.0f, top}, {screen.x * done, h}, GuiColour{0.95f, 0.75f, 0.2f, 1.0f});
   }
   if (shown_ == Shown::VexaVideo) {
-    button(skipButton(screen, safe_), kSkipLabel);
+    button(skipButton(screen, safe_), kSkipLabel, u);
   } else {
-    button(closeButton(screen, safe_), kCloseLabel);
+    button(closeButton(screen, safe_), kCloseLabel, u);
   }
 }
 
-void AdScreens::button(const Rect& rect, const char* label) {
+void AdScreens::button(const Rect& rect, const char* label, float unit) {
   Gui& gui = world().service<Gui>();
   gui.fillRect(rect.min, rect.size, GuiColour{0.85f, 0.85f, 0.85f, 1.0f});
-  const Vec2 extent = gui.textSize(label, Gui::kLargeFontSize);
-  gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f},
-           Gui::kLargeFontSize);
+  const float font = Gui::kLargeFontSize * unit;
+  const Vec2 extent = gui.textSize(label, font);
+  gui.text(rect.min + (rect.size - extent) * 0.5f, label, GuiColour{0.1f, 0.1f, 0.1f, 1.0f}, font);
+}
+
+float AdScreens::unit(Vec2 screen, Vec4 safe) {
+  // The interface's scale is pixels per unit of its 1920 x 1080 reference, where 1280 x 720 is 2/3.
+  return UiFrame::of(screen, safe).scale * (UiFrame::kReference.y / 720.0f);
 }
 
 Vec4 AdScreens::safeInsets(const Screen& screen) {

@@ -15,15 +15,17 @@ class Screen;
 // Put it after the widget painter, so it lies on top of the scene's widgets.
 class AdScreens : public Component {
  public:
-  // The buttons' fixed places, in screen pixels from the top-left corner: the interstitial's and
-  // the rewarded video's close "X" in the top-right corner (usable from the start: the
-  // interstitial's countdown is the time after which it closes by itself, not a lock on the
-  // button), the second network's "Skip" in the bottom-right corner above the progress bar.
+  // The buttons' places, from the screen's corners: the interstitial's and the rewarded video's
+  // close "X" in the top-right corner (usable from the start: the interstitial's countdown is the
+  // time after which it closes by itself, not a lock on the button), the second network's "Skip" in
+  // the bottom-right corner above the progress bar. Sizes are pixels of a 1280 x 720 screen and
+  // grow and shrink with the interface's scale (UiFrame), so they read the same on every screen.
   static constexpr float kMargin = 16.0f;
   static constexpr float kCloseSize = 48.0f;
   static constexpr float kSkipWidth = 112.0f;
   static constexpr float kSkipHeight = 44.0f;
   static constexpr float kProgressHeight = 8.0f;
+  static constexpr float kBannerHeight = 50.0f;
   static constexpr const char* kCloseLabel = "X";
   static constexpr const char* kSkipLabel = "Skip";
 
@@ -34,15 +36,20 @@ class AdScreens : public Component {
       return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
     }
   };
+  // Screen pixels for one of the sizes above on a screen of that size and safe-area insets.
+  static float unit(Vec2 screen, Vec4 safe = Vec4{0.0f});
   // `safe` holds the screen's safe-area insets (left, top, right, bottom, pixels): the buttons
   // keep their margin from its edges, clear of a notch or home bar.
   static Rect closeButton(Vec2 screen, Vec4 safe = Vec4{0.0f}) {
-    return {{screen.x - safe.z - kMargin - kCloseSize, safe.y + kMargin}, {kCloseSize, kCloseSize}};
+    const float u = unit(screen, safe);
+    return {{screen.x - safe.z - (kMargin + kCloseSize) * u, safe.y + kMargin * u},
+            {kCloseSize * u, kCloseSize * u}};
   }
   static Rect skipButton(Vec2 screen, Vec4 safe = Vec4{0.0f}) {
-    return {{screen.x - safe.z - kMargin - kSkipWidth,
-             screen.y - safe.w - kProgressHeight - kMargin - kSkipHeight},
-            {kSkipWidth, kSkipHeight}};
+    const float u = unit(screen, safe);
+    return {{screen.x - safe.z - (kMargin + kSkipWidth) * u,
+             screen.y - safe.w - (kProgressHeight + kMargin + kSkipHeight) * u},
+            {kSkipWidth * u, kSkipHeight * u}};
   }
   // The screen's safe-area insets as the buttons take them.
   static Vec4 safeInsets(const Screen& screen);
@@ -61,7 +68,7 @@ class AdScreens : public Component {
 
  private:
   enum class Shown { None, Interstitial, Rewarded, VexaVideo };
-  void button(const Rect& rect, const char* label);
+  void button(const Rect& rect, const char* label, float unit);
 
   Shown shown_ = Shown::None;
   float shownSince_ = 0.0f;  // real clock

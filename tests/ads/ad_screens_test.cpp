@@ -11,6 +11,7 @@
 #include "os/Screen.h"
 #include "tests/adsdk/SdkRig.h"
 #include "ui/Gui.h"
+#include "ui/RectPlacement.h"
 
 using namespace engine;
 using engine::test::EventRecorder;
@@ -210,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldEndCase{"vexaRewarded", false, {"finish rewardedVideo Finished"}}));
 
 // On every window size a player meets, with a phone's notch and home bar, each full-screen ad's
-// button is drawn inside the window and clear of the insets, with its label inside it, and a
-// click on it ends the ad.
+// button is drawn inside the window and clear of the insets, with its label inside it, both sized
+// with the screen as the interface is (the same share of its height from 640 x 360 to 2400 x 1080,
+// as large on a phone held upright as held sideways), and a click on it ends the ad.
 TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
   struct Case {
     int width, height;
@@ -221,6 +223,7 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
                {1920, 1080, {}},
                {2400, 1080, {110, 0, 110, 50}},
                {1080, 2400, {0, 110, 0, 60}}};
+  std::vector<float> heights[2];  // the close's, the skip's, per case
   for (const Case& c : cases) {
     for (const char* ad : {"interstitial", "vexaVideo"}) {
       ScreensRig rig;
@@ -241,7 +244,21 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
       EXPECT_LE(own.min.x + own.size.x, screen.x - static_cast<float>(c.safe.right)) << where;
       EXPECT_LE(own.min.y + own.size.y, screen.y - static_cast<float>(c.safe.bottom)) << where;
       EXPECT_TRUE(rig.drewInside(skip ? AdScreens::kSkipLabel : AdScreens::kCloseLabel, own)) << where;
+      const float unit = UiFrame::of(screen, AdScreens::safeInsets()).scale * 1.5f;  // 1 at 1280 x 720
+      EXPECT_NEAR(own.size.y, (skip ? AdScreens::kSkipHeight : AdScreens::kCloseSize) * unit, 0.01f) << where;
+      heights[skip].push_back(own.size.y);
+      for (const GuiDrawn& d : rig.t.world->service<Gui>().drawn()) {
+        if (d.kind == GuiDrawn::Kind::Text &&
+            d.text == (skip ? AdScreens::kSkipLabel : AdScreens::kCloseLabel)) {
+          EXPECT_NEAR(d.fontSize, Gui::kLargeFontSize * unit, 0.01f) << where;
+        }
+      }
       EXPECT_EQ(rig.screens->click(centre(own)), Click::Pressed) << where;
     }
+  }
+  for (const std::vector<float>& h : heights) {
+    ASSERT_EQ(h.size(), 5u);
+    EXPECT_NEAR(h[0] * 3.0f, h[2], 0.01f) << "640 x 360 is a third of 1920 x 1080";
+    EXPECT_GT(h[4], 0.95f * h[3]) << "upright as large as sideways";
   }
 }

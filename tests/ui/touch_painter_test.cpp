@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "core/World.h"
@@ -75,9 +76,11 @@ TEST(TouchPainter, ATapOnAMenuButtonPressesIt) {
 }
 
 // In a level the controls are drawn after a finger and gone after a key, each label inside its
-// disc at every screen size; a steady frame of fingers on them allocates nothing.
+// disc at every screen size and sized with it (the same share of the disc on a small screen as on
+// a large one); a steady frame of fingers on them allocates nothing.
 TEST(TouchPainter, TheLevelsControlsAreDrawnWhileFingersPlayWithTheirLabelsInside) {
   const int sizes[][2] = {{640, 360}, {1280, 720}, {1920, 1080}, {2400, 1080}};
+  std::vector<float> fireLabel;  // the FIRE label's font size over its disc's radius, per size
   for (const auto& size : sizes) {
     Painted level(2, size[0], size[1]);
     EXPECT_EQ(level.circles(), 0);
@@ -94,6 +97,7 @@ TEST(TouchPainter, TheLevelsControlsAreDrawnWhileFingersPlayWithTheirLabelsInsid
         if (d.kind != GuiDrawn::Kind::Text || d.text != touch.controls()[i].label) continue;
         inside = d.min.x >= c.x - c.radius && d.min.x + d.size.x <= c.x + c.radius &&
                  d.min.y >= c.y - c.radius && d.min.y + d.size.y <= c.y + c.radius;
+        if (i == 0) fireLabel.push_back(d.fontSize / c.radius);
       }
       EXPECT_TRUE(inside) << touch.controls()[i].label << " at " << size[0] << "x" << size[1];
     }
@@ -115,6 +119,8 @@ TEST(TouchPainter, TheLevelsControlsAreDrawnWhileFingersPlayWithTheirLabelsInsid
     EXPECT_EQ(level.circles(), 0);
     level.world.service<Input>().setKey("w", false);
   }
+  ASSERT_EQ(fireLabel.size(), 4u);
+  for (float share : fireLabel) EXPECT_NEAR(share, fireLabel[0], 0.01f);
 }
 
 }  // namespace engine

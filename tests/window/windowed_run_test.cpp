@@ -149,7 +149,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 // top-right corner): a click elsewhere leaves it up, a click on the X closes it, and the close runs
 // what waited for it, here the pause panel's restart, which reloads the level.
 TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallowed) {
-  const int x = 640 - 16 - 24, y = 16 + 24;  // the X's centre
+  // The X's centre: 48 pixels square 16 from the corner at 1280 x 720, scaled with the screen to half.
+  const int x = 640 - 8 - 12, y = 8 + 12;
   std::string script =
       // The pause's own interstitial first, closed from the console; the restart's comes after the
       // cool-down that close began.
@@ -183,8 +184,8 @@ TEST_F(WindowedRun, AClickOnTheInterstitialsCloseButtonEndsItAndOthersAreSwallow
       }
     }
     // The X's light box, read near its corners (its letter is dark).
-    for (int dx : {-20, 20}) {
-      for (int dy : {-20, 20}) {
+    for (int dx : {-9, 9}) {
+      for (int dy : {-9, 9}) {
         const unsigned char* p = shot->data + ((y + dy) * shot->width + x + dx) * 3;
         EXPECT_GT(p[0] + p[1] + p[2], 3 * 180) << dx << "," << dy;
       }

@@ -1,6 +1,7 @@
 #include "ui/RectPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -34,7 +35,8 @@ UiFrame UiFrame::of(Vec2 pixels, Vec4 insets) {
   UiFrame frame;
   const Vec2 safePixels{std::max(1.0f, pixels.x - insets.x - insets.z),
                         std::max(1.0f, pixels.y - insets.y - insets.w)};
-  frame.scale = std::min(safePixels.x / kReference.x, safePixels.y / kReference.y);
+  const Vec2 ratio = safePixels / kReference;
+  frame.scale = std::min({std::sqrt(ratio.x * ratio.y), safePixels.x / kNarrowest, ratio.y});
   if (!(frame.scale > 0.0f)) frame.scale = 1.0f;  // an empty (minimised) screen
   frame.screen = pixels / frame.scale;
   frame.safe.min = Vec2{insets.x, insets.w} / frame.scale;

@@ -13,11 +13,16 @@ struct UiRect {
 };
 
 // How the interface's units meet the screen. Panels are laid out against a reference resolution;
-// one unit is `scale` pixels, the reference's scale fitted into the safe area (the smaller of the
-// width and the height ratio), so a layout made for the reference fits any screen: wider screens
-// gain room at the sides, taller ones above and below, and anchors keep corners in corners.
+// one unit is `scale` pixels: the geometric mean of the width and the height ratio of the safe
+// area to the reference, held down so that the safe area stays at least kNarrowest units wide and
+// the reference's height tall. A landscape screen is thus fitted by its height (wider ones gain room
+// at the sides), while a phone held upright keeps its widgets large enough to read and gains room
+// above and below, where fitting the reference's width would shrink them to a half. Layouts keep
+// their widgets within kNarrowest units across (or flow them into rows), so they fit any screen;
+// anchors keep corners in corners.
 struct UiFrame {
   static constexpr Vec2 kReference{1920.0f, 1080.0f};  // units
+  static constexpr float kNarrowest = 1000.0f;         // units across a screen at the least
 
   float scale = 1.0f;                     // pixels per unit
   Vec2 screen{kReference};                // the whole screen, in units

@@ -1,0 +1,52 @@
+#include "ui/FlowLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameObject.h"
+#include "ui/RectPlacement.h"
+#include "ui/WidgetPainter.h"
+
+namespace engine {
+
+void FlowLayout::arrange() {
+  RectPlacement* own = gameObject().getComponent<RectPlacement>();
+  const GameObject* parent = gameObject().parent();
+  if (!own) return;
+  const UiFrame frame = WidgetPainter::screenFrame();
+  UiRect room = frame.safe;
+  if (parent) WidgetPainter::unitRectOf(*parent, frame, room);
+
+  int count = 0;
+  for (const Transform* child : gameObject().transform().children()) {
+    if (child->gameObject().getComponent<RectPlacement>()) ++count;
+  }
+  if (count == 0) return;
+  const float across = room.size.x - 2.0f * margin.x;
+  int columns = std::clamp(static_cast<int>(std::floor((across + gap) / (cell.x + gap))), 1, count);
+  int rows = (count + columns - 1) / columns;
+  auto height = [&](int r) { return static_cast<float>(r) * cell.y + static_cast<float>(r - 1) * gap; };
+  if (rows > 1 && height(rows) + 2.0f * margin.y > room.size.y - reserve) {
+    columns = count;
+    rows = 1;
+  }
+  columns_ = columns;
+  const float width = static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * gap;
+  own->size = {width + 2.0f * margin.x, height(rows) + 2.0f * margin.y};
+
+  int i = 0;
+  for (Transform* child : gameObject().transform().children()) {
+    RectPlacement* p = child->gameObject().getComponent<RectPlacement>();
+    if (!p) continue;
+    const int row = i / columns, col = i % columns;
+    const int inRow = std::min(columns, count - row * columns);
+    const float rowWidth = static_cast<float>(inRow) * cell.x + static_cast<float>(inRow - 1) * gap;
+    p->anchorMin = p->anchorMax = p->pivot = Vec2{0.0f, 1.0f};
+    p->size = cell;
+    p->anchoredPosition = {margin.x + (width - rowWidth) * 0.5f + static_cast<float>(col) * (cell.x + gap),
+                           -(margin.y + static_cast<float>(row) * (cell.y + gap))};
+    ++i;
+  }
+}
+
+}  // namespace engine
