@@ -35,6 +35,7 @@ constexpr Caption kCaptions[] = {
     {"closeShop", "BACK"}, {"hideInCoins", "OK"}, {"closeCantPlay", "OK"},
     {"gun0OwnedLabel", "OWNED"}, {"gun1OwnedLabel", "OWNED"}, {"gun2OwnedLabel", "OWNED"}, {"gun3OwnedLabel", "OWNED"},
     {"gun4OwnedLabel", "OWNED"}, {"gun5OwnedLabel", "OWNED"}, {"gun6OwnedLabel", "OWNED"},
+    {"gun4Sniper", "SNIPER"}, {"gun5Sniper", "SNIPER"}, {"gun6Sniper", "SNIPER"},
     // In a level.
     {"pause", "PAUSE"}, {"close", "GOT IT"},
     {"resume", "RESUME"}, {"home", "MENU"}, {"restart", "RESTART"},
@@ -43,8 +44,10 @@ constexpr Caption kCaptions[] = {
 };
 // clang-format on
 
+// Named for what each does (content/PlayerRig's figures): a fast carbine, a heavy lever-action, a
+// shotgun's spread, an assault rifle, then the three scoped rifles.
 constexpr std::array<const char*, 7> kGunNames = {
-    "PISTOL", "SHOTGUN", "CARBINE", "ASSAULT RIFLE", "HUNTING SNIPER", "HEAVY SNIPER", "ELITE SNIPER"};
+    "CARBINE", "LEVER RIFLE", "SHOTGUN", "ASSAULT RIFLE", "HUNTING SNIPER", "HEAVY SNIPER", "SILENT SNIPER"};
 
 // "level1" to "level30": the tile's number as the player reads it.
 constexpr std::array<const char*, 30> kLevelNumbers = {

@@ -6,6 +6,7 @@
 #include "audio/SoundSource.h"
 #include "content/Captions.h"
 #include "content/FeedbackContent.h"
+#include "content/HelpLine.h"
 #include "content/LevelCreatures.h"
 #include "content/LevelGround.h"
 #include "content/PlayerRig.h"
@@ -104,7 +105,9 @@ void buildLevelScene(World& world) {
   manager.trackpad2 = widget(world, "trackpad2", canvas);
 
   GameObject& help = panel(world, "helptext", canvas);
-  label(world, "helpLine", help, "Find the dinosaurs and shoot them. Drag to look around.");
+  auto& helpLine = help.addComponent<HelpLine>();
+  helpLine.line = label(world, "helpLine", help, HelpLine::kKeys);
+  helpLine.stick = manager.joystick;
   commandButton(world, "close", help, manager, "close");
   manager.helptext = help;
 

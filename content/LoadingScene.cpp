@@ -3,6 +3,7 @@
 #include "ads/ZarnelAdmob.h"
 #include "content/FeedbackContent.h"
 #include "content/ScreenLayout.h"
+#include "content/TitleScene.h"
 #include "core/World.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "game/SceneUtilities.h"
@@ -42,10 +43,13 @@ void buildLoadingScene(engine::World& world) {
   buildToasts(world);
   buildSurvivingFeedback(world);
 
+  buildHuntingView(world);
   engine::GameObject& canvas = world.createObject("LoadingCanvas");
+  canvas.addComponent<engine::RectPlacement>();
+  addTitle(world, canvas);
   engine::GameObject& label = world.createObject("LoadingText", &canvas.transform());
   label.addComponent<engine::RectPlacement>();
-  label.addComponent<engine::Text>("Loading...");
+  label.addComponent<engine::Text>("Loading...").shadow = true;
   layOutLoading(world);
 }
 

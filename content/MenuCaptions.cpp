@@ -10,12 +10,14 @@
 #include "game/Progress.h"
 #include "prefs/PrefsStore.h"
 #include "ui/Button.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Text.h"
 
 namespace content {
 
 namespace {
 constexpr std::size_t kCaptionRoom = 64;  // characters reserved per dynamic caption
+constexpr float kShortCard = 0.55f;       // a card's opacity while its gun costs more than the balance
 
 void setCaption(engine::Button& button, const char* text, std::size_t length) {
   if (button.caption.size() == length && std::memcmp(button.caption.data(), text, length) == 0) return;
@@ -32,6 +34,7 @@ void MenuCaptions::onStart() {
     if (engine::Button* button = b.get()) button->caption.reserve(kCaptionRoom);
   }
   if (engine::Button* button = bonus.get()) button->caption.reserve(kCaptionRoom);
+  if (engine::Text* text = balance.get()) text->text.reserve(kCaptionRoom);
   refresh();
 }
 
@@ -68,13 +71,23 @@ void MenuCaptions::refresh() {
     mode->mark = !mode->interactable || (m > 1 && !sniper) ? Mark::Lock : Mark::None;
   }
 
-  const int balance = hunt::progress::coins(prefs);
+  const int coins = hunt::progress::coins(prefs);
+  if (engine::Text* shown = balance.get()) {
+    int n = std::snprintf(line, sizeof line, "%d", coins);
+    if (shown->text.size() != static_cast<std::size_t>(n) ||
+        shown->text.compare(0, shown->text.size(), line) != 0)
+      shown->text.assign(line, static_cast<std::size_t>(n));
+  }
   for (std::size_t k = 0; k < guns.size(); ++k) {
     engine::Button* buy = guns[k].get();
     if (!buy) continue;
-    int n = std::snprintf(line, sizeof line, "%s\n%d", gunName(static_cast<int>(k)), gunPrices[k]);
+    int n = std::snprintf(line, sizeof line, "%d", gunPrices[k]);
     setCaption(*buy, line, static_cast<std::size_t>(n));
-    buy->greyed = balance < gunPrices[k];
+    buy->mark = Mark::Coin;
+    buy->greyed = coins < gunPrices[k];
+    // An owned gun's card hides its buy button and shows bright whatever the balance.
+    if (engine::CanvasGroup* card = gunCards[k].get())
+      card->alpha = buy->greyed && buy->gameObject().activeSelf() ? kShortCard : 1.0f;
   }
 
   if (engine::Button* video = bonus.get()) {

@@ -1,5 +1,7 @@
 #include "content/MenuScene.h"
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,13 +10,19 @@
 #include "audio/SoundClip.h"
 #include "audio/SoundSource.h"
 #include "content/Captions.h"
+#include "content/GunPictures.h"
 #include "content/MenuCaptions.h"
+#include "content/PlayerRig.h"
 #include "content/ScreenLayout.h"
 #include "content/SoundClips.h"
+#include "content/TitleScene.h"
 #include "core/World.h"
 #include "game/GuiManager.h"
 #include "game/MenuItems.h"
+#include "ui/Backdrop.h"
 #include "ui/Button.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Picture.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
 
@@ -22,6 +30,11 @@ namespace content {
 
 namespace {
 using engine::GameObject;
+
+constexpr engine::Vec4 kCardColour{0.12f, 0.19f, 0.15f, 1.0f};
+constexpr engine::Vec4 kPictureWell{0.62f, 0.68f, 0.64f, 1.0f};
+constexpr engine::Vec4 kSniperBadge{0.78f, 0.36f, 0.08f, 1.0f};
+constexpr engine::Vec4 kOwnedColour{0.2f, 0.42f, 0.25f, 1.0f};
 using engine::World;
 using hunt::GuiManager;
 
@@ -103,27 +116,58 @@ void buildLevelPanels(World& world, GameObject& canvas, GuiManager& menu) {
   }
 }
 
+// The magnification of a weapon's aimed view against the hip view's 60 degrees.
+float zoomOf(float aimedFieldOfView) {
+  constexpr float kHipFieldOfView = 60.0f;
+  const float aimed = std::tan(aimedFieldOfView * 0.5f * 3.14159265f / 180.0f);
+  return aimed > 0.0f ? std::tan(kHipFieldOfView * 0.5f * 3.14159265f / 180.0f) / aimed : 1.0f;
+}
+
+// One gun's card: its name, its picture, what it does, and its buy button (the price) or the
+// owned marker in one place; a sniper rifle, which opens the harder modes, says so.
+void buildGunCard(World& world, GameObject& row, GuiManager& menu, int k) {
+  std::string name = "gun" + std::to_string(k);
+  GameObject& entry = widget(world, name, row);
+  entry.addComponent<engine::Backdrop>().colour = kCardColour;
+  entry.addComponent<engine::CanvasGroup>();  // dims the card while the balance is short
+  auto& gun = entry.addComponent<hunt::GunItem>();
+  gun.price = kGunPrices[static_cast<std::size_t>(k)];
+
+  label(world, name + "Name", entry, gunName(k));
+  GameObject& picture = widget(world, name + "Picture", entry);
+  picture.addComponent<engine::Backdrop>().colour = kPictureWell;
+  picture.addComponent<engine::Picture>().image = gunPictureName(k);
+  const WeaponFigures figures = weaponFigures(k + 2);
+  char stats[96];
+  std::snprintf(stats, sizeof stats, "DAMAGE %d\nMAGAZINE %d\nZOOM %.1fx", static_cast<int>(figures.damage),
+                figures.magazine, static_cast<double>(zoomOf(figures.zoomFieldOfView)));
+  label(world, name + "Stats", entry, stats);
+  if (figures.scope) {
+    GameObject& badge = widget(world, name + "Sniper", entry);
+    badge.addComponent<engine::Backdrop>().colour = kSniperBadge;
+    label(world, name + "SniperLine", badge, captionFor(name + "Sniper"));
+  }
+
+  GameObject& buy = widget(world, "buyGun" + std::to_string(k), entry);
+  intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
+  gun.priceText = label(world, name + "Price", buy, "");  // the caption shows it, with the coin
+  gun.but[0] = buy;
+  GameObject& owned = widget(world, name + "Owned", entry, false);
+  owned.addComponent<engine::Backdrop>().colour = kOwnedColour;
+  label(world, name + "OwnedLabel", owned, captionFor(name + "OwnedLabel"));
+  gun.but[1] = owned;
+  menu.Guns[static_cast<std::size_t>(k)] = gun;
+  menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;
+}
+
 void buildShop(World& world, GameObject& canvas, GuiManager& menu) {
+  makeShopPictures(world);
   GameObject& shop = widget(world, "WeaponsPanel", canvas, false);
   menu.WeaponsPanel = shop;
+  label(world, "shopTitle", shop, "GUN SHOP");
   GameObject& content = widget(world, "gunsScrollPanel", shop);
   menu.gunsScrollPanel = content;
-  for (int k = 0; k < 7; ++k) {
-    std::string name = "gun" + std::to_string(k);
-    GameObject& entry = widget(world, name, content);
-    auto& gun = entry.addComponent<hunt::GunItem>();
-    gun.price = kGunPrices[static_cast<std::size_t>(k)];
-    gun.priceText = label(world, name + "Price", entry, "");
-    GameObject& buy = widget(world, "buyGun" + std::to_string(k), entry);
-    intButton(buy, menu, &GuiManager::gunPurChase, gun.price);
-    gun.but[0] = buy;
-    GameObject& owned = widget(world, name + "Owned", entry, false);
-    label(world, name + "OwnedLabel", owned,
-          std::string(gunName(k)) + "\n" + captionFor(name + "OwnedLabel"));
-    gun.but[1] = owned;
-    menu.Guns[static_cast<std::size_t>(k)] = gun;
-    menu.gunPrices[static_cast<std::size_t>(k)] = gun.price;
-  }
+  for (int k = 0; k < 7; ++k) buildGunCard(world, content, menu, k);
   closeButton(world, "closeShop", shop);
 
   GameObject& notice = widget(world, "insufficientCoins", canvas, false);
@@ -161,8 +205,12 @@ void addMenuCaptions(World& world, GameObject& owner, GuiManager& menu) {
   for (std::size_t k = 0; k < 7; ++k) {
     if (GameObject* buy = world.findIncludingInactive("buyGun" + std::to_string(k)))
       captions.guns[k] = buy->getComponent<engine::Button>();
+    if (GameObject* card = world.findIncludingInactive("gun" + std::to_string(k)))
+      captions.gunCards[k] = card->getComponent<engine::CanvasGroup>();
     captions.gunPrices[k] = kGunPrices[k];
   }
+  if (GameObject* coins = world.findIncludingInactive("totalCoins"))
+    captions.balance = coins->getComponent<engine::Text>();
   if (GameObject* bonus = world.findIncludingInactive("videoBonus"))
     captions.bonus = bonus->getComponent<engine::Button>();
   captions.bonusAvailable = world.findIncludingInactive("bonusAvailable");
@@ -178,8 +226,10 @@ void buildMenuScene(World& world) {
   menu.impact = soundClip(kClickSound);
   menu.purchaseSound = soundClip(kPurchaseCoinsSound);
 
+  buildHuntingView(world);
   GameObject& canvas = world.createObject("MenuCanvas");
   canvas.addComponent<engine::RectPlacement>();
+  addTitle(world, canvas);
   GameObject& main = widget(world, "mainpanel", canvas);
   menu.mainpanel = main;
   menuButton(world, "play", main, menu, &GuiManager::play);
@@ -202,6 +252,9 @@ void buildMenuScene(World& world) {
   buildShop(world, canvas, menu);
   // After the shop, so that the balance stays in sight over it.
   GameObject& coins = widget(world, "coinsBar", canvas);
+  coins.addComponent<engine::Backdrop>().colour = engine::Vec4{0.05f, 0.08f, 0.06f, 0.8f};
+  coins.addComponent<engine::CanvasGroup>().blocksRaycasts = false;  // a label: clicks go through
+  widget(world, "coinIcon", coins).addComponent<engine::Picture>().image = kCoinPicture;
   menu.totalCoins = label(world, "totalCoins", coins, "0");
 
   GameObject& cantPlay = widget(world, "popUpCantPlayMode2_3Panel", canvas, false);

@@ -49,23 +49,24 @@ constexpr float kLongGunAtSights = 0.4f;
 namespace {
 // What sets the eight weapons apart: the starting pistol, four guns of the shop, three scoped
 // rifles (the only weapons carried in the sniper levels; the last one silenced).
+struct Stats {
+  float damage, fireRate;
+  int magazine;
+  float reload, spread, aimSpread, zoomFov, recoil;
+  bool scope, silenced;
+};
+constexpr Stats kStats[] = {
+    {35.0f, 0.35f, 12, 1.4f, 2.5f, 0.5f, 50.0f, 1.5f, false, false},  // 1: pistol
+    {30.0f, 0.12f, 30, 2.0f, 3.5f, 1.0f, 45.0f, 0.8f, false, false},  // 2: gun 0, fast rifle
+    {60.0f, 0.45f, 8, 2.2f, 2.0f, 0.6f, 45.0f, 2.0f, false, false},   // 3: gun 1, heavy rifle
+    {90.0f, 0.8f, 6, 2.5f, 6.0f, 3.0f, 50.0f, 3.0f, false, false},    // 4: gun 2, shotgun-like
+    {75.0f, 0.2f, 25, 2.4f, 2.5f, 0.5f, 40.0f, 1.2f, false, false},   // 5: gun 3, battle rifle
+    {150.0f, 1.2f, 5, 2.8f, 5.0f, 0.05f, 15.0f, 4.0f, true, false},   // 6: gun 4, sniper
+    {220.0f, 1.0f, 5, 3.0f, 5.0f, 0.03f, 12.0f, 4.5f, true, false},   // 7: gun 5, sniper
+    {300.0f, 0.9f, 7, 3.0f, 5.0f, 0.02f, 10.0f, 4.0f, true, true},    // 8: gun 6, silenced sniper
+};
+
 void setWeaponStats(engine::WeaponUnit& w, int slot) {
-  struct Stats {
-    float damage, fireRate;
-    int magazine;
-    float reload, spread, aimSpread, zoomFov, recoil;
-    bool scope, silenced;
-  };
-  static const Stats kStats[] = {
-      {35.0f, 0.35f, 12, 1.4f, 2.5f, 0.5f, 50.0f, 1.5f, false, false},  // 1: pistol
-      {30.0f, 0.12f, 30, 2.0f, 3.5f, 1.0f, 45.0f, 0.8f, false, false},  // 2: gun 0, fast rifle
-      {60.0f, 0.45f, 8, 2.2f, 2.0f, 0.6f, 45.0f, 2.0f, false, false},   // 3: gun 1, heavy rifle
-      {90.0f, 0.8f, 6, 2.5f, 6.0f, 3.0f, 50.0f, 3.0f, false, false},    // 4: gun 2, shotgun-like
-      {75.0f, 0.2f, 25, 2.4f, 2.5f, 0.5f, 40.0f, 1.2f, false, false},   // 5: gun 3, battle rifle
-      {150.0f, 1.2f, 5, 2.8f, 5.0f, 0.05f, 15.0f, 4.0f, true, false},   // 6: gun 4, sniper
-      {220.0f, 1.0f, 5, 3.0f, 5.0f, 0.03f, 12.0f, 4.5f, true, false},   // 7: gun 5, sniper
-      {300.0f, 0.9f, 7, 3.0f, 5.0f, 0.02f, 10.0f, 4.0f, true, true},    // 8: gun 6, silenced sniper
-  };
   const Stats& s = kStats[slot - 1];
   w.damage = s.damage;
   w.fireRate = s.fireRate;
@@ -181,6 +182,11 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   manager.player = player;
   manager.fpsplayer = core;
   return player;
+}
+
+WeaponFigures weaponFigures(int slot) {
+  const Stats& s = kStats[slot >= 1 && slot <= 8 ? slot - 1 : 0];
+  return {s.damage, s.magazine, s.zoomFov, s.scope};
 }
 
 }  // namespace content

@@ -17,6 +17,15 @@ inline constexpr int kPlayerLayer =
 inline constexpr float kPlayerBodyRadius = 0.4f;  // metres
 inline constexpr float kPlayerBodyHeight = 1.8f;  // metres
 
+// What the shop tells of a weapon (slot 1 to 8 as the arsenal numbers them; another gives the pistol's).
+struct WeaponFigures {
+  float damage;           // hit points a hit
+  int magazine;           // rounds
+  float zoomFieldOfView;  // degrees of the view while aiming
+  bool scope;
+};
+WeaponFigures weaponFigures(int slot);
+
 // The player, its view and its weapons, in this order of creation (each frame runs the steps in
 // creation order, so the kit's units have this frame's values before the camera reads them):
 //   Player [tag Player, layer 8]: KitInput, PlayerCore, SoundSource (its cries), CharacterMover,

@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "ui/Backdrop.h"
+#include "ui/FlowLayout.h"
 #include "ui/RectPlacement.h"
 
 namespace content {
@@ -115,41 +116,54 @@ void layOutMenu(engine::World& world) {
   root(world, "MenuCanvas");
   GameObject* coins = world.findIncludingInactive("coinsBar");
   pin(coins, {1.0f, 1.0f}, {330.0f, 72.0f}, {-24.0f, -24.0f});
-  fill(world.findIncludingInactive("totalCoins"));
+  pin(world.findIncludingInactive("coinIcon"), {0.0f, 0.5f}, {56.0f, 56.0f}, {12.0f, 0.0f});
+  pin(world.findIncludingInactive("totalCoins"), {1.0f, 0.5f}, {240.0f, 64.0f}, {-14.0f, 0.0f});
 
   panel(world, "mainpanel", {480.0f, 76.0f}, 1, "soundoff");
+  // Below the title.
+  if (GameObject* main = world.findIncludingInactive("mainpanel")) {
+    for (GameObject* item : widgetsOf(*main)) {
+      if (RectPlacement* p = placementOf(item)) p->anchoredPosition.y -= 80.0f;
+    }
+  }
   sharePlace(world, "soundon", "soundoff");
   panel(world, "modepanel", {760.0f, 90.0f});
   for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"})
     panel(world, levels, {180.0f, 120.0f}, 5);
 
-  // The shop: the guns side by side, as in a scroll view that holds the row inside the screen
-  // (centred while it fits), the close button below.
+  // The shop: a card per gun, side by side as in a scroll view that holds the row inside the screen
+  // (centred while it fits), or in rows where the screen is narrow and tall; its title above and
+  // the close button below. Its backdrop is opaque: the menu under it does not show through.
   GameObject* shop = world.findIncludingInactive("WeaponsPanel");
   GameObject* guns = world.findIncludingInactive("gunsScrollPanel");
   if (shop && guns) {
     fill(shop);
-    if (!shop->getComponent<engine::Backdrop>()) shop->addComponent<engine::Backdrop>();
-    std::vector<GameObject*> entries = widgetsOf(*guns);
-    const Vec2 entry{250.0f, 260.0f};
-    const float gap = 14.0f;
-    float width = static_cast<float>(entries.size()) * (entry.x + gap);
-    // The menu scrolls this row by its anchored position, so the margins go to the entries.
-    pin(guns, {0.5f, 0.5f}, {width + 66.0f, entry.y + 60.0f});
+    if (!shop->getComponent<engine::Backdrop>()) shop->addComponent<engine::Backdrop>().colour.a = 1.0f;
+    pin(world.findIncludingInactive("shopTitle"), {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -20.0f});
+    const Vec2 card{256.0f, 580.0f};
+    pin(guns, {0.5f, 0.5f}, {card.x, card.y});
     if (RectPlacement* row = placementOf(guns)) row->clampInParent = true;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      pin(entries[i], {0.0f, 0.5f}, entry, {40.0f + static_cast<float>(i) * (entry.x + gap), 30.0f});
-      std::vector<GameObject*> parts = widgetsOf(*entries[i]);
-      grid(*entries[i], parts, {entry.x, 80.0f}, 1, 10.0f);
-      for (GameObject* part : parts) {
-        for (GameObject* inner : widgetsOf(*part)) fill(inner);
-      }
+    auto& flow = guns->getComponent<engine::FlowLayout>() ? *guns->getComponent<engine::FlowLayout>()
+                                                          : guns->addComponent<engine::FlowLayout>();
+    flow.cell = card;
+    flow.gap = 14.0f;
+    flow.margin = {20.0f, 20.0f};
+    flow.reserve = 210.0f;  // the title and the coins above, the close button below
+    for (GameObject* entry : widgetsOf(*guns)) {
+      const std::string& n = entry->name();
+      pin(world.findIncludingInactive(n + "Name"), {0.5f, 1.0f}, {236.0f, 60.0f}, {0.0f, -12.0f});
+      pin(world.findIncludingInactive(n + "Picture"), {0.5f, 1.0f}, {236.0f, 170.0f}, {0.0f, -80.0f});
+      pin(world.findIncludingInactive(n + "Sniper"), {0.0f, 1.0f}, {124.0f, 40.0f}, {14.0f, -86.0f});
+      fill(world.findIncludingInactive(n + "SniperLine"));
+      pin(world.findIncludingInactive(n + "Stats"), {0.5f, 1.0f}, {220.0f, 170.0f}, {0.0f, -262.0f});
+      const std::string buy = "buyGun" + n.substr(3);
+      pin(world.findIncludingInactive(buy), {0.5f, 0.0f}, {220.0f, 80.0f}, {0.0f, 14.0f});
+      fill(world.findIncludingInactive(n + "Price"));
+      sharePlace(world, buy.c_str(), (n + "Owned").c_str());
+      fill(world.findIncludingInactive(n + "OwnedLabel"));
     }
-    for (int k = 0; k < 7; ++k) {
-      std::string n = std::to_string(k);
-      sharePlace(world, ("buyGun" + n).c_str(), ("gun" + n + "Owned").c_str());
-    }
-    pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {360.0f, 76.0f}, {0.0f, 90.0f});
+    flow.arrange();
+    pin(world.findIncludingInactive("closeShop"), {0.5f, 0.0f}, {360.0f, 76.0f}, {0.0f, 24.0f});
   }
   panel(world, "ExitPanel");  // a screen of its own, in the main panel's place
   for (const char* p : {"popUpCantPlayMode2_3Panel", "LoadingPanel", "insufficientCoins"}) overlay(world, p);
@@ -170,14 +184,16 @@ void layOutLevel(engine::World& world) {
     pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {180.0f, 66.0f}, {-18.0f, 0.0f});
   }
   // The objective stays up through the run: a line under the bar, not a cover.
-  pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {1140.0f, 60.0f}, {0.0f, -96.0f});
+  pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {960.0f, 60.0f}, {0.0f, -96.0f});
   fill(world.findIncludingInactive("levelInfoTxt"));
-  overlay(world, "helptext", {1200.0f, 78.0f});  // one long line of help over its button
+  overlay(world, "helptext", {960.0f, 160.0f});  // three lines of help over its button
+  if (RectPlacement* got = placementOf(world.findIncludingInactive("close"))) got->size = {480.0f, 84.0f};
   for (const char* p : {"pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
 }
 
 void layOutLoading(engine::World& world) {
-  pin(world.findIncludingInactive("LoadingText"), {0.5f, 0.5f}, {600.0f, 90.0f});
+  root(world, "LoadingCanvas");
+  pin(world.findIncludingInactive("LoadingText"), {0.5f, 0.0f}, {600.0f, 90.0f}, {0.0f, 60.0f});
 }
 
 }  // namespace content

@@ -8,15 +8,20 @@
 #include <vector>
 
 #include "ads/WatchVideo.h"
+#include "content/HelpLine.h"
 #include "content/MenuScene.h"
 #include "core/World.h"
 #include "game/GuiManager.h"
+#include "game/MenuItems.h"
+#include "input/Input.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 #include "tests/game/LevelRig.h"
 #include "ui/Button.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Gui.h"
+#include "ui/Text.h"
 #include "ui/UiLookup.h"
 #include "ui/WidgetPainter.h"
 
@@ -119,9 +124,9 @@ TEST(Captions, NoMenuScreenDrawsAButtonsName) {
   EXPECT_TRUE(back);
 }
 
-// Captions that follow the game: locks on closed tiles and modes with what opens them, guns with
-// name and price greyed while the balance is short (still pressable, to say why), the video
-// bonus or the time until the next one.
+// Captions that follow the game: locks on closed tiles and modes with what opens them, guns' buy
+// buttons with the price and a coin (the card above names the gun), greyed while the balance is
+// short (still pressable, to say why), the video bonus or the time until the next one.
 TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   PaintedMenu menu;
   EXPECT_EQ(menu.button("level1").caption, "1");
@@ -133,15 +138,28 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   EXPECT_EQ(menu.button("mode2").mark, Button::Mark::Lock);
   EXPECT_EQ(menu.button("mode3").caption, "SNIPER HUNT - FINISH LEVEL 20");
 
-  EXPECT_EQ(menu.button("buyGun0").caption, "PISTOL\n300");
+  EXPECT_EQ(menu.button("buyGun0").caption, "300");
+  EXPECT_EQ(menu.button("buyGun0").mark, Button::Mark::Coin);
   EXPECT_TRUE(menu.button("buyGun0").greyed);
   EXPECT_TRUE(menu.button("buyGun0").interactable);
   engine::prefs(*menu.world).setInt("coins", 1000);
   engine::prefs(*menu.world).setInt("mode2", 11);
   menu.frames(1);
+  // The balance shows at once, set from outside the menu as it was (the console's prefs set).
+  EXPECT_EQ(menu.world->find("totalCoins")->getComponent<engine::Text>()->text, "1000");
   EXPECT_FALSE(menu.button("buyGun1").greyed);
   EXPECT_TRUE(menu.button("buyGun2").greyed);
-  EXPECT_EQ(menu.button("buyGun6").caption, "ELITE SNIPER\n8000");
+  // Out of reach, the whole card is dimmed; within reach, or owned, it shows bright.
+  auto card = [&](const char* name) {
+    return menu.world->findIncludingInactive(name)->getComponent<engine::CanvasGroup>()->alpha;
+  };
+  EXPECT_EQ(card("gun1"), 1.0f);
+  EXPECT_LT(card("gun2"), 0.7f);
+  engine::prefs(*menu.world).setInt("gun2", 1);
+  menu.world->findObjectOfType<hunt::GuiManager>()->Guns[2]->UpdateItem();
+  menu.frames(1);
+  EXPECT_EQ(card("gun2"), 1.0f);
+  EXPECT_EQ(menu.button("buyGun6").caption, "8000");
 
   // Mode 2 is unlocked by progress now, but still waits for a sniper rifle.
   menu.world->loadScene(content::kMenuScene);
@@ -181,4 +199,37 @@ TEST(Captions, TheLevelsButtonsSayWhatTheyDo) {
     EXPECT_EQ(b->caption, c.caption);
   }
   EXPECT_EQ(engine::findButton(*level.world, "vedioBut")->mark, Button::Mark::Video);
+}
+
+// The level's help names the controls of the device in use, switching on the next frame after
+// the other kind is used: mouse and keys, or the stick, drags and on-screen buttons of a touch
+// screen (no stick where the level hides it, from level 11 on).
+TEST(Captions, TheHelpLineNamesTheControlsOfTheDeviceInUse) {
+  struct Case {
+    int level;
+    engine::Input::Device device;
+    const char* line;
+  } cases[] = {
+      {1, engine::Input::Device::None, content::HelpLine::kKeys},
+      {1, engine::Input::Device::Touch, content::HelpLine::kTouch},
+      {1, engine::Input::Device::KeyboardMouse, content::HelpLine::kKeys},
+      {11, engine::Input::Device::Touch, content::HelpLine::kTouchNoStick},
+      {11, engine::Input::Device::Controller, content::HelpLine::kKeys},
+  };
+  for (const Case& c : cases) {
+    hunt::test::LevelRig level(c.level);
+    ASSERT_TRUE(level.visible("helptext")) << c.level;
+    level.world->service<engine::Input>().noteDevice(c.device);
+    level.frames(1);
+    EXPECT_EQ(level.text("helpLine"), c.line) << c.level << " " << static_cast<int>(c.device);
+  }
+  // One game switching back and forth.
+  hunt::test::LevelRig level(1);
+  engine::Input& input = level.world->service<engine::Input>();
+  input.noteDevice(engine::Input::Device::Touch);
+  level.frames(1);
+  EXPECT_EQ(level.text("helpLine"), content::HelpLine::kTouch);
+  input.noteDevice(engine::Input::Device::KeyboardMouse);
+  level.frames(1);
+  EXPECT_EQ(level.text("helpLine"), content::HelpLine::kKeys);
 }

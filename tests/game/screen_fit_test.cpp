@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "content/Captions.h"
+#include "content/GunPictures.h"
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
 #include "core/World.h"
 #include "game/LevelRun.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
+#include "ui/Backdrop.h"
 #include "ui/Button.h"
 #include "ui/Gui.h"
 #include "ui/UiLookup.h"
@@ -98,6 +101,9 @@ struct Painted {
       EXPECT_LE(box.max().x, right + kEdge) << where;
       EXPECT_LE(box.max().y, bottom + kEdge) << where;
       EXPECT_GT(box.size.x, 0.0f) << where;
+      if (content::captionFor(name)) {
+        EXPECT_NE(b->caption, name) << where << " reads its own name";
+      }
       // Each line of the caption is drawn inside the button.
       for (std::size_t start = 0; start <= b->caption.size();) {
         std::size_t end = std::min(b->caption.find('\n', start), b->caption.size());
@@ -166,6 +172,19 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
   EXPECT_NEAR(at360.size.x * 3.0f, at1080.size.x, 0.01f);
   EXPECT_NEAR(at360.min.y * 3.0f, at1080.min.y, 0.01f);
 
+  // A phone shows the menu as large held upright as held sideways, not shrunk to fit its width
+  // as if it were a landscape screen.
+  Box sideways, upright;
+  for (const Size& size : {kSizes[3], kSizes[4]}) {
+    Painted p(size);
+    p.load(content::kMenuScene);
+    Box& box = size.width > size.height ? sideways : upright;
+    ASSERT_TRUE(
+        WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
+  }
+  EXPECT_GT(upright.size.x, 0.95f * sideways.size.x);
+  EXPECT_GT(upright.size.x, 0.4f * static_cast<float>(kSizes[4].width)) << "a good part of the width";
+
   Painted wide(kSizes[3]);
   wide.load(content::kLevelScene);
   Box pause;
@@ -176,4 +195,79 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
   EXPECT_NEAR(pause.max().x, 2400.0f - 110.0f - 18.0f * scale, 0.01f)
       << "the pause button at the top right, inside the notch";
   EXPECT_NEAR(pause.min.y, (84.0f - 66.0f) * 0.5f * scale, 0.01f) << "in the bar along the top";
+}
+
+// The shop over the main screen, as its button opens it: an opaque cover that no menu button shows
+// through or takes a click through, the balance in view over it, and on every window a card per
+// gun inside the window with its name, its picture, what it does and its price inside the card;
+// the rifles that open the harder modes are marked.
+TEST(ScreenFit, TheShopsCardsShowEveryGunInsideTheWindowOverTheMenu) {
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kMenuScene);
+    engine::Button* shop = engine::findButton(*p.world, "shop");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->press());
+    p.world->runFrame();
+    p.world->runFrame();
+    const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const engine::UiFrame frame = WidgetPainter::screenFrame();
+    const WidgetPainter* painter = p.world->findObjectOfType<WidgetPainter>();
+    ASSERT_NE(painter, nullptr);
+
+    engine::GameObject* panel = p.world->find("WeaponsPanel");
+    ASSERT_NE(panel, nullptr) << at;
+    ASSERT_NE(panel->getComponent<engine::Backdrop>(), nullptr);
+    EXPECT_EQ(panel->getComponent<engine::Backdrop>()->colour.a, 1.0f) << "nothing shows through";
+    for (const char* beneath : {"play", "rate", "more", "exit", "soundon", "videoBonus"}) {
+      Box box;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find(beneath), frame, box.min, box.size));
+      const Button* there = painter->buttonAt(box.min + box.size * 0.5f);
+      if (there) {
+        EXPECT_NE(there->gameObject().parent()->name(), "mainpanel") << beneath << " at " << at;
+      }
+    }
+    Box coins;
+    ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find("totalCoins"), frame, coins.min, coins.size));
+    const auto drawn = p.world->service<engine::Gui>().drawn();
+    auto drawnInside = [&](engine::GuiDrawn::Kind kind, std::string_view text, const Box& box) {
+      for (const engine::GuiDrawn& d : drawn) {
+        if (d.kind == kind && d.text == text && d.min.x >= box.min.x - 0.01f &&
+            d.min.y >= box.min.y - 0.01f && d.min.x + d.size.x <= box.max().x + 0.01f &&
+            d.min.y + d.size.y <= box.max().y + 0.01f)
+          return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(drawnInside(engine::GuiDrawn::Kind::Text, "50", coins))
+        << "the balance over the shop at " << at;
+
+    for (int k = 0; k < 7; ++k) {
+      const std::string gun = "gun" + std::to_string(k);
+      Box card;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find(gun), frame, card.min, card.size));
+      const std::string where = gun + " at " + at;
+      EXPECT_GE(card.min.x, static_cast<float>(size.safe.left) - 0.01f) << where;
+      EXPECT_GE(card.min.y, static_cast<float>(size.safe.top) - 0.01f) << where;
+      EXPECT_LE(card.max().x, static_cast<float>(size.width - size.safe.right) + 0.01f) << where;
+      EXPECT_LE(card.max().y, static_cast<float>(size.height - size.safe.bottom) + 0.01f) << where;
+      EXPECT_TRUE(drawnInside(engine::GuiDrawn::Kind::Text, content::gunName(k), card)) << where;
+      EXPECT_TRUE(drawnInside(engine::GuiDrawn::Kind::Image, content::gunPictureName(k), card)) << where;
+      bool stats = false;
+      for (const engine::GuiDrawn& d : drawn) {
+        stats = stats || (d.kind == engine::GuiDrawn::Kind::Text && d.text.starts_with("DAMAGE ") &&
+                          d.text.find("MAGAZINE ") != std::string_view::npos &&
+                          d.text.find("ZOOM ") != std::string_view::npos &&
+                          drawnInside(engine::GuiDrawn::Kind::Text, d.text, card));
+      }
+      EXPECT_TRUE(stats) << where;
+      EXPECT_EQ(drawnInside(engine::GuiDrawn::Kind::Text, "SNIPER", card), k >= 4) << where;
+      Box buy;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find("buyGun" + std::to_string(k)), frame, buy.min,
+                                              buy.size));
+      EXPECT_TRUE(buy.min.x >= card.min.x && buy.max().x <= card.max().x && buy.min.y >= card.min.y &&
+                  buy.max().y <= card.max().y)
+          << where;
+    }
+  }
 }
