@@ -12,7 +12,7 @@ namespace content {
 const char* gunPictureName(int k);
 inline constexpr const char* kCoinPicture = "coin";
 
-// The mesh shop gun k's picture is drawn from: the gun as it is drawn in the player's hands.
+// The mesh shop gun k's picture is drawn from: its shape, as the player holds it (GunShapes).
 engine::MeshData pictureMesh(int k);
 
 // Draws the shop's pictures into the world's GUI, once: a scene built again finds them made.

@@ -21,7 +21,7 @@ void HelpLine::onUpdate() {
   if (!text) return;
   const engine::TouchControls* touch = world().findService<engine::TouchControls>();
   const engine::GameObject* walk = stick.get();
-  const char* wanted = !touch || !touch->shown()          ? kKeys
+  const char* wanted = !touch || !touch->shown()           ? kKeys
                        : walk && walk->activeInHierarchy() ? kTouch
                                                            : kTouchNoStick;
   if (text->text != wanted) text->text.assign(wanted);

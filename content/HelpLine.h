@@ -17,7 +17,8 @@ namespace content {
 class HelpLine : public engine::Component {
  public:
   static constexpr const char* kKeys =
-      "Find the dinosaurs and shoot them.\nMouse: look. Left button: fire. Right: aim.\nW A S D: walk. Esc: pause.";
+      "Find the dinosaurs and shoot them.\nMouse: look. Left button: fire. Right: aim.\nW A S D: walk. Esc: "
+      "pause.";
   static constexpr const char* kTouch =
       "Find the dinosaurs and shoot them.\nLeft stick: walk. Drag anywhere: look.\nFIRE shoots. AIM zooms.";
   static constexpr const char* kTouchNoStick =

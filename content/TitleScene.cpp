@@ -42,7 +42,8 @@ void buildHuntingView(engine::World& world) {
   buildGround(world);
   engine::GameObject& eye = world.createObject("TitleCamera");
   eye.setTag(std::string(engine::Camera::kMainCameraTag));
-  eye.transform().setPosition({kCameraAt.x, groundHeight(kCameraAt.x, kCameraAt.z) + kCameraAt.y, kCameraAt.z});
+  eye.transform().setPosition(
+      {kCameraAt.x, groundHeight(kCameraAt.x, kCameraAt.z) + kCameraAt.y, kCameraAt.z});
   eye.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
   eye.addComponent<engine::Camera>().fieldOfView = 55.0f;
 

@@ -244,7 +244,7 @@ TEST(AdScreens, TheButtonsKeepClearOfTheSafeAreaOnEveryScreen) {
       EXPECT_LE(own.min.x + own.size.x, screen.x - static_cast<float>(c.safe.right)) << where;
       EXPECT_LE(own.min.y + own.size.y, screen.y - static_cast<float>(c.safe.bottom)) << where;
       EXPECT_TRUE(rig.drewInside(skip ? AdScreens::kSkipLabel : AdScreens::kCloseLabel, own)) << where;
-      const float unit = UiFrame::of(screen, AdScreens::safeInsets()).scale * 1.5f;  // 1 at 1280 x 720
+      const float unit = UiFrame::of(screen, insets).scale * 1.5f;  // 1 at 1280 x 720
       EXPECT_NEAR(own.size.y, (skip ? AdScreens::kSkipHeight : AdScreens::kCloseSize) * unit, 0.01f) << where;
       heights[skip].push_back(own.size.y);
       for (const GuiDrawn& d : rig.t.world->service<Gui>().drawn()) {

@@ -17,20 +17,20 @@ namespace {
 
 // The first screens as the window shows them: the scene drawn from its camera, the widgets over it.
 struct FirstScreen {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
   engine::SceneView view;
   explicit FirstScreen(int scene) {
-    engine::Screen::instance().setSize(1280, 720);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
     widgets.addComponent<engine::WidgetPainter>();
+    engine::screen(*world).setSize(1280, 720);
     content::registerScenes(*world);
     world->loadScene(scene);
     world->runFrame();
     world->runFrame();
     view.gather(*world, 1280.0f / 720.0f);
   }
-  ~FirstScreen() { engine::Screen::instance().reset(); }
 };
 
 }  // namespace

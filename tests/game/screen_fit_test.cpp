@@ -179,8 +179,8 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
     Painted p(size);
     p.load(content::kMenuScene);
     Box& box = size.width > size.height ? sideways : upright;
-    ASSERT_TRUE(
-        WidgetPainter::screenRectOf(*p.world->find("play"), WidgetPainter::screenFrame(), box.min, box.size));
+    ASSERT_TRUE(WidgetPainter::screenRectOf(
+        *p.world->find("play"), WidgetPainter::screenFrame(engine::screen(*p.world)), box.min, box.size));
   }
   EXPECT_GT(upright.size.x, 0.95f * sideways.size.x);
   EXPECT_GT(upright.size.x, 0.4f * static_cast<float>(kSizes[4].width)) << "a good part of the width";
@@ -211,7 +211,7 @@ TEST(ScreenFit, TheShopsCardsShowEveryGunInsideTheWindowOverTheMenu) {
     p.world->runFrame();
     p.world->runFrame();
     const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
-    const engine::UiFrame frame = WidgetPainter::screenFrame();
+    const engine::UiFrame frame = WidgetPainter::screenFrame(engine::screen(*p.world));
     const WidgetPainter* painter = p.world->findObjectOfType<WidgetPainter>();
     ASSERT_NE(painter, nullptr);
 

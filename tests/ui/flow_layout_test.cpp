@@ -1,5 +1,3 @@
-#include "ui/FlowLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "os/Screen.h"
 #include "tests/core/TestWorld.h"
+#include "ui/FlowLayout.h"
 #include "ui/RectPlacement.h"
 #include "ui/WidgetPainter.h"
 
@@ -20,7 +19,7 @@ struct Flow {
   FlowLayout* flow = nullptr;
   std::vector<GameObject*> cells;
   explicit Flow(int width, int height) {
-    Screen::instance().setSize(width, height);
+    screen(*t.world).setSize(width, height);
     GameObject& panel = t.world->createObject("panel");
     auto& fill = panel.addComponent<RectPlacement>();
     fill.anchorMin = {0.0f, 0.0f};
@@ -40,10 +39,10 @@ struct Flow {
     }
     t.frames(2);
   }
-  ~Flow() { Screen::instance().reset(); }
   UiRect rect(int i) const {
     UiRect r;
-    EXPECT_TRUE(WidgetPainter::unitRectOf(*cells[static_cast<std::size_t>(i)], WidgetPainter::screenFrame(), r));
+    EXPECT_TRUE(WidgetPainter::unitRectOf(*cells[static_cast<std::size_t>(i)],
+                                          WidgetPainter::screenFrame(screen(*t.world)), r));
     return r;
   }
 };
@@ -70,7 +69,7 @@ TEST(FlowLayout, CellsFlowIntoAsManyColumnsAsFitAndRowsWhileTheyFit) {
       // The short last row is centred under the full one.
       const UiRect lastRowStart = f.rect((6 / n) * n), lastCell = f.rect(6), fullEnd = f.rect(n - 1);
       EXPECT_NEAR(lastRowStart.min.x - first.min.x, fullEnd.max().x - lastCell.max().x, 0.01f) << where;
-      const UiFrame frame = WidgetPainter::screenFrame();
+      const UiFrame frame = WidgetPainter::screenFrame(screen(*f.t.world));
       EXPECT_GE(first.min.x, frame.safe.min.x) << where << ": the rows inside the screen";
       EXPECT_LE(fullEnd.max().x, frame.safe.max().x) << where;
     } else {

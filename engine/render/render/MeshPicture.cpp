@@ -84,8 +84,8 @@ RgbaImage meshPicture(const MeshData& mesh, int width, int height, const MeshPic
         const float wc = 1.0f - wa - wb;
         if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
         const float z = wa * a.z + wb * b.z + wc * c.z;
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                               static_cast<std::size_t>(x);
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
         if (z <= depth[at]) continue;
         depth[at] = z;
         colour[at] = shaded;
@@ -108,8 +108,9 @@ RgbaImage meshPicture(const MeshData& mesh, int width, int height, const MeshPic
       }
       if (covered == 0) continue;
       const Vec3 mean = sum / static_cast<float>(covered);
-      std::uint8_t* out =
-          &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* out = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(x)) *
+                                        4];
       out[0] = static_cast<std::uint8_t>(std::lround(mean.x * 255.0f));
       out[1] = static_cast<std::uint8_t>(std::lround(mean.y * 255.0f));
       out[2] = static_cast<std::uint8_t>(std::lround(mean.z * 255.0f));

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/World.h"
+#include "os/Screen.h"
 #include "ui/RectPlacement.h"
 #include "ui/WidgetPainter.h"
 
@@ -13,7 +15,7 @@ void FlowLayout::arrange() {
   RectPlacement* own = gameObject().getComponent<RectPlacement>();
   const GameObject* parent = gameObject().parent();
   if (!own) return;
-  const UiFrame frame = WidgetPainter::screenFrame();
+  const UiFrame frame = WidgetPainter::screenFrame(screen(world()));
   UiRect room = frame.safe;
   if (parent) WidgetPainter::unitRectOf(*parent, frame, room);
 
