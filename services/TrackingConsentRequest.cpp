@@ -9,7 +9,7 @@ void TrackingConsentRequest::Request(engine::World& world) {
   TrackingConsentRequest& request = world.context().service<TrackingConsentRequest>();
   if (request.s_requested) return;
   request.s_requested = true;
-  engine::TrackingConsent::instance().request();
+  engine::trackingConsent(world).request();
 }
 
 bool TrackingConsentRequest::Requested(engine::World& world) {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/World.h"
 #include "os/TrackingConsent.h"
 
 using namespace engine;
 
-TEST(TrackingConsent, EveryRequestReachesThePlatformAndResetForgetsThem) {
-  TrackingConsent& consent = TrackingConsent::instance();
-  consent.reset();
-  consent.request();
-  consent.request();
-  EXPECT_EQ(consent.platformRequests(), 2u);
-  consent.reset();
-  EXPECT_EQ(consent.platformRequests(), 0u);
+TEST(TrackingConsent, EveryRequestReachesThePlatformOfItsOwnGame) {
+  World a;
+  World b;
+  trackingConsent(a).request();
+  trackingConsent(a).request();
+  EXPECT_EQ(trackingConsent(a).platformRequests(), 2u);
+  EXPECT_EQ(trackingConsent(b).platformRequests(), 0u) << "another game has not asked";
 }

@@ -4,7 +4,6 @@
 #include "services/TrackingConsentRequest.h"
 #include "tests/core/TestWorld.h"
 
-using engine::TrackingConsent;
 using hunt::TrackingConsentRequest;
 
 namespace {
@@ -13,30 +12,23 @@ class Requester : public engine::Component {
  protected:
   void onCreate() override { TrackingConsentRequest::Request(world()); }
 };
-
-class TrackingConsentRequestTest : public ::testing::Test {
- protected:
-  TrackingConsentRequestTest() { reset(); }
-  ~TrackingConsentRequestTest() override { reset(); }
-  static void reset() { TrackingConsent::instance().reset(); }
-};
 }  // namespace
 
-TEST_F(TrackingConsentRequestTest, OnlyTheFirstRequestReachesThePlatform) {
+TEST(TrackingConsentRequestTest, OnlyTheFirstRequestReachesThePlatform) {
   engine::test::TestWorld t;
   EXPECT_FALSE(TrackingConsentRequest::Requested(*t.world));
   TrackingConsentRequest::Request(*t.world);
   EXPECT_TRUE(TrackingConsentRequest::Requested(*t.world));
-  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  EXPECT_EQ(engine::trackingConsent(*t.world).platformRequests(), 1u);
   TrackingConsentRequest::Request(*t.world);
-  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  EXPECT_EQ(engine::trackingConsent(*t.world).platformRequests(), 1u);
 }
 
-TEST_F(TrackingConsentRequestTest, ALaterRequesterDoesNothingAfterTheFirstIsDestroyed) {
+TEST(TrackingConsentRequestTest, ALaterRequesterDoesNothingAfterTheFirstIsDestroyed) {
   engine::test::TestWorld t;
   engine::GameObject& first = t.world->createObject("Ads");
   first.addComponent<Requester>();
-  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  EXPECT_EQ(engine::trackingConsent(*t.world).platformRequests(), 1u);
   t.world->destroy(first);
   t.frames(1);
   ASSERT_EQ(t.world->find("Ads"), nullptr);
@@ -44,5 +36,5 @@ TEST_F(TrackingConsentRequestTest, ALaterRequesterDoesNothingAfterTheFirstIsDest
   t.world->createObject("Ads").addComponent<Requester>();
   t.frames(1);
   TrackingConsentRequest::Request(*t.world);
-  EXPECT_EQ(TrackingConsent::instance().platformRequests(), 1u);
+  EXPECT_EQ(engine::trackingConsent(*t.world).platformRequests(), 1u);
 }

@@ -1,14 +1,12 @@
 #include "os/TrackingConsent.h"
 
 #include "core/Log.h"
+#include "core/World.h"
 #include "os/PlatformKind.h"
 
 namespace engine {
 
-TrackingConsent& TrackingConsent::instance() {
-  static TrackingConsent consent;
-  return consent;
-}
+TrackingConsent& trackingConsent(World& world) { return world.context().service<TrackingConsent>(); }
 
 void TrackingConsent::request() {
   ++platformRequests_;

@@ -2,26 +2,29 @@
 
 #include <cstdint>
 
+#include "core/AppContext.h"
+
 namespace engine {
+
+class World;
 
 // The platform's request for the player's consent to tracking. The desktop has no such service,
 // so a request has no effect there; it is still counted, so that callers that must ask at most
-// once can be checked. The answer is never read. Process-wide, main-thread only.
-class TrackingConsent {
+// once can be checked. The answer is never read. One per running game (a service of its
+// context); main-thread only.
+class TrackingConsent : public ContextService {
  public:
-  static TrackingConsent& instance();
+  explicit TrackingConsent(AppContext& /*context*/) {}
 
   void request();
-  // Requests handed to the platform since start-up or the last reset.
+  // Requests handed to the platform since the game started.
   std::uint64_t platformRequests() const { return platformRequests_; }
 
-  // Back to start-up state; for tests.
-  void reset() { platformRequests_ = 0; }
-
  private:
-  TrackingConsent() = default;
-
   std::uint64_t platformRequests_ = 0;
 };
+
+// The consent request of the game the world runs in.
+TrackingConsent& trackingConsent(World& world);
 
 }  // namespace engine
