@@ -141,7 +141,7 @@ bool setOverlay(engine::World& world, const std::vector<std::string_view>& words
 }
 
 FeedbackEvents::FeedbackEvents(EventStream& events, engine::World& world)
-    : events_(events), reached_(engine::HomingShot::onReached(world)) {
+    : events_(events), game_(world.context()), reached_(engine::HomingShot::onReached(world)) {
   reachedToken_ = reached_.subscribe([this, &world] {
     Json fields = Json::object();
     if (engine::HomingShot* shot = engine::HomingShot::raising(world)) {
@@ -150,7 +150,7 @@ FeedbackEvents::FeedbackEvents(EventStream& events, engine::World& world)
     }
     events_.event("reached", std::move(fields));
   });
-  hunt::CapScreen::onCaptured = [this](const hunt::CapScreen::Report& report) {
+  hunt::CapScreen::onCaptured(game_) = [this](const hunt::CapScreen::Report& report) {
     events_.event("screenshot", {{"path", report.path.string()},
                                  {"ok", report.ok},
                                  {"bytes", report.bytes},
@@ -160,7 +160,7 @@ FeedbackEvents::FeedbackEvents(EventStream& events, engine::World& world)
 
 FeedbackEvents::~FeedbackEvents() {
   reached_.unsubscribe(reachedToken_);
-  hunt::CapScreen::onCaptured = nullptr;
+  hunt::CapScreen::onCaptured(game_) = nullptr;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class AppContext;
 class ReachedEvent;
 class World;
 }  // namespace engine
@@ -41,6 +42,7 @@ class FeedbackEvents {
 
  private:
   EventStream& events_;
+  engine::AppContext& game_;       // the world's game, which outlives this listener
   engine::ReachedEvent& reached_;  // the game's, which outlives this listener
   unsigned long long reachedToken_ = 0;
 };

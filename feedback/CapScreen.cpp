@@ -123,13 +123,25 @@ engine::Routine CapScreen::capture() {
   finish(std::move(report));
 }
 
+namespace {
+// The game's capture listener, kept with the game so that another game's tools do not hear it.
+struct CaptureListeners final : engine::ContextService {
+  explicit CaptureListeners(engine::AppContext& /*context*/) {}
+  CapScreen::CaptureListener listener;
+};
+}  // namespace
+
+CapScreen::CaptureListener& CapScreen::onCaptured(engine::AppContext& game) {
+  return game.service<CaptureListeners>().listener;
+}
+
 void CapScreen::finish(Report report) {
   if (!report.ok) {
     engine::logWarning("screenshot not saved (%s): %s", report.path.empty() ? "no path" : report.path.c_str(),
                        report.error.c_str());
   }
   isCapturing = false;
-  if (onCaptured) onCaptured(report);
+  if (const CaptureListener& listener = onCaptured(world().context())) listener(report);
 }
 
 }  // namespace hunt

@@ -9,6 +9,10 @@
 #include "core/Routine.h"
 #include "os/LocalTime.h"
 
+namespace engine {
+class AppContext;
+}
+
 namespace hunt {
 
 // Saves the finished frame as a PNG file when the C key goes down: at most once per 0.2 s of
@@ -34,8 +38,10 @@ class CapScreen : public engine::Component {
     std::size_t bytes = 0;  // the PNG's size
     std::string error;
   };
-  // Told of every finished capture, working or not; for tools (the console's event stream).
-  static inline std::function<void(const Report&)> onCaptured;
+  using CaptureListener = std::function<void(const Report&)>;
+  // Told of every finished capture of this game, working or not; for tools (the console's event
+  // stream). Empty for none.
+  static CaptureListener& onCaptured(engine::AppContext& game);
 
   // "screencapture_" + the moment as "yyyy-MM-dd HH-mm-ss-ffff" + ".png".
   static std::string fileNameFor(const engine::LocalDateTime& at);

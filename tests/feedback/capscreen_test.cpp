@@ -59,11 +59,11 @@ struct CaptureRig {
     screen(*t.world).setSize(64, 32);
     AppPaths::instance().configure(persistent, applicationDir);
     UtcClock::setFixed(kMoment());
-    CapScreen::onCaptured = [this](const CapScreen::Report& r) { reports.push_back(r); };
+    CapScreen::onCaptured(t.world->context()) = [this](const CapScreen::Report& r) { reports.push_back(r); };
     t.frames(1);
   }
   ~CaptureRig() {
-    CapScreen::onCaptured = nullptr;
+    CapScreen::onCaptured(t.world->context()) = nullptr;
     UtcClock::reset();
     AppPaths::instance().reset();
   }
