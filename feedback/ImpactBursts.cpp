@@ -82,7 +82,7 @@ void ImpactBursts::show(Surface surface, Vec3 point, Vec3 normal, float distance
       b.colour = kSplinter;
       b.lifeSeconds = 0.7f;
       if (field) field->burst(b);
-      if (ring) ring->add(point, normal, 0.16f * std::min(grow, 2.5f), kHole);
+      if (ring) ring->add(point, normal, 0.22f * std::min(grow, 3.0f), kHole);
       break;
   }
 }
