@@ -230,3 +230,26 @@ TEST(NavMeshDeathTest, MalformedGeometryIsABug) {
   h.areas.pop_back();
   EXPECT_DEATH(NavMesh::build(h, smallLevelSettings()), "one entry per triangle");
 }
+
+// A way across the small level goes round the box, never through it, and starts and ends where
+// asked; a point off the mesh has no way to it.
+TEST(NavMesh, FindPathGoesRoundTheBoxAndRefusesPointsOffTheMesh) {
+  std::optional<NavMesh> mesh = NavMesh::build(smallLevel(), smallLevelSettings());
+  ASSERT_TRUE(mesh);
+  const Vec3 extents{1.0f, 2.0f, 1.0f};
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(mesh->findPath({-12.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}, extents, corners));
+  ASSERT_GE(corners.size(), 3u) << "a straight line would cross the box";
+  EXPECT_LT(distanceXZ(corners.front(), {-12.0f, 0.0f, 0.0f}), 0.5f);
+  EXPECT_LT(distanceXZ(corners.back(), {12.0f, 0.0f, 0.0f}), 0.5f);
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    for (int step = 0; step <= 20; ++step) {
+      Vec3 p = corners[i - 1] + (corners[i] - corners[i - 1]) * (static_cast<float>(step) / 20.0f);
+      EXPECT_FALSE(insideBox(p)) << "x " << p.x << " z " << p.z;
+    }
+  }
+  EXPECT_FALSE(mesh->findPath({-12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f}, corners))
+      << "the box's middle is no place to walk to";
+  EXPECT_TRUE(corners.empty());
+  EXPECT_FALSE(mesh->findPath({60.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}, extents, corners));
+}

@@ -120,6 +120,39 @@ bool NavMesh::isOnMesh(Vec3 point) const {
   return ref && overPoly && std::abs(point.y - nearest[1]) <= tolerance;
 }
 
+bool NavMesh::findPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners) const {
+  corners.clear();
+  const dtNavMeshQuery& query = *impl_->query;
+  dtPolyRef start = 0, end = 0;
+  float startPoint[3], endPoint[3];
+  query.findNearestPoly(dtPoint(from), dtPoint(halfExtents), &impl_->filter, &start, startPoint);
+  query.findNearestPoly(dtPoint(to), dtPoint(halfExtents), &impl_->filter, &end, endPoint);
+  if (!start || !end || !withinExtents(startPoint, dtPoint(from), dtPoint(halfExtents)) ||
+      !withinExtents(endPoint, dtPoint(to), dtPoint(halfExtents))) {
+    return false;
+  }
+  std::vector<dtPolyRef> polys(kMaxPathCorners);
+  int polyCount = 0;
+  if (dtStatusFailed(query.findPath(start, end, startPoint, endPoint, &impl_->filter, polys.data(),
+                                    &polyCount, kMaxPathCorners)) ||
+      polyCount == 0) {
+    return false;
+  }
+  // A partial path ends on its last polygon, at the point of it nearest the goal.
+  if (polys[static_cast<std::size_t>(polyCount - 1)] != end) {
+    query.closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], endPoint, endPoint, nullptr);
+  }
+  std::vector<float> points(static_cast<std::size_t>(kMaxPathCorners) * 3);
+  int count = 0;
+  if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys.data(), polyCount, points.data(),
+                                            nullptr, nullptr, &count, kMaxPathCorners))) {
+    return false;
+  }
+  corners.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) corners.push_back(toVec3(&points[static_cast<std::size_t>(i) * 3]));
+  return !corners.empty();
+}
+
 void NavMesh::keepGeometry(NavGeometry geometry) { impl_->geometry = std::move(geometry); }
 
 bool NavMesh::hasGeometry() const { return impl_->geometry.has_value(); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "math/Math.h"
 #include "nav/NavGeometry.h"
@@ -48,6 +49,13 @@ class NavMesh {
   // Over a polygon and within settings().heightTolerance() of its surface. A point inside a solid
   // obstacle, or hanging in the air above the ground, is not on the mesh.
   bool isOnMesh(Vec3 point) const;
+  // The way an agent would walk from `from` to `to` (each within halfExtents of the mesh): the
+  // corners of the straight path, both ends included, into `corners` (cleared first). False, with
+  // `corners` empty, when either end is off the mesh. When `to` cannot be reached the path ends
+  // where the mesh comes closest to it. At most kMaxPathCorners corners; for load-time tools,
+  // since it allocates.
+  static constexpr int kMaxPathCorners = 256;
+  bool findPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners) const;
 
   // A built mesh keeps the geometry it was built from; a loaded one has none until it is given the
   // geometry it was baked from (Navigation::buildOrLoad does that).
