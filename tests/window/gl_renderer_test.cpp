@@ -12,6 +12,8 @@
 #include "prefs/PrefsStore.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/InstanceBatch.h"
+#include "render/MeshKit.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/WindowRig.h"
 
@@ -240,6 +242,64 @@ TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
   std::size_t before = test::allocationCount();
   for (int i = 0; i < 10; ++i) rig.world->runFrame();
   EXPECT_EQ(test::allocationCount() - before, 0u);
+}
+
+// Thousands of instances in two batches cost two draws whatever their number; they show where
+// they stand, in their colours, and a batch whose instances change is drawn anew. Steady frames
+// allocate nothing.
+TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.ready());
+  addPlayer(*rig.world);
+  rig.frames(2);
+  const int bare = rig.renderer->drawCalls();
+  // A red wall of 2,000 posts straight ahead, and 3,000 small blue studs over the ground.
+  auto& wall = rig.world->createObject("Wall").addComponent<InstanceBatch>(meshkit::box(), 2000);
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 at{static_cast<float>(i % 100) * 0.4f - 20.0f, static_cast<float>(i / 100) * 0.4f, 12.0f};
+    wall.add(glm::scale(glm::translate(Mat4(1.0f), at), Vec3{0.4f}), {0.9f, 0.1f, 0.1f, 1.0f});
+  }
+  auto& studs = rig.world->createObject("Studs").addComponent<InstanceBatch>(meshkit::sphere(0), 3000);
+  for (int i = 0; i < 3000; ++i) {
+    Vec3 at{static_cast<float>(i % 60) - 30.0f, 0.0f, 30.0f + static_cast<float>(i / 60)};
+    studs.add(glm::scale(glm::translate(Mat4(1.0f), at), Vec3{0.3f}), {0.1f, 0.1f, 0.9f, 1.0f});
+  }
+  rig.frames(2);
+  EXPECT_EQ(rig.renderer->drawCalls(), bare + 2);
+  Rgb centre = rig.at(0.5f, 0.4f);
+  EXPECT_GT(centre.r, centre.g + 40) << centre.r << " " << centre.g << " " << centre.b;
+  std::size_t news = test::allocationCount();
+  for (int i = 0; i < 10; ++i) rig.world->runFrame();
+  EXPECT_EQ(test::allocationCount() - news, 0u);
+  // The wall moves away behind the player: the sky shows again where it stood.
+  wall.clear();
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 at{static_cast<float>(i % 100) * 0.4f - 20.0f, static_cast<float>(i / 100) * 0.4f, -30.0f};
+    wall.add(glm::scale(glm::translate(Mat4(1.0f), at), Vec3{0.4f}), {0.9f, 0.1f, 0.1f, 1.0f});
+  }
+  rig.frames(1);
+  EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.4f)));
+  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1) << "behind the player, the wall costs no draw at all";
+  rig.world->destroy(studs.gameObject());
+  rig.frames(2);
+  EXPECT_EQ(rig.renderer->drawCalls(), bare);
+  rig.world->createObject("Stud").addComponent<InstanceBatch>(meshkit::box(), 1).add(Mat4(1.0f), Vec4(1.0f));
+  rig.frames(1);
+  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1) << "a new batch in sight";
+  // Brought back ahead but beyond its draw distance, the wall is left out too.
+  wall.clear();
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 at{static_cast<float>(i % 100) * 0.4f - 20.0f, static_cast<float>(i / 100) * 0.4f, 12.0f};
+    wall.add(glm::scale(glm::translate(Mat4(1.0f), at), Vec3{0.4f}), {0.9f, 0.1f, 0.1f, 1.0f});
+  }
+  wall.drawDistance = 8.0f;
+  rig.frames(1);
+  EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.4f)));
+  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1);
+  wall.drawDistance = 0.0f;
+  rig.frames(1);
+  EXPECT_FALSE(test::isSky(rig.at(0.5f, 0.4f)));
+  EXPECT_EQ(rig.renderer->drawCalls(), bare + 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "physics/SphereCollider.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/InstanceBatch.h"
 #include "render/MarkRing.h"
 #include "render/ParticleField.h"
 #include "render/SceneDrawings.h"
@@ -43,12 +44,14 @@ SceneView::SceneView() {
   for (auto& list : instances_) list.reserve(1024);
   terrain_.reserve(16);
   decals_.reserve(256);
+  batches_.reserve(64);
 }
 
 void SceneView::gather(World& world, float aspect) {
   for (auto& list : instances_) list.clear();
   terrain_.clear();
   decals_.clear();
+  batches_.clear();
   trails_ = 0;
   marks_ = ViewMarks{};
   drawings_ = world.findService<SceneDrawings>();
@@ -87,6 +90,9 @@ void SceneView::visit(GameObject& object, float now) {
     field->addTo(*this, now);
   if (const auto* ring = object.getComponent<MarkRing>(); ring && ring->isActiveAndEnabled())
     ring->addTo(*this, now);
+  if (const auto* batch = object.getComponent<InstanceBatch>();
+      batch && batch->isActiveAndEnabled() && !batch->instances().empty())
+    batches_.push_back(batch);
   if (drawings_) {
     for (const auto& drawer : drawings_->drawers()) {
       if (drawer->drawObject(object, *this, now)) return;

@@ -10,6 +10,7 @@ namespace engine {
 
 class Appearance;
 class GameObject;
+class InstanceBatch;
 class MeshCollider;
 class World;
 
@@ -55,11 +56,11 @@ struct ViewMarks {
 };
 
 // What a frame shows of a world, gathered from its objects: the camera, instances per mesh kind,
-// the terrain meshes, particles (ParticleField) among the boxes, the decals (MarkRing), and the
-// marks the game's drawing sets. The engine draws the main camera,
-// trails, Appearance looks and colliders as their shapes; a game adds its own drawing through the
-// world's SceneDrawings. Graphics-free, so it is tested headless; the GL renderer draws it. Steady
-// frames allocate nothing (lists keep their capacity).
+// the instance batches, the terrain meshes, particles (ParticleField) among the boxes, the decals (MarkRing),
+// and the marks the game's drawing sets. The engine draws the main camera, trails, Appearance looks and
+// colliders as their shapes; a game adds its own drawing through the world's SceneDrawings. Graphics-free, so
+// it is tested headless; the GL renderer draws it. Steady frames allocate nothing (lists keep their
+// capacity).
 class SceneView {
  public:
   SceneView();
@@ -72,6 +73,8 @@ class SceneView {
     return instances_[static_cast<std::size_t>(kind)];
   }
   const std::vector<const MeshCollider*>& terrain() const { return terrain_; }
+  // The instance batches to draw this frame (active, enabled, not empty), one draw each.
+  const std::vector<const InstanceBatch*>& batches() const { return batches_; }
   std::size_t creatureCount() const { return marks_.creatures; }
   // In a level with a living player and the clock running: the crosshair shows.
   bool showCrosshair() const { return marks_.crosshair; }
@@ -112,6 +115,7 @@ class SceneView {
   std::array<std::vector<DrawInstance>, kMeshKindCount> instances_;
   std::vector<const MeshCollider*> terrain_;
   std::vector<DrawInstance> decals_;
+  std::vector<const InstanceBatch*> batches_;
   ViewMarks marks_;
   std::size_t trails_ = 0;
   const class SceneDrawings* drawings_ = nullptr;  // during a gather

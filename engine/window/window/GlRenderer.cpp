@@ -12,6 +12,7 @@
 #include "core/Assert.h"
 #include "core/Log.h"
 #include "physics/MeshCollider.h"
+#include "render/InstanceBatch.h"
 #include "render/MeshKit.h"
 #include "ui/Gui.h"
 
@@ -189,6 +190,7 @@ GlRenderer::GlRenderer() {
   for (MeshVertex& v : far.vertices) v.colour = kFarGround;
   upload(farGround_, far, false);
   terrain_.reserve(16);
+  batches_.reserve(64);
   overlay_.reserve(6 * 6 * 160);
   glGenVertexArrays(1, &overlayVao_);
   glGenBuffers(1, &overlayVbo_);
@@ -214,6 +216,7 @@ GlRenderer::~GlRenderer() {
   release(farGround_);
   release(decalMesh_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
+  for (BatchEntry& b : batches_) release(b.mesh);
   glDeleteBuffers(1, &overlayVbo_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteVertexArrays(1, &skyVao_);
@@ -288,8 +291,11 @@ void GlRenderer::render(World& world) {
     glUniform3fv(uniform(meshProgram_, "uSun"), 1, glm::value_ptr(sun));
     glUniform3fv(uniform(meshProgram_, "uFog"), 1, glm::value_ptr(kHorizon));
     glUniform1f(uniform(meshProgram_, "uFogDensity"), kFogDensity);
-    drawTerrain();
+    cullBatches();
+    // Props and creatures first: the ground they stand in front of then fails the depth test
+    // instead of being shaded and painted over.
     drawInstances();
+    drawTerrain();
     drawDecals();
   }
   // Last of the scene, behind everything at the far plane: only the pixels that show sky pay
@@ -397,6 +403,7 @@ void GlRenderer::drawInstances() {
     if (list.empty()) continue;
     drawInstanced(meshes_[k], list);
   }
+  drawBatches(false);
   glDisable(GL_CULL_FACE);
 }
 
@@ -428,6 +435,94 @@ void GlRenderer::drawDecals() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::forgetGoneBatches() {
+  for (std::size_t i = 0; i < batches_.size();) {
+    if (!batches_[i].owner) {
+      release(batches_[i].mesh);
+      batches_[i] = batches_.back();
+      batches_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+GlRenderer::BatchEntry& GlRenderer::batchFor(const InstanceBatch& batch) {
+  for (BatchEntry& b : batches_) {
+    if (b.batch == &batch) return b;
+  }
+  // First seen: the mesh, its bounds, and an instance buffer of the batch's whole capacity.
+  BatchEntry entry;
+  entry.owner = const_cast<InstanceBatch*>(&batch);
+  entry.batch = &batch;
+  upload(entry.mesh, batch.mesh(), true);
+  entry.mesh.instanceCapacity = batch.capacity();
+  glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.capacity() * sizeof(DrawInstance)), nullptr,
+               GL_DYNAMIC_DRAW);
+  const auto& vertices = batch.mesh().vertices;
+  if (!vertices.empty()) {
+    Vec3 lo = vertices[0].position, hi = lo;
+    for (const MeshVertex& v : vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    entry.boundCentre = (lo + hi) * 0.5f;
+    entry.boundRadius = math::magnitude(hi - lo) * 0.5f;
+  }
+  if (visible_.capacity() < batch.capacity()) visible_.reserve(batch.capacity());
+  batches_.push_back(entry);
+  return batches_.back();
+}
+
+void GlRenderer::cullBatches() {
+  forgetGoneBatches();
+  constexpr float kShadowMargin = 12.0f;  // metres outside the view whose casters still count
+  const ViewCamera& cam = view_.camera();
+  // The view's side planes (a, b, c, d with a*x + b*y + c*z + d >= 0 inside), from the rows of the
+  // combined matrix, normalised so that their distances are in metres.
+  const Mat4 m = glm::transpose(cam.projection * cam.view);
+  Vec4 planes[5] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2]};
+  for (Vec4& p : planes) p /= math::magnitude(Vec3(p));
+  for (const InstanceBatch* batch : view_.batches()) {
+    BatchEntry& entry = batchFor(*batch);
+    visible_.clear();
+    const float reach = batch->drawDistance;
+    for (const DrawInstance& instance : batch->instances()) {
+      const Mat4& model = instance.model;
+      const Vec3 centre = Vec3(model * Vec4(entry.boundCentre, 1.0f));
+      const float scale = std::max({math::magnitude(Vec3(model[0])), math::magnitude(Vec3(model[1])),
+                                    math::magnitude(Vec3(model[2]))});
+      const float radius = entry.boundRadius * scale;
+      if (reach > 0.0f && math::magnitude(centre - cam.position) > reach + radius) continue;
+      bool inside = true;
+      for (const Vec4& p : planes) {
+        if (math::dot(Vec3(p), centre) + p.w < -(radius + kShadowMargin)) {
+          inside = false;
+          break;
+        }
+      }
+      if (inside) visible_.push_back(instance);
+    }
+    entry.drawn = static_cast<int>(visible_.size());
+    if (visible_.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.instances);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visible_.size() * sizeof(DrawInstance)),
+                    visible_.data());
+  }
+}
+
+void GlRenderer::drawBatches(bool shadowCasters) {
+  for (const InstanceBatch* batch : view_.batches()) {
+    if (shadowCasters && !batch->castsShadow) continue;
+    const BatchEntry& entry = batchFor(*batch);
+    if (entry.drawn == 0) continue;
+    glBindVertexArray(entry.mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, entry.mesh.indexCount, GL_UNSIGNED_INT, nullptr, entry.drawn);
+    ++drawCalls_;
+  }
 }
 
 void GlRenderer::drawOverlay() {
