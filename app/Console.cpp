@@ -131,6 +131,7 @@ void Console::state(const Line& line) {
   Json answer{{"scene", world_.sceneIndex()}, {"timeScale", world_.timeScale()}};
   answer.update(describeWidgets(world_));
   answer.update(describeRun(world_));
+  answer.update(describeScenery(world_));
   answer.update(describeMenu(world_));
   answer.update(describeAds(world_));
   answer.update(describeFeedback(world_));

@@ -5,6 +5,7 @@
 
 #include "ads/WatchVideo.h"
 #include "content/LevelScene.h"
+#include "content/LevelScenery.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
@@ -62,6 +63,21 @@ nlohmann::ordered_json describeRun(engine::World& world) {
     calls.push_back({{"object", g.object}, {"name", g.name}, {"count", g.count}, {"due", g.due}});
   }
   return {{"run", std::move(run)}, {"delayedCalls", std::move(calls)}};
+}
+
+nlohmann::ordered_json describeScenery(engine::World& world) {
+  const auto* scenery = world.findObjectOfType<content::LevelScenery>();
+  if (!scenery) return nlohmann::ordered_json::object();
+  using content::SceneryKind;
+  return {{"scenery",
+           {{"setting", scenery->setting().name},
+            {"trees", scenery->count(SceneryKind::Tree)},
+            {"bushes", scenery->count(SceneryKind::Bush)},
+            {"rocks", scenery->count(SceneryKind::Rock)},
+            {"grass", scenery->count(SceneryKind::Grass)},
+            {"fences", scenery->count(SceneryKind::Fence)},
+            {"props", scenery->count(SceneryKind::Prop)},
+            {"batches", scenery->batchCount()}}}};
 }
 
 nlohmann::ordered_json describeMenu(engine::World& world) {

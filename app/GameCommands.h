@@ -21,6 +21,10 @@ nlohmann::ordered_json describeRun(engine::World& world);
 // shows them, the owned guns, and the video bonus (available, countdown).
 nlohmann::ordered_json describeMenu(engine::World& world);
 
+// "scenery" (in a level): the mode's setting and how many trees, bushes, rocks, grass tufts, fence
+// segments and props its scatter placed, and the instance batches they are drawn with.
+nlohmann::ordered_json describeScenery(engine::World& world);
+
 // Shifts the UTC clock the game reads, as a change of the device's clock would.
 void setUtcOffset(double seconds);
 

@@ -1,19 +1,22 @@
 #include "content/LevelGround.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
+#include "content/SceneryMeshes.h"
 #include "core/World.h"
 #include "physics/BoxCollider.h"
 #include "physics/MeshCollider.h"
 #include "render/Appearance.h"
+#include "render/InstanceBatch.h"
 
 namespace content {
 
 namespace {
-constexpr float kMin = -200.0f;  // metres, both axes
-constexpr float kMax = 400.0f;
+constexpr float kMin = kGroundMin;
+constexpr float kMax = kGroundMax;
 constexpr float kCell = 10.0f;  // metres; fine enough for hills this gentle
 }  // namespace
 
@@ -91,16 +94,28 @@ void buildHouses(engine::World& world, engine::GameObject& houses) {
       {45.0f, 50.0f, {7.0f, 6.0f, 6.0f}},
       {12.0f, 12.0f, {7.0f, 4.5f, 5.0f}},
   };
+  // The box is sunk a metre into the ground so that no slope shows a gap below the walls; the
+  // drawn house stands on the ground at its middle, its footing reaching down, its ridge at the
+  // box's top.
+  constexpr float kSunk = 1.0f, kDrawnSunk = 0.3f;  // metres
+  engine::MeshData drawn;
   int n = 0;
   for (const auto& h : layout) {
     engine::GameObject& house = world.createObject("House" + std::to_string(++n), &houses.transform());
     house.setLayer(kHousesLayer);
-    // Sunk a metre into the ground so that no slope shows a gap below the walls.
-    house.transform().setPosition({h.x, groundHeight(h.x, h.z) + h.size.y * 0.5f - 1.0f, h.z});
+    const float ground = groundHeight(h.x, h.z);
+    house.transform().setPosition({h.x, ground + h.size.y * 0.5f - kSunk, h.z});
     auto& box = house.addComponent<engine::BoxCollider>();
     box.setSize(h.size);
     box.obstacle = true;
+    house.addComponent<engine::Appearance>().look = engine::Appearance::Look::Hidden;
+    const engine::Vec3 shape{h.size.x, h.size.y - (kSunk - kDrawnSunk), h.size.z};
+    engine::meshkit::append(drawn, houseMesh(shape, static_cast<std::uint32_t>(n)),
+                            glm::translate(engine::Mat4(1.0f), engine::Vec3{h.x, ground - kDrawnSunk, h.z}));
   }
+  engine::GameObject& drawing = world.createObject("HouseDrawing", &houses.transform());
+  drawing.addComponent<engine::InstanceBatch>(std::move(drawn), 1)
+      .add(engine::Mat4(1.0f), {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "content/HelpLine.h"
 #include "content/LevelCreatures.h"
 #include "content/LevelGround.h"
+#include "content/LevelScenery.h"
 #include "content/PlayerRig.h"
 #include "content/RoamingDinosaurs.h"
 #include "content/ScreenLayout.h"
@@ -85,6 +86,7 @@ void buildLevelScene(World& world) {
   buildPlayerRig(world, manager);
   buildLevelCreatures(world, manager);
   buildBitingLife(world, manager);
+  buildLevelScenery(world);
 
   GameObject& canvas = world.createObject("Canvas");
   canvas.addComponent<engine::RectPlacement>();

@@ -199,6 +199,10 @@ TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
   EXPECT_EQ(state["texts"]["coinsComplete"], "x 1400");
   EXPECT_EQ(state["run"]["level"], 5);
   EXPECT_EQ(state["run"]["once"], false);
+  EXPECT_EQ(state["scenery"]["setting"], "farmland");
+  for (const char* kind : {"trees", "bushes", "rocks", "grass", "fences", "props"})
+    EXPECT_GT(state["scenery"][kind].get<int>(), 0) << kind;
+  EXPECT_LE(state["scenery"]["batches"].get<int>(), 6);
   EXPECT_EQ(engine::prefs(*rig.world).getInt("coins", 0), 1450);
   EXPECT_EQ(engine::prefs(*rig.world).getInt("mode1", 0), 5);
   bool completeButtons = false;

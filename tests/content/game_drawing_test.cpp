@@ -25,6 +25,7 @@
 #include "prefs/PrefsStore.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/InstanceBatch.h"
 #include "render/SceneView.h"
 #include "render/TrailRenderer.h"
 #include "tests/support/AllocationCounter.h"
@@ -126,8 +127,14 @@ TEST(SceneView, TheLevelGroundShowsItsTerrainButNotItsEdgeWalls) {
   content::buildHouses(s.world, houses);
   s.frame();
   EXPECT_EQ(s.view.terrain().size(), 1u);
-  EXPECT_EQ(s.view.instances(MeshKind::House).size(), 4u);
-  EXPECT_EQ(total(s.view), 4u);  // the houses alone
+  // The four houses, built in metres with their planks, tiles, doors and windows, are one draw.
+  ASSERT_EQ(s.view.batches().size(), 1u);
+  EXPECT_EQ(s.view.batches()[0]->instances().size(), 1u);
+  EXPECT_GT(s.view.batches()[0]->mesh().indices.size(), 4u * 3u * 500u) << "more than a box per house";
+  EXPECT_EQ(total(s.view), 0u);  // nothing else: not the walls, not the houses' boxes
+  houses.setActive(false);
+  s.frame();
+  EXPECT_TRUE(s.view.batches().empty()) << "hidden with their group from level 11 on";
   // Still solid: the walls keep their colliders.
   std::size_t walls = 0;
   s.world.forEachObject([&walls](GameObject& o) {
