@@ -164,6 +164,7 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
     const GunShape& shape = gunShape(slot);
     const float ahead = slot == 1 ? kPistolAtSights : kLongGunAtSights;
     weapon.sightsShift = engine::Vec3{0.0f, -shape.sightHeight - kSightsBelowView, ahead} - sway.aimOffset;
+    weapon.gripOffset = shape.grip;
   }
   core.weaponObj = weapons;
 

@@ -6,8 +6,10 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "fps/CameraControlBase.h"
+#include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
 #include "fps/PlayerWalker.h"
+#include "fps/WeaponUnit.h"
 
 namespace engine {
 
@@ -53,8 +55,12 @@ void PlayerFigure::onLateUpdate() {
   GameObject* weapons = camera->weaponObj.get();
   GameObject* player = camera->playerObj.get();
   if (!weapons || !player) return;
-  // The camera has turned the weapon with the view this frame; only its place is the figure's.
-  weapons->transform().setPosition(player->transform().transformPoint(hands()));
+  // The camera has turned the weapon with the view this frame; only its place is the figure's:
+  // the selected weapon's grip in the hands.
+  const auto* arsenal = weapons->getComponent<PlayerArsenal>();
+  const WeaponUnit* held = arsenal ? arsenal->currentWeapon() : nullptr;
+  const Vec3 grip = held ? math::rotate(weapons->transform().rotation(), held->gripOffset) : Vec3(0.0f);
+  weapons->transform().setPosition(player->transform().transformPoint(hands()) - grip);
 }
 
 }  // namespace engine

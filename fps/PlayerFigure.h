@@ -14,7 +14,8 @@ class PlayerWalker;
 // The player's visible body, seen only in third person. When it starts it registers itself with
 // the main camera; each frame it shows its model while the camera is in third person and asks
 // the camera not to orbit on its own (constantLooking) while the player aims or alwaysFaceAim.
-// In third person, where the weapon's sway is off, it holds the weapon object at its hands: lower
+// In third person, where the weapon's sway is off, it holds the weapon object by the selected
+// weapon's grip (WeaponUnit::gripOffset) at its hands: lower
 // by the eye's drop while crouching, ahead of the head while lying prone. It keeps the stride the
 // drawing swings the legs by: a phase that advances with the ground covered and a swing that grows
 // with the walker's speed and dies away when it stops.

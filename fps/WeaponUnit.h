@@ -66,6 +66,9 @@ class WeaponUnit : public Component {
   // Metres this weapon sits off the weapon object's aiming place at the sights (WeaponSway's
   // aimOffset, in the camera's axes), so that its own sights line up under the crosshair.
   Vec3 sightsShift{0.0f, 0.0f, 0.0f};
+  // Metres from the weapon object, in its axes, where a hand holds it: the third-person figure
+  // holds it there.
+  Vec3 gripOffset{0.0f, 0.0f, 0.0f};
   float recoil = 1.0f;  // degrees the view kicks up per shot
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
   // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.

@@ -8,6 +8,7 @@
 #include "anim/AnimationController.h"
 #include "anim/ClipPlayer.h"
 #include "content/GameDrawing.h"
+#include "content/GunShapes.h"
 #include "content/LevelGround.h"
 #include "core/World.h"
 #include "fps/CameraControlBase.h"
@@ -478,6 +479,37 @@ TEST(SceneView, TheFigureStridesWhileItWalksAndStandsStillWhenItStops) {
       EXPECT_NEAR(footReach(now[leg]), 0.0f, 1e-3f) << "straight down";
     }
   }
+}
+
+// In third person the figure holds the selected gun by its grip: a rifle's grip in the hands
+// puts its butt at the chest, not through the figure's back.
+TEST(SceneView, TheFigureHoldsTheGunByItsGrip) {
+  Scene s;
+  GameObject& player = s.player();
+  PlayerArsenal& arsenal = arm(s.world, player);
+  GameObject& weapons = *player.getComponent<PlayerCore>()->weaponObj;
+  GameObject& eye = s.world.createObject("Eye");
+  eye.setTag("MainCamera");
+  eye.transform().setPosition({3, 2, 0});
+  eye.addComponent<Camera>();
+  auto& control = eye.addComponent<CameraControlBase>();
+  control.playerObj = &player;
+  control.weaponObj = &weapons;
+  control.thirdPersonActive = true;
+  auto& figure = s.world.createObject("Figure", &player.transform()).addComponent<PlayerFigure>();
+  GameObject& body = s.world.createObject("Body", &figure.transform());
+  body.addComponent<Appearance>().look = Appearance::Look::Figure;
+  figure.model = &body;
+  s.frame();
+  ASSERT_TRUE(arsenal.select(6));
+  const content::GunShape& rifle = content::gunShape(6);
+  arsenal.currentWeapon()->gripOffset = rifle.grip;
+  s.frame();
+  s.frame();
+  const Vec3 held = weapons.transform().position();
+  EXPECT_TRUE(
+      math::approximately(held + rifle.grip, player.transform().transformPoint(figure.hands()), 1e-4f));
+  EXPECT_GT(held.z + rifle.lowest().z, -0.12f) << "the butt stays in front of the back";
 }
 
 // A long shot's visible bullet is drawn as a bullet pointing where it flies, a case behind its
