@@ -263,7 +263,7 @@ void buildMenuScene(World& world) {
   menu.popUpCantPlayMode2_3Panel = cantPlay;
 
   GameObject& exitPanel = widget(world, "ExitPanel", canvas, false);
-  label(world, "exitQuestion", exitPanel, "Quit the game?");
+  label(world, "exitQuestion", exitPanel, "Quit the game?").shadow = true;  // over the scene, not a cover
   menuButton(world, "yes", exitPanel, menu, &GuiManager::Yes);
   menuButton(world, "no", exitPanel, menu, &GuiManager::Back);
   menu.ExitPanel = exitPanel;

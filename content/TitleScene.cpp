@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/LevelGround.h"
+#include "content/TitleLens.h"
 #include "core/World.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
@@ -46,6 +47,7 @@ void buildHuntingView(engine::World& world) {
       {kCameraAt.x, groundHeight(kCameraAt.x, kCameraAt.z) + kCameraAt.y, kCameraAt.z});
   eye.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
   eye.addComponent<engine::Camera>().fieldOfView = 55.0f;
+  eye.addComponent<TitleLens>();
 
   // To both sides of the menu's column of buttons, which covers the middle of the view.
   dinosaur(world, "TitleTrex", 164.0f, 146.0f, 235.0f, 1.0f);

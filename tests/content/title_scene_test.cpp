@@ -20,16 +20,16 @@ struct FirstScreen {
   std::unique_ptr<engine::World> world =
       std::make_unique<engine::World>(std::make_unique<engine::ManualClock>());
   engine::SceneView view;
-  explicit FirstScreen(int scene) {
+  FirstScreen(int scene, int width, int height) {
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
     widgets.addComponent<engine::WidgetPainter>();
-    engine::screen(*world).setSize(1280, 720);
+    engine::screen(*world).setSize(width, height);
     content::registerScenes(*world);
     world->loadScene(scene);
     world->runFrame();
     world->runFrame();
-    view.gather(*world, 1280.0f / 720.0f);
+    view.gather(*world, static_cast<float>(width) / static_cast<float>(height));
   }
 };
 
@@ -37,10 +37,18 @@ struct FirstScreen {
 
 // The loading screen and the menu stand before a hunting scene drawn by the renderer like a level,
 // from a fixed camera: the level's ground, dinosaurs in view and scenery, with the game's title
-// large near the top.
+// large near the top; a phone held upright sees the dinosaurs too.
 TEST(TitleScene, TheFirstScreensShowTheTitleOverTheGroundWithDinosaursInView) {
-  for (int scene : {content::kLoadingScene, content::kMenuScene}) {
-    FirstScreen s(scene);
+  struct Case {
+    int scene, width, height;
+  } cases[] = {{content::kLoadingScene, 1280, 720},
+               {content::kMenuScene, 1280, 720},
+               {content::kMenuScene, 2400, 1080},
+               {content::kMenuScene, 1080, 2400}};
+  for (const Case& c : cases) {
+    const int scene = c.scene;
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    FirstScreen s(scene, c.width, c.height);
     ASSERT_NE(engine::Camera::main(*s.world), nullptr) << scene;
     ASSERT_TRUE(s.view.camera().present) << scene;
     EXPECT_FALSE(s.view.terrain().empty()) << scene;
@@ -52,14 +60,14 @@ TEST(TitleScene, TheFirstScreensShowTheTitleOverTheGroundWithDinosaursInView) {
       const engine::GameObject* dino = s.world->find(name);
       ASSERT_NE(dino, nullptr) << name;
       const engine::Vec3 p = camera.worldToScreenPoint(dino->transform().position());
-      seen += p.z > 0.0f && p.x > 0.0f && p.x < 1280.0f && p.y > 0.0f && p.y < 720.0f;
+      seen += p.z > 0.0f && p.x > 0.0f && p.x < w && p.y > 0.0f && p.y < h;
     }
-    EXPECT_EQ(seen, 3) << scene;
+    EXPECT_EQ(seen, 3) << scene << " at " << c.width << "x" << c.height;
 
     bool title = false;
     for (const engine::GuiDrawn& d : s.world->service<engine::Gui>().drawn()) {
-      title = title || (d.kind == engine::GuiDrawn::Kind::Text && d.text == "HUNT" && d.size.y > 60.0f &&
-                        d.min.y + d.size.y < 720.0f * 0.35f);
+      title = title || (d.kind == engine::GuiDrawn::Kind::Text && d.text == "HUNT" && d.size.y > h * 0.05f &&
+                        d.min.y + d.size.y < h * 0.35f);
     }
     EXPECT_TRUE(title) << scene;
   }

@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 constexpr GuiColour kButton{0.16f, 0.3f, 0.2f, 0.92f};
 constexpr GuiColour kButtonHover{0.24f, 0.45f, 0.3f, 0.95f};
-constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.8f};
+constexpr GuiColour kButtonOff{0.3f, 0.3f, 0.3f, 0.92f};  // as solid as the others: the scene stays behind
 constexpr GuiColour kButtonEdge{0.85f, 0.78f, 0.45f, 1.0f};
 constexpr float kTextUnits = 39.0f;     // the interface's text size, in units (the large font at 1280 x 720)
 constexpr float kTextOfHeight = 0.6f;   // a text's size at most, of its rectangle's height
