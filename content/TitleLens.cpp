@@ -16,7 +16,8 @@ void TitleLens::onLateUpdate() {
   // The width a 16:9 screen shows at the landscape view, kept on narrower screens.
   const float halfWidth = std::tan(landscapeFieldOfView * 0.5f * kRadians) * kWide;
   const float aspect = std::max(camera->aspect(), 0.1f);
-  const float wanted = aspect >= kWide ? landscapeFieldOfView : 2.0f * std::atan(halfWidth / aspect) / kRadians;
+  const float wanted =
+      aspect >= kWide ? landscapeFieldOfView : 2.0f * std::atan(halfWidth / aspect) / kRadians;
   camera->fieldOfView = std::min(wanted, tallest);
 }
 
