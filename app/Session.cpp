@@ -104,7 +104,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
       events_.event("log", {{"level", engine::toString(line.level)}, {"text", line.text}});
     }
   });
-  engine::UrlOpener& urls = engine::UrlOpener::instance();
+  engine::UrlOpener& urls = engine::urlOpener(*world_);
   urls.setHeadless(true);
   urls.setListener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
   bridged_ = true;
@@ -160,7 +160,7 @@ int Session::exitCode() const { return autoplay_ && autoplay_->stuck() ? kStuckE
 Session::~Session() {
   finish();
   if (bridged_) {
-    engine::UrlOpener::instance().setListener(nullptr);
+    if (engine::UrlOpener* urls = context_.findService<engine::UrlOpener>()) urls->setListener(nullptr);
     engine::Log::instance().removeSink(sink_);
   }
 }

@@ -210,12 +210,12 @@ void GuiManager::soundOff() {
 
 void GuiManager::RateUs() {
   click(0.7f);
-  startRoutine(StoreView::RateGame());
+  startRoutine(StoreView::RateGame(world()));
 }
 
 void GuiManager::More() {
   click(0.7f);
-  startRoutine(StoreView::MoreGame());
+  startRoutine(StoreView::MoreGame(world()));
 }
 
 void GuiManager::weaponsButton() {

@@ -16,20 +16,20 @@ namespace hunt {
 constinit const std::string_view StoreView::DeveloperId = HUNT_DEVELOPER_ID;
 
 namespace {
-void openLink(std::string_view prefix, std::string_view id) {
+void openLink(engine::World& world, std::string_view prefix, std::string_view id) {
   std::string url(prefix);
   url += id;
-  engine::UrlOpener::instance().openUrl(url);
+  engine::urlOpener(world).openUrl(url);
 }
 }  // namespace
 
-engine::Routine StoreView::RateGame() {
-  openLink("market://details?id=", QvGlobals::BundleId);
+engine::Routine StoreView::RateGame(engine::World& world) {
+  openLink(world, "market://details?id=", QvGlobals::BundleId);
   co_return;
 }
 
-engine::Routine StoreView::MoreGame() {
-  openLink("market://developer?id=", DeveloperId);
+engine::Routine StoreView::MoreGame(engine::World& world) {
+  openLink(world, "market://developer?id=", DeveloperId);
   co_return;
 }
 

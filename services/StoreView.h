@@ -4,6 +4,10 @@
 
 #include "core/Routine.h"
 
+namespace engine {
+class World;
+}
+
 namespace hunt {
 
 namespace test {
@@ -18,9 +22,9 @@ class StoreView {
   static const std::string_view DeveloperId;
 
   // "market://details?id=" + QvGlobals::BundleId
-  static engine::Routine RateGame();
+  static engine::Routine RateGame(engine::World& world);
   // "market://developer?id=" + DeveloperId
-  static engine::Routine MoreGame();
+  static engine::Routine MoreGame(engine::World& world);
 
  private:
   friend struct test::ServicesPeer;

@@ -323,15 +323,13 @@ TEST(Menu, SoundSwitchPausesAllAudioAndRateAndMoreOpenStoreLinks) {
   EXPECT_FALSE(engine::audio(*rig.world).paused());
   EXPECT_TRUE(rig.visible("soundon"));
 
-  engine::UrlOpener& urls = engine::UrlOpener::instance();
-  urls.reset();
+  engine::UrlOpener& urls = engine::urlOpener(*rig.world);
   urls.setHeadless(true);
   ASSERT_TRUE(rig.press("rate"));
   ASSERT_TRUE(rig.press("more"));
   ASSERT_EQ(urls.opened().size(), 2u);
   EXPECT_EQ(urls.opened()[0].rfind("market://details?id=", 0), 0u);
   EXPECT_EQ(urls.opened()[1].rfind("market://developer?id=", 0), 0u);
-  urls.reset();
 }
 
 // ---- Faults found in play ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/World.h"
 #include "os/UrlOpener.h"
 #include "tests/prefs/TempDir.h"
 
@@ -20,7 +21,6 @@ namespace {
 class UrlOpenerTest : public ::testing::Test {
  protected:
   UrlOpenerTest() {
-    UrlOpener::instance().reset();
     const char* path = std::getenv("PATH");
     savedPath_ = path ? path : "";
     std::string script = (bin_.path() / "xdg-open").string();
@@ -32,8 +32,7 @@ class UrlOpenerTest : public ::testing::Test {
     setenv("PATH", (bin_.path().string() + ":" + savedPath_).c_str(), 1);
   }
   ~UrlOpenerTest() override {
-    UrlOpener::instance().waitForChildren();
-    UrlOpener::instance().reset();
+    opener_.waitForChildren();
     setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("HUNT_FAKE_OPEN_OUT");
   }
@@ -47,6 +46,7 @@ class UrlOpenerTest : public ::testing::Test {
 
   TempDir bin_;
   std::string savedPath_;
+  UrlOpener opener_;
 };
 }  // namespace
 
@@ -65,7 +65,7 @@ TEST_F(UrlOpenerTest, RefusesEmptyMalformedAndControlCharacterUrls) {
       "https://example.com/\x7f",
       "https://example.com/\x1b[2J",
   };
-  UrlOpener& opener = UrlOpener::instance();
+  UrlOpener& opener = opener_;
   for (const std::string& url : cases) {
     SCOPED_TRACE(url);
     LogCapture log;
@@ -81,7 +81,7 @@ TEST_F(UrlOpenerTest, RefusesEmptyMalformedAndControlCharacterUrls) {
 }
 
 TEST_F(UrlOpenerTest, HeadlessRecordsAndLogsButNeverSpawns) {
-  UrlOpener& opener = UrlOpener::instance();
+  UrlOpener& opener = opener_;
   opener.setHeadless(true);
   std::deque<std::string> heard;
   opener.setListener([&](const std::string& url) { heard.push_back(url); });
@@ -106,7 +106,7 @@ TEST_F(UrlOpenerTest, DesktopHandsTheUrlOverAsOneArgumentWithoutAShell) {
       "https://example.com/$(touch pwned)`touch pwned`$HOME",  // substitutions
       "https://example.com/*|>out<in\\",
   };
-  UrlOpener& opener = UrlOpener::instance();
+  UrlOpener& opener = opener_;
   std::string expected;
   for (const std::string& url : cases) {
     LogCapture log;
@@ -126,7 +126,7 @@ TEST_F(UrlOpenerTest, DesktopHandsTheUrlOverAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(UrlOpenerTest, FinishedOpenersAreReapedWithoutBlocking) {
-  UrlOpener& opener = UrlOpener::instance();
+  UrlOpener& opener = opener_;
   ASSERT_TRUE(opener.openUrl("https://example.com/1"));
   ASSERT_TRUE(opener.openUrl("https://example.com/2"));  // reaps the first if it is done already
   EXPECT_GE(opener.runningChildren(), 1u);
@@ -143,17 +143,30 @@ TEST_F(UrlOpenerTest, MissingOpenerIsAWarningNotACrash) {
   TempDir empty;
   setenv("PATH", empty.path().c_str(), 1);
   LogCapture log;
-  EXPECT_FALSE(UrlOpener::instance().openUrl("https://example.com"));
+  EXPECT_FALSE(opener_.openUrl("https://example.com"));
   EXPECT_TRUE(log.contains(LogLevel::Warning, "xdg-open"));
-  EXPECT_EQ(UrlOpener::instance().runningChildren(), 0u);
+  EXPECT_EQ(opener_.runningChildren(), 0u);
 }
 
 TEST_F(UrlOpenerTest, RecordKeepsTheNewestUrls) {
-  UrlOpener& opener = UrlOpener::instance();
+  UrlOpener& opener = opener_;
   opener.setHeadless(true);
   for (std::size_t i = 0; i < UrlOpener::kRecordCapacity + 5; ++i) {
     opener.openUrl("https://example.com/" + std::to_string(i));
   }
   ASSERT_EQ(opener.opened().size(), UrlOpener::kRecordCapacity);
   EXPECT_EQ(opener.opened().front(), "https://example.com/5");
+}
+
+TEST(UrlOpenerGames, EachGameKeepsItsOwnRecordAndListener) {
+  World a;
+  World b;
+  std::vector<std::string> heardByB;
+  urlOpener(a).setHeadless(true);
+  urlOpener(b).setHeadless(true);
+  urlOpener(b).setListener([&heardByB](const std::string& url) { heardByB.push_back(url); });
+  EXPECT_TRUE(urlOpener(a).openUrl("https://example.com/a"));
+  EXPECT_EQ(urlOpener(a).opened(), std::deque<std::string>{"https://example.com/a"});
+  EXPECT_TRUE(urlOpener(b).opened().empty()) << "a link one game opens is not in the other's record";
+  EXPECT_TRUE(heardByB.empty()) << "nor told to the other's listener";
 }

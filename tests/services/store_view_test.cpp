@@ -19,19 +19,16 @@ class Menu : public engine::Component {};
 
 class StoreViewTest : public ::testing::Test {
  protected:
-  StoreViewTest() {
-    UrlOpener::instance().reset();
-    UrlOpener::instance().setHeadless(true);
-  }
-  ~StoreViewTest() override { UrlOpener::instance().reset(); }
+  StoreViewTest() { urls.setHeadless(true); }
 
   engine::test::TestWorld t;
   Menu& menu = t.world->createObject("Menu").addComponent<Menu>();
+  UrlOpener& urls = engine::urlOpener(*t.world);
 };
 
 const struct {
   const char* name;
-  Routine (*make)();
+  Routine (*make)(engine::World&);
   std::string url;
 } kLinks[] = {
     {"RateGame", &StoreView::RateGame, "market://details?id=" + std::string(QvGlobals::BundleId)},
@@ -41,23 +38,23 @@ const struct {
 
 TEST_F(StoreViewTest, MakingTheRoutinesOpensNothing) {
   for (const auto& link : kLinks) {
-    Routine routine = link.make();
+    Routine routine = link.make(*t.world);
   }
-  EXPECT_TRUE(UrlOpener::instance().opened().empty());
+  EXPECT_TRUE(urls.opened().empty());
 }
 
 TEST_F(StoreViewTest, StartingARoutineOpensItsLinkAtOnceAndEnds) {
   for (const auto& link : kLinks) {
     SCOPED_TRACE(link.name);
-    UrlOpener::instance().reset();
-    UrlOpener::instance().setHeadless(true);
-    engine::RoutineHandle started = menu.startRoutine(link.make());
-    EXPECT_EQ(UrlOpener::instance().opened(), std::deque<std::string>{link.url});
+    urls.reset();
+    urls.setHeadless(true);
+    engine::RoutineHandle started = menu.startRoutine(link.make(*t.world));
+    EXPECT_EQ(urls.opened(), std::deque<std::string>{link.url});
     EXPECT_FALSE(menu.isRoutineRunning(started));
 
-    menu.startRoutine(link.make());  // every press opens the store again
+    menu.startRoutine(link.make(*t.world));  // every press opens the store again
     t.frames(2);
-    EXPECT_EQ(UrlOpener::instance().opened(), (std::deque<std::string>{link.url, link.url}));
+    EXPECT_EQ(urls.opened(), (std::deque<std::string>{link.url, link.url}));
   }
 }
 

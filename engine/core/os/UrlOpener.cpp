@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/World.h"
 
 extern char** environ;
 
@@ -33,10 +34,10 @@ bool hasScheme(std::string_view url) {
 }
 }  // namespace
 
-UrlOpener& UrlOpener::instance() {
-  static UrlOpener opener;
-  return opener;
-}
+UrlOpener& urlOpener(World& world) { return world.context().service<UrlOpener>(); }
+
+// Openers still running (a browser the player keeps open) are left to the system.
+UrlOpener::~UrlOpener() { reapFinished(); }
 
 bool UrlOpener::isOpenable(std::string_view url) {
   if (url.empty() || !hasScheme(url)) return false;

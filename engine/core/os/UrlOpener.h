@@ -11,18 +11,27 @@
 #include <utility>
 #include <vector>
 
+#include "core/AppContext.h"
+
 namespace engine {
+
+class World;
 
 // Opens web links in the player's browser. On the desktop it hands the URL to xdg-open as a
 // single argument, never through a shell; in headless mode it only logs. Either way the URL is
-// logged and kept in a short record (console, tests). Process-wide and main-thread only, like
-// the log.
-class UrlOpener {
+// logged and kept in a short record (console, tests). One per running game (a service of its
+// context, engine::urlOpener(world)), so each game's record and listener are its own;
+// main-thread only.
+class UrlOpener : public ContextService {
  public:
   static constexpr std::size_t kRecordCapacity = 32;
   using Listener = std::function<void(const std::string& url)>;
 
-  static UrlOpener& instance();
+  UrlOpener() = default;
+  explicit UrlOpener(AppContext& /*context*/) {}
+  ~UrlOpener() override;
+  UrlOpener(const UrlOpener&) = delete;
+  UrlOpener& operator=(const UrlOpener&) = delete;
 
   void setHeadless(bool headless) { headless_ = headless; }
   bool headless() const { return headless_; }
@@ -60,5 +69,8 @@ class UrlOpener {
   std::vector<pid_t> children_;
   std::uint64_t spawnCount_ = 0;
 };
+
+// The URL opener of the game the world runs in.
+UrlOpener& urlOpener(World& world);
 
 }  // namespace engine
