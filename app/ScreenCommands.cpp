@@ -44,7 +44,7 @@ void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner
   if (path.empty()) return events.error("screenshot", "usage: screenshot PATH");
   // Only inside the data folder, checked before the frame runs: a refused path changes nothing.
   engine::PathInsideResult place =
-      engine::resolveInside(engine::AppPaths::instance().persistentDataPath(), std::filesystem::path(path));
+      engine::resolveInside(engine::appPaths(world).persistentDataPath(), std::filesystem::path(path));
   if (!place.ok) return events.error("screenshot", "refused: " + place.error);
   Capture& c = capture();
   c.wanted = true;

@@ -28,7 +28,7 @@ namespace app {
 namespace {
 constexpr const char* kGameName = "hunt";
 
-std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
+std::unique_ptr<engine::PrefsStore> openPrefs(engine::World& world, const Options& options) {
   std::optional<std::filesystem::path> dir;
   if (options.dataDir) dir = *options.dataDir;
   engine::DataDirResult folder = engine::resolveDataDir(dir, kGameName);
@@ -38,7 +38,7 @@ std::unique_ptr<engine::PrefsStore> openPrefs(const Options& options) {
   }
   // Every folder the game derives (local data, screenshots, baked navigation) lives under the
   // same data folder.
-  engine::AppPaths::instance().configure(folder.dir);
+  engine::appPaths(world).configure(folder.dir);
   content::setLevelNavCacheFolder(folder.dir / "navmesh");
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
@@ -114,7 +114,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   const std::vector<int>& inset = options.safeArea;
   engine::screen(*world_).setSafeArea({inset[0], inset[1], inset[2], inset[3]});
   world_->service<engine::TouchControls>().setForced(options.touch);
-  engine::setPrefs(*world_, openPrefs(options));
+  engine::setPrefs(*world_, openPrefs(*world_, options));
   world_->setSceneLoadedListener([this](int index) { events_.event("scene", {{"index", index}}); });
   // The mediator finds its networks when it starts in scene 0.
   engine::AdSdks::installSimulated(*world_);

@@ -29,10 +29,7 @@ struct DataFolder {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hunt-bench-" + std::to_string(::getpid()));
   DataFolder() { std::filesystem::create_directories(dir); }
-  ~DataFolder() {
-    engine::AppPaths::instance().reset();
-    std::filesystem::remove_all(dir);
-  }
+  ~DataFolder() { std::filesystem::remove_all(dir); }
 };
 
 // The game launched as `hunt --headless` launches it, up to the first frame of scene 0; its

@@ -46,8 +46,7 @@ std::string CapScreen::fileNameFor(const engine::LocalDateTime& at) {
   return text;
 }
 
-fs::path CapScreen::screenshotFolder(std::string& error) {
-  const engine::AppPaths& paths = engine::AppPaths::instance();
+fs::path CapScreen::screenshotFolder(const engine::AppPaths& paths, std::string& error) {
   fs::path folder = (paths.applicationDataPath() / "./../screenshots").lexically_normal();
   // Through symbolic links too: the folder must stay inside the game's own data folder.
   if (!isWithin(resolved(folder), resolved(paths.persistentDataPath()))) {
@@ -83,7 +82,7 @@ engine::Routine CapScreen::capture() {
   co_await engine::endOfFrame();
 
   Report report;
-  fs::path folder = screenshotFolder(report.error);
+  fs::path folder = screenshotFolder(engine::appPaths(world()), report.error);
   if (folder.empty()) {
     finish(std::move(report));
     co_return;

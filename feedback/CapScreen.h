@@ -11,7 +11,8 @@
 
 namespace engine {
 class AppContext;
-}
+class AppPaths;
+}  // namespace engine
 
 namespace hunt {
 
@@ -47,7 +48,7 @@ class CapScreen : public engine::Component {
   static std::string fileNameFor(const engine::LocalDateTime& at);
   // The screenshot folder for the current application data folder; empty, with a reason, when
   // it would leave the game's persistent data folder.
-  static std::filesystem::path screenshotFolder(std::string& error);
+  static std::filesystem::path screenshotFolder(const engine::AppPaths& paths, std::string& error);
 
  protected:
   void onStart() override;

@@ -147,10 +147,11 @@ bool QvGlobals::InitLine(engine::PrefsStore& prefs, const std::string& name, con
   }
 }
 
-std::string QvGlobals::GetLocalDataPath() { return LocalDataPathFor(engine::currentPlatform()); }
+std::string QvGlobals::GetLocalDataPath(const engine::AppPaths& paths) {
+  return LocalDataPathFor(paths, engine::currentPlatform());
+}
 
-std::string QvGlobals::LocalDataPathFor(engine::PlatformKind platform) {
-  const engine::AppPaths& paths = engine::AppPaths::instance();
+std::string QvGlobals::LocalDataPathFor(const engine::AppPaths& paths, engine::PlatformKind platform) {
   const fs::path persistent = paths.persistentDataPath().lexically_normal();
   const fs::path own = persistent / "quorvex.data";
   fs::path folder = own;

@@ -7,6 +7,7 @@
 #include "os/PlatformKind.h"
 
 namespace engine {
+class AppPaths;
 class PrefsStore;
 class Screen;
 }  // namespace engine
@@ -48,7 +49,7 @@ class QvGlobals {
 
   // The game's local data folder, created when missing, with a trailing '/'. On Android and
   // iPhone "<persistent>/quorvex.data/"; elsewhere "<app data>/../../quorvex.data/", normalised.
-  static std::string GetLocalDataPath();
+  static std::string GetLocalDataPath(const engine::AppPaths& paths);
 
   // Screen shape from engine::Screen (height / width). A screen without area is neither.
   static bool isIPad(const engine::Screen& screen);
@@ -57,7 +58,7 @@ class QvGlobals {
  private:
   friend struct test::ServicesPeer;
 
-  static std::string LocalDataPathFor(engine::PlatformKind platform);
+  static std::string LocalDataPathFor(const engine::AppPaths& paths, engine::PlatformKind platform);
   static std::string DecodeAdServer(std::string_view base64);
 
   static const std::string_view CONSTANTS;

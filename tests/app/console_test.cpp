@@ -684,9 +684,9 @@ TEST(FeedbackConsole, PopUpsAndHomingShotsInALevel) {
 
 TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
   TempDirForConsole dir;
-  engine::AppPaths::instance().configure(dir.path);
   {
     GameRig rig;
+    engine::appPaths(*rig.world).configure(dir.path);
     app::FeedbackEvents feedback(rig.events, *rig.world);
     rig.console->execute("key c");
     std::vector<Json> lines = rig.take();
@@ -711,19 +711,18 @@ TEST(FeedbackConsole, KeyCSavesTheScreenFromTheMenuAndTheOverlayOpens) {
     }
     EXPECT_TRUE(screenshotLine) << overlay.dump();
   }
-  engine::AppPaths::instance().reset();
 }
 
 TEST(Console, ScreenshotNeverReplacesAFileNorWritesThroughALink) {
   TempDirForConsole dir;
   std::filesystem::create_directories(dir.path);
-  engine::AppPaths::instance().configure(dir.path);
   const std::filesystem::path keep = dir.path / "keep.txt";
   std::ofstream(keep) << "precious";
   std::filesystem::create_symlink(keep, dir.path / "link.png");
   std::ofstream(dir.path / "shot.png") << "older picture";
   {
     ConsoleRig rig;
+    engine::appPaths(*rig.world).configure(dir.path);
     const struct {
       const char* name;
       const char* written;
@@ -735,7 +734,6 @@ TEST(Console, ScreenshotNeverReplacesAFileNorWritesThroughALink) {
     }
     EXPECT_EQ(rig.run("screenshot " + dir.path.string() + "/")["ok"], false);
   }
-  engine::AppPaths::instance().reset();
   std::ifstream kept(keep), older(dir.path / "shot.png");
   std::string keptText, olderText;
   std::getline(kept, keptText);
@@ -753,9 +751,9 @@ TEST(Console, ScreenshotsStayInsideTheDataFolder) {
   std::filesystem::create_directories(data / "shots");
   std::filesystem::create_directories(outside);
   std::filesystem::create_directory_symlink(outside, data / "out");
-  engine::AppPaths::instance().configure(data);
   {
     ConsoleRig rig;
+    engine::appPaths(*rig.world).configure(data);
     const struct {
       std::string path;
       const char* written;  // below the data folder; null: refused
@@ -786,7 +784,6 @@ TEST(Console, ScreenshotsStayInsideTheDataFolder) {
       }
     }
   }
-  engine::AppPaths::instance().reset();
   EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing written through the link or beside the data";
   EXPECT_FALSE(std::filesystem::exists(dir.path / "x.png"));
   EXPECT_FALSE(std::filesystem::exists("/dev/null_1"));

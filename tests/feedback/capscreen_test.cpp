@@ -57,7 +57,7 @@ struct CaptureRig {
     setenv("TZ", "UTC", 1);
     tzset();
     screen(*t.world).setSize(64, 32);
-    AppPaths::instance().configure(persistent, applicationDir);
+    appPaths(*t.world).configure(persistent, applicationDir);
     UtcClock::setFixed(kMoment());
     CapScreen::onCaptured(t.world->context()) = [this](const CapScreen::Report& r) { reports.push_back(r); };
     t.frames(1);
@@ -65,7 +65,6 @@ struct CaptureRig {
   ~CaptureRig() {
     CapScreen::onCaptured(t.world->context()) = nullptr;
     UtcClock::reset();
-    AppPaths::instance().reset();
   }
 
   fs::path folder() const { return persistent / "app" / "screenshots"; }

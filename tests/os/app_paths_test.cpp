@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/World.h"
 #include "os/AppPaths.h"
 
 using namespace engine;
@@ -18,7 +19,6 @@ class AppPathsTest : public ::testing::Test {
   ~AppPathsTest() override {
     restore("XDG_DATA_HOME", xdg_);
     restore("HOME", home_);
-    AppPaths::instance().reset();
   }
   static std::optional<std::string> read(const char* name) {
     const char* v = std::getenv(name);
@@ -34,6 +34,7 @@ class AppPathsTest : public ::testing::Test {
 
   std::optional<std::string> xdg_ = read("XDG_DATA_HOME");
   std::optional<std::string> home_ = read("HOME");
+  AppPaths paths_;
 };
 }  // namespace
 
@@ -52,9 +53,9 @@ TEST_F(AppPathsTest, DefaultsFollowXdgThenHome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     restore("XDG_DATA_HOME", c.xdg);
-    AppPaths::instance().reset();
-    EXPECT_EQ(AppPaths::instance().persistentDataPath(), fs::path(c.expected));
-    EXPECT_EQ(AppPaths::instance().applicationDataPath(), fs::path(c.expected) / "app" / "data");
+    paths_.reset();
+    EXPECT_EQ(paths_.persistentDataPath(), fs::path(c.expected));
+    EXPECT_EQ(paths_.applicationDataPath(), fs::path(c.expected) / "app" / "data");
   }
 }
 
@@ -74,12 +75,21 @@ TEST_F(AppPathsTest, ConfiguredApplicationFolderStaysInsideThePersistentOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.application);
     LogCapture log;
-    AppPaths::instance().configure("/data/game", c.application);
-    EXPECT_EQ(AppPaths::instance().persistentDataPath(), fs::path("/data/game"));
-    EXPECT_EQ(AppPaths::instance().applicationDataPath(), fs::path(c.expected));
+    paths_.configure("/data/game", c.application);
+    EXPECT_EQ(paths_.persistentDataPath(), fs::path("/data/game"));
+    EXPECT_EQ(paths_.applicationDataPath(), fs::path(c.expected));
     EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1u : 0u);
   }
 
-  AppPaths::instance().configure("saves");
-  EXPECT_EQ(AppPaths::instance().persistentDataPath(), fs::current_path() / "saves");
+  paths_.configure("saves");
+  EXPECT_EQ(paths_.persistentDataPath(), fs::current_path() / "saves");
+}
+
+TEST_F(AppPathsTest, EachGameHasItsOwnFolders) {
+  World a;
+  World b;
+  const fs::path defaults = appPaths(b).persistentDataPath();
+  appPaths(a).configure("/data/first");
+  EXPECT_EQ(appPaths(a).persistentDataPath(), fs::path("/data/first"));
+  EXPECT_EQ(appPaths(b).persistentDataPath(), defaults) << "one game's data folder is not the other's";
 }

@@ -145,23 +145,23 @@ TEST(InitLine, StoresNothingWhenTheNumberDoesNotParse) {
 namespace {
 class QvGlobalsLocalDataPath : public ::testing::Test {
  protected:
-  ~QvGlobalsLocalDataPath() override { engine::AppPaths::instance().reset(); }
   fs::path persistent() const { return root_.path() / "game"; }
 
   TempDir root_;
+  engine::AppPaths paths_;
 };
 }  // namespace
 
 TEST_F(QvGlobalsLocalDataPath, DefaultIsCreatedInsideTheGamesFolder) {
-  engine::AppPaths::instance().configure(persistent());
-  const std::string path = QvGlobals::GetLocalDataPath();
+  paths_.configure(persistent());
+  const std::string path = QvGlobals::GetLocalDataPath(paths_);
   EXPECT_EQ(path, (persistent() / "quorvex.data").string() + "/");
   EXPECT_EQ(path.find(".."), std::string::npos);
   EXPECT_TRUE(fs::is_directory(path));
 
   // An existing folder and its files are left as they are.
   std::ofstream(path + "save.bin") << "x";
-  EXPECT_EQ(QvGlobals::GetLocalDataPath(), path);
+  EXPECT_EQ(QvGlobals::GetLocalDataPath(paths_), path);
   EXPECT_TRUE(fs::exists(path + "save.bin"));
 }
 
@@ -182,9 +182,9 @@ TEST_F(QvGlobalsLocalDataPath, FollowsThePlatformAndNeverLeavesTheGamesFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << engine::toString(c.platform) << " " << c.application);
-    engine::AppPaths::instance().configure(persistent(), c.application);
+    paths_.configure(persistent(), c.application);
     engine::LogCapture log;
-    const std::string path = ServicesPeer::LocalDataPathFor(c.platform);
+    const std::string path = ServicesPeer::LocalDataPathFor(paths_, c.platform);
     EXPECT_EQ(path, (persistent() / c.expected).string() + "/");
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(log.count(engine::LogLevel::Warning), c.warns ? 1u : 0u);
@@ -194,9 +194,9 @@ TEST_F(QvGlobalsLocalDataPath, FollowsThePlatformAndNeverLeavesTheGamesFolder) {
 
 TEST_F(QvGlobalsLocalDataPath, AFolderThatCannotBeMadeIsAWarning) {
   std::ofstream(root_.path() / "file") << "not a folder";
-  engine::AppPaths::instance().configure(root_.path() / "file");
+  paths_.configure(root_.path() / "file");
   engine::LogCapture log;
-  EXPECT_EQ(QvGlobals::GetLocalDataPath(), (root_.path() / "file" / "quorvex.data").string() + "/");
+  EXPECT_EQ(QvGlobals::GetLocalDataPath(paths_), (root_.path() / "file" / "quorvex.data").string() + "/");
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
 }
 

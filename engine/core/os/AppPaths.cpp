@@ -6,6 +6,7 @@
 
 #include "core/Assert.h"
 #include "core/Log.h"
+#include "core/World.h"
 #include "os/DataDir.h"
 
 namespace engine {
@@ -18,10 +19,7 @@ constexpr const char* kApplicationFolder = "app/data";
 
 }  // namespace
 
-AppPaths& AppPaths::instance() {
-  static AppPaths paths;
-  return paths;
-}
+AppPaths& appPaths(World& world) { return world.context().service<AppPaths>(); }
 
 void AppPaths::reset() {
   if (auto standard = xdgDataDir(kGameFolder)) {

@@ -2,17 +2,23 @@
 
 #include <filesystem>
 
+#include "core/AppContext.h"
+
 namespace engine {
+
+class World;
 
 // Where the game keeps its files. The app configures it at start-up (from --data-dir and the
 // like); until then it answers with the defaults: the persistent folder is $XDG_DATA_HOME/hunt,
 // else $HOME/.local/share/hunt, and the application data folder is its "app/data" subfolder.
 // The application folder sits two levels down because the game keeps its local data two levels
 // above it ("<app data>/../../quorvex.data/"), which must land inside the game's own folder.
-// Folders are not created here. Process-wide, main-thread only.
-class AppPaths {
+// Folders are not created here. One per running game (a service of its context,
+// engine::appPaths(world)), so two games keep their files apart; main-thread only.
+class AppPaths : public ContextService {
  public:
-  static AppPaths& instance();
+  AppPaths() { reset(); }
+  explicit AppPaths(AppContext& /*context*/) : AppPaths() {}
 
   // Relative folders are made absolute: the persistent one against the working directory, the
   // application one inside the persistent folder; one that climbs out of it ("../x") is refused
@@ -26,10 +32,11 @@ class AppPaths {
   const std::filesystem::path& applicationDataPath() const { return application_; }
 
  private:
-  AppPaths() { reset(); }
-
   std::filesystem::path persistent_;
   std::filesystem::path application_;
 };
+
+// The folders of the game the world runs in.
+AppPaths& appPaths(World& world);
 
 }  // namespace engine
