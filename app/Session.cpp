@@ -39,7 +39,7 @@ std::unique_ptr<engine::PrefsStore> openPrefs(engine::World& world, const Option
   // Every folder the game derives (local data, screenshots, baked navigation) lives under the
   // same data folder.
   engine::appPaths(world).configure(folder.dir);
-  content::setLevelNavCacheFolder(folder.dir / "navmesh");
+  content::setLevelNavCacheFolder(world, folder.dir / "navmesh");
   return std::make_unique<engine::PrefsStore>(engine::PrefsStore::open(folder.dir));
 }
 

@@ -22,10 +22,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-std::filesystem::path& navCacheOverride() {
-  static std::filesystem::path folder;
-  return folder;
-}
+// The game's own bake folder, when its app has set one.
+struct NavCacheFolder final : engine::ContextService {
+  explicit NavCacheFolder(engine::AppContext& /*context*/) {}
+  std::filesystem::path folder;
+};
 
 // Bakes (or loads) the mesh when the scene's creation hooks reach it.
 class LevelNavMesh : public engine::Component {
@@ -34,7 +35,7 @@ class LevelNavMesh : public engine::Component {
     engine::NavSettings settings = engine::NavSettings::largeLevel();
     settings.buildThreads = 2;  // the result does not depend on it; phones have few cores
     engine::NavGeometry geometry = engine::collectSceneNavGeometry(world());
-    if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder())) {
+    if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder(world()))) {
       engine::logWarning("the level has no navigation mesh: its creatures stay where they are");
     }
   }
@@ -108,12 +109,15 @@ const char* kindFor(int level, int i) {
 }
 }  // namespace
 
-std::filesystem::path levelNavCacheFolder() {
-  if (!navCacheOverride().empty()) return navCacheOverride();
+std::filesystem::path levelNavCacheFolder(engine::World& world) {
+  const NavCacheFolder* own = world.context().findService<NavCacheFolder>();
+  if (own && !own->folder.empty()) return own->folder;
   return HUNT_NAV_CACHE_DIR;
 }
 
-void setLevelNavCacheFolder(std::filesystem::path folder) { navCacheOverride() = std::move(folder); }
+void setLevelNavCacheFolder(engine::World& world, std::filesystem::path folder) {
+  world.context().service<NavCacheFolder>().folder = std::move(folder);
+}
 
 void buildLevelNavigation(engine::World& world) {
   world.createObject("NavMesh").addComponent<LevelNavMesh>();

@@ -15,9 +15,10 @@ class GameManager;
 namespace content {
 
 // Where the level's navigation mesh bake is kept: the app sets "navmesh" beside the saved
-// progress; without that (tests, tools) it is the build's own folder, shared by its programs.
-std::filesystem::path levelNavCacheFolder();
-void setLevelNavCacheFolder(std::filesystem::path folder);
+// progress of the world's game; without that (tests, tools) it is the build's own folder, shared
+// by its programs.
+std::filesystem::path levelNavCacheFolder(engine::World& world);
+void setLevelNavCacheFolder(engine::World& world, std::filesystem::path folder);
 
 // The navigation mesh of the level's static colliders, baked once per geometry and loaded after.
 // Call after the ground and houses exist and before anything that walks: its creation hook bakes,
