@@ -49,6 +49,8 @@ Console::Console(engine::World& world, EventStream& events, HeadlessRunner& runn
     : world_(world), events_(events), runner_(runner) {}
 
 void Console::execute(std::string_view text) {
+  // What a command logs between frames belongs to this console's game too.
+  engine::LogScope logScope(engine::log(world_));
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
   Line line{{}, text};
   for (std::size_t i = 0; i < text.size();) {
@@ -207,7 +209,7 @@ void Console::prefsDieAfter(const Line& line) {
 void Console::log(const Line& line) {
   if (line.words.size() != 1) return events_.error("log", "usage: log");
   Json lines = Json::array();
-  for (const engine::LogLine& l : engine::Log::instance().recent()) {
+  for (const engine::LogLine& l : engine::log(world_).recent()) {
     lines.push_back({{"level", engine::toString(l.level)}, {"text", l.text}});
   }
   events_.answer("log", {{"lines", std::move(lines)}});

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/EventStream.h"
+#include "core/Log.h"
 #include "core/World.h"
 
 namespace app {
@@ -15,6 +16,8 @@ HeadlessRunner::HeadlessRunner(engine::World& world, EventStream& events, std::o
 
 bool HeadlessRunner::step() {
   if (finished_) return false;
+  // The player's moves between frames and the window's events are the game's code too.
+  engine::LogScope logScope(engine::log(world_));
   if (beforeFrame_) {
     beforeFrame_();
     // The player may have quit the game between frames.

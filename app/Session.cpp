@@ -98,8 +98,9 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
   if (!openScript(options, frontend, problem)) return false;
 
   world_ = std::make_unique<engine::World>(clockFor(options, frontend), &context_);
+  engine::LogScope logScope(engine::log(*world_));
   events_.attach(*world_);
-  sink_ = engine::Log::instance().addSink([this](const engine::LogLine& line) {
+  sink_ = engine::log(*world_).addSink([this](const engine::LogLine& line) {
     if (line.level >= engine::LogLevel::Warning) {
       events_.event("log", {{"level", engine::toString(line.level)}, {"text", line.text}});
     }
@@ -132,6 +133,7 @@ bool Session::start(const Options& options, Frontend frontend, std::string& prob
 
 void Session::begin() {
   if (begun_) return;
+  engine::LogScope logScope(engine::log(*world_));
   begun_ = true;
   world_->loadScene(0);
   runner_->step();
@@ -139,6 +141,7 @@ void Session::begin() {
 
 void Session::play() {
   begin();
+  engine::LogScope logScope(engine::log(*world_));
   if (script_) {
     runCommands(*script_, *console_, *runner_);
     if (frontend_ == Frontend::Window || maxSeconds_) runner_->runToEnd();
@@ -149,6 +152,7 @@ void Session::play() {
 
 void Session::finish() {
   if (!world_) return;
+  engine::LogScope logScope(engine::log(*world_));
   if (runner_ && !runner_->finished()) events_.event("stopped", {{"reason", "end of commands"}});
   engine::prefs(*world_).flush();
   if (autoplay_) autoplay_->report();
@@ -161,7 +165,7 @@ Session::~Session() {
   finish();
   if (bridged_) {
     if (engine::UrlOpener* urls = context_.findService<engine::UrlOpener>()) urls->setListener(nullptr);
-    engine::Log::instance().removeSink(sink_);
+    if (engine::Log* log = context_.findService<engine::Log>()) log->removeSink(sink_);
   }
 }
 

@@ -65,7 +65,7 @@ void CSF_DebugLog::drawEngineState(float screenHeight) {
   const float used = static_cast<float>(1 + logList.size()) * row;
   const float room = screenHeight - used + engine::Gui::kLabelSpacing;
   const std::size_t rows = room > 0.0f ? static_cast<std::size_t>(room / row) : 0;
-  const engine::LogRing& recent = engine::Log::instance().recent();
+  const engine::LogRing& recent = engine::log(world()).recent();
   const std::size_t shown = std::min(rows, recent.size());
   for (std::size_t i = recent.size() - shown; i < recent.size(); ++i) gui.label(recent[i].text, style);
 }

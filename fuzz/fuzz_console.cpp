@@ -23,11 +23,12 @@ constexpr std::size_t kMostLines = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const engine::Log::SinkId quiet = engine::Log::instance().addSink([](const engine::LogLine&) {});
+  static const engine::Log::SinkId quiet = engine::Log::current().addSink([](const engine::LogLine&) {});
   (void)quiet;
   engine::UtcClock::reset();
   {
     auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds));
+    engine::log(*world).addSink([](const engine::LogLine&) {});  // the game's lines, as quiet
     app::EventStream events;
     std::string problem;
     events.open("/dev/null", problem);

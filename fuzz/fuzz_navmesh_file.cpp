@@ -24,7 +24,7 @@ const fs::path& file() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const engine::Log::SinkId quiet = engine::Log::instance().addSink([](const engine::LogLine&) {});
+  static const engine::Log::SinkId quiet = engine::Log::current().addSink([](const engine::LogLine&) {});
   (void)quiet;
   {
     std::ofstream out(file(), std::ios::binary | std::ios::trunc);

@@ -95,7 +95,7 @@ const fs::path& folder() {
 // column types, collations, WITHOUT ROWID, views, indexes, triggers); or a 2-byte little-endian
 // length n, n bytes of the database file, the rest its -wal file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const engine::Log::SinkId quiet = engine::Log::instance().addSink([](const engine::LogLine&) {});
+  static const engine::Log::SinkId quiet = engine::Log::current().addSink([](const engine::LogLine&) {});
   (void)quiet;
   const fs::path& dir = folder();
   std::error_code ec;

@@ -157,8 +157,11 @@ TEST(Console, PrefsDieAfterTakesOnlyAStepCountWithinItsBounds) {
 
 TEST(Console, LogShowsRecentLines) {
   ConsoleRig rig;
-  Log::instance().clearRecent();
-  logWarning("something odd");
+  {
+    LogScope game(engine::log(*rig.world));
+    logWarning("something odd");
+  }
+  logWarning("from outside the game");
   Json answer = rig.run("log");
   ASSERT_EQ(answer["lines"].size(), 1u);
   EXPECT_EQ(answer["lines"][0]["level"], "warning");

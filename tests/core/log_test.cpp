@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -18,19 +19,19 @@ TEST(Log, CaptureSeesLevelsAndLongLines) {
 }
 
 TEST(Log, RecentRingKeepsTheNewestLines) {
-  Log::instance().clearRecent();
+  Log::current().clearRecent();
   for (int i = 0; i < static_cast<int>(Log::kRecentCapacity) + 10; ++i) logDebug("line %d", i);
-  const auto& recent = Log::instance().recent();
+  const auto& recent = Log::current().recent();
   ASSERT_EQ(recent.size(), Log::kRecentCapacity);
   EXPECT_EQ(recent.front().text, "line 10");
   EXPECT_EQ(recent.back().text, "line " + std::to_string(Log::kRecentCapacity + 9));
 }
 
 TEST(Log, RecentRingKeepsALongLineWhole) {
-  Log::instance().clearRecent();
+  Log::current().clearRecent();
   logInfo("short");
   logWarning("%s", std::string(2000, 'y').c_str());
-  const auto& recent = Log::instance().recent();
+  const auto& recent = Log::current().recent();
   ASSERT_EQ(recent.size(), 2u);
   EXPECT_EQ(recent.front().text, "short");
   EXPECT_EQ(recent.back().level, LogLevel::Warning);
@@ -38,5 +39,28 @@ TEST(Log, RecentRingKeepsALongLineWhole) {
   std::size_t walked = 0;
   for (const LogLine& line : recent) walked += line.text.size();
   EXPECT_EQ(walked, 2005u);
-  Log::instance().clearRecent();
+  Log::current().clearRecent();
+}
+
+TEST(Log, EachGameLogsIntoItsOwnLogWhileItsCodeRuns) {
+  AppContext first;
+  AppContext second;
+  Log& a = first.service<Log>();
+  Log& b = second.service<Log>();
+  std::vector<std::string> heardByA;
+  a.addSink([&heardByA](const LogLine& line) { heardByA.push_back(line.text); });
+  {
+    LogScope inA(a);
+    logWarning("first");
+    {
+      LogScope inB(b);  // the second game's step in the middle of the first one's
+      logWarning("second");
+    }
+    logInfo("first again");
+  }
+  logInfo("outside");
+  EXPECT_EQ(heardByA, (std::vector<std::string>{"first", "first again"}));
+  ASSERT_EQ(b.recent().size(), 1u);
+  EXPECT_EQ(b.recent().back().text, "second");
+  EXPECT_EQ(a.recent().size(), 2u) << "nor do lines from outside any game reach a game's log";
 }

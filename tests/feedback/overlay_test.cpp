@@ -71,13 +71,12 @@ class Chatter : public Component {
 struct EngineOverlayRig {
   engine::test::TestWorld t;
   CSF_DebugLog& overlay = t.world->createObject("DebugLog").addComponent<CSF_DebugLog>();
+  LogScope game{engine::log(*t.world)};  // the test's own lines are the game's
   EngineOverlayRig() {
     screen(*t.world).setSize(640, 360);
-    Log::instance().clearRecent();
     overlay.showEngine = true;
     overlay.Open = true;
   }
-  ~EngineOverlayRig() { Log::instance().clearRecent(); }
   std::span<const GuiDrawn> drawn() const { return t.world->service<Gui>().drawn(); }
 };
 }  // namespace
@@ -107,7 +106,7 @@ TEST(DebugOverlay, TheGamesOverlayShowsTheFrameTimeThenTheNewestLogLinesThatFitO
   EXPECT_GT(last.min.y + row + last.size.y, 360.0f);
 
   // Fewer lines than fit: all of them.
-  Log::instance().clearRecent();
+  engine::log(*rig.t.world).clearRecent();
   logWarning("only this");
   rig.t.frames(1);
   ASSERT_EQ(rig.drawn().size(), 3u);

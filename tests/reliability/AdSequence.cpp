@@ -209,8 +209,8 @@ class Session {
     engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
                                std::chrono::hours{10});
     ledger.world = world_.get();
-    sink_ =
-        engine::Log::instance().addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
+    logScope_.emplace(engine::log(*world_));  // the walk's presses between frames are the game's
+    sink_ = engine::log(*world_).addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
     std::string problem;
     events_.open("/dev/null", problem);
     events_.attach(*world_);
@@ -226,8 +226,9 @@ class Session {
     runner_->step();
   }
   ~Session() {
+    engine::log(*world_).removeSink(sink_);
+    logScope_.reset();
     world_.reset();
-    engine::Log::instance().removeSink(sink_);
     engine::UtcClock::reset();
     setUtcOffsetSeconds(0.0);
   }
@@ -254,6 +255,7 @@ class Session {
   app::EventStream events_;
   std::optional<app::HeadlessRunner> runner_;
   engine::Log::SinkId sink_ = 0;
+  std::optional<engine::LogScope> logScope_;
 };
 
 // Buttons a walk never presses: leaving the game ends the sequence early.

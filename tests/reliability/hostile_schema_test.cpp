@@ -151,7 +151,7 @@ TEST_P(HostileSchema, OpensAsOursAndKeepsEveryWriteOrIsMovedAsideWhole) {
   const fs::path file = dir.path() / PrefsStore::kFileName;
   build(file, c.sql);
   const std::string original = readBytes(file);
-  engine::Log::SinkId quiet = engine::Log::instance().addSink([](const engine::LogLine&) {});
+  engine::Log::SinkId quiet = engine::Log::current().addSink([](const engine::LogLine&) {});
 
   // What the game writes, and keys that differ only in case or in trailing blanks.
   std::map<std::string, std::string> want;
@@ -201,7 +201,7 @@ TEST_P(HostileSchema, OpensAsOursAndKeepsEveryWriteOrIsMovedAsideWhole) {
     EXPECT_EQ(movedAside(dir.path()).size(), asideAfterFirst) << "what the store wrote stays its own";
     EXPECT_EQ(contents(store), want) << "every acknowledged write, by key, type and value";
   }
-  engine::Log::instance().removeSink(quiet);
+  engine::Log::current().removeSink(quiet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, HostileSchema, ::testing::ValuesIn(cases()));

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/World.h"
+
 namespace engine {
 
 const char* toString(LogLevel level) {
@@ -16,15 +18,29 @@ const char* toString(LogLevel level) {
   return "?";
 }
 
-Log& Log::instance() {
-  static Log log;
-  return log;
+namespace {
+// Per thread, so that no log is shared between threads: the current game's log and the captures.
+thread_local Log* currentLog = nullptr;
+thread_local LogCapture* innermostCapture = nullptr;
+}  // namespace
+
+Log& Log::current() {
+  if (currentLog) return *currentLog;
+  thread_local Log outsideAnyGame;
+  return outsideAnyGame;
 }
+
+Log& log(World& world) { return world.context().service<Log>(); }
+
+LogScope::LogScope(Log& log) : previous_(currentLog) { currentLog = &log; }
+LogScope::~LogScope() { currentLog = previous_; }
 
 void Log::write(LogLevel level, std::string_view text) {
   recent_.push(level, text);
+  for (LogCapture* c = innermostCapture; c; c = c->outer_)
+    c->lines_.push_back(LogLine{level, std::string(text)});
   if (sinks_.empty()) {
-    if (level >= LogLevel::Warning) {
+    if (level >= LogLevel::Warning && !innermostCapture) {
       std::fprintf(stderr, "[%s] %.*s\n", toString(level), static_cast<int>(text.size()), text.data());
     }
     return;
@@ -54,13 +70,13 @@ void writeFormatted(LogLevel level, const char* format, va_list args) {
   va_end(copy);
   if (needed < 0) return;
   if (static_cast<std::size_t>(needed) < sizeof small) {
-    Log::instance().write(level, std::string_view(small, static_cast<std::size_t>(needed)));
+    Log::current().write(level, std::string_view(small, static_cast<std::size_t>(needed)));
     return;
   }
   std::string big(static_cast<std::size_t>(needed) + 1, '\0');
   std::vsnprintf(big.data(), big.size(), format, args);
   big.resize(static_cast<std::size_t>(needed));
-  Log::instance().write(level, big);
+  Log::current().write(level, big);
 }
 }  // namespace
 
@@ -77,10 +93,12 @@ void logError(const char* format, ...) { HUNT_LOG_FORWARD(LogLevel::Error); }
 
 #undef HUNT_LOG_FORWARD
 
-LogCapture::LogCapture()
-    : id_(Log::instance().addSink([this](const LogLine& line) { lines_.push_back(line); })) {}
+LogCapture::LogCapture() : outer_(innermostCapture) { innermostCapture = this; }
 
-LogCapture::~LogCapture() { Log::instance().removeSink(id_); }
+LogCapture::~LogCapture() {
+  // Captures end in the reverse order of their start, as scopes do.
+  innermostCapture = outer_;
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
   return std::any_of(lines_.begin(), lines_.end(),

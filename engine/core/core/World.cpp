@@ -18,6 +18,7 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context)
       context_(context ? context : ownContext_.get()),
       clock_(std::move(clock)) {
   ENGINE_ASSERT(clock_, "a world needs a real clock");
+  log_ = &context_->service<Log>();
   objects_.reserve(256);
   components_.reserve(512);
   pendingStarts_.reserve(64);
@@ -27,6 +28,7 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context)
 }
 
 World::~World() {
+  LogScope logScope(*log_);
   // Every object gets its disable and destruction hooks while the world's services still exist.
   for (const auto& object : objects_) {
     if (object && !object->parent()) objectsToDestroy_.push_back(*object);
@@ -57,6 +59,7 @@ void World::clearMovedWatchedTransforms() {
 void World::runFrame() {
   ENGINE_ASSERT(!inFrame_, "runFrame() must not be called from inside a frame");
   inFrame_ = true;
+  LogScope logScope(*log_);
 
   // 1. Clocks.
   ++frameCount_;

@@ -21,6 +21,7 @@
 namespace engine {
 
 class DebugDraw;
+class Log;
 class World;
 
 // A service that steps with the frame (physics, navigation). Called in registration order.
@@ -187,6 +188,7 @@ class World {
 
   std::unique_ptr<AppContext> ownContext_;  // destroyed last, after every object and service
   AppContext* context_ = nullptr;
+  Log* log_ = nullptr;  // the context's, current on this thread while the world's code runs
   std::unique_ptr<RealClock> clock_;
   FrameTime time_;
   double gameNow_ = 0.0;
