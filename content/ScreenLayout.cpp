@@ -139,7 +139,8 @@ void layOutMenu(engine::World& world) {
   if (shop && guns) {
     fill(shop);
     if (!shop->getComponent<engine::Backdrop>()) shop->addComponent<engine::Backdrop>().colour.a = 1.0f;
-    pin(world.findIncludingInactive("shopTitle"), {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -20.0f});
+    // Narrow enough to stay clear of the coins in the top-right corner on a phone held upright.
+    pin(world.findIncludingInactive("shopTitle"), {0.5f, 1.0f}, {400.0f, 80.0f}, {0.0f, -20.0f});
     const Vec2 card{256.0f, 580.0f};
     pin(guns, {0.5f, 0.5f}, {card.x, card.y});
     if (RectPlacement* row = placementOf(guns)) row->clampInParent = true;

@@ -306,3 +306,44 @@ TEST_F(WindowedRun, TheShotIsInTheRecordedMixAndTheSoundSwitchSilencesIt) {
     }
   }
 }
+
+namespace {
+bool near(const unsigned char* p, int r, int g, int b, int by) {
+  return std::abs(p[0] - r) <= by && std::abs(p[1] - g) <= by && std::abs(p[2] - b) <= by;
+}
+}  // namespace
+
+// The window shows the shop's pictures: the first card's light well holds its gun, drawn from the
+// gun's mesh and uploaded as a texture.
+TEST_F(WindowedRun, TheShopsCardsShowTheirGunsPicturesInTheWindow) {
+  std::string script = "prefs set coins int 100000\nwait 2.5\npress shop\nframes 2\nscreenshot " +
+                       picture("shop.png").string() + "\nquit\n";
+  ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 1280 --height 720 --frame-time 0.05"), 0)
+      << slurp("stderr");
+  Image shot(picture("shop.png"));
+  ASSERT_NE(shot.data, nullptr);
+  // The well's colour (content/MenuScene's kPictureWell) bounds the first card's picture, in the
+  // leftmost card.
+  constexpr int kWell[] = {158, 173, 163};
+  int left = shot.width, right = -1, top = shot.height, bottom = -1;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width / 7; ++x) {
+      if (!near(shot.data + (y * shot.width + x) * 3, kWell[0], kWell[1], kWell[2], 3)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(right - left, 80) << "a well across the card";
+  ASSERT_GT(bottom - top, 60);
+  int gun = 0, all = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      ++all;
+      gun += !near(shot.data + (y * shot.width + x) * 3, kWell[0], kWell[1], kWell[2], 40);
+    }
+  }
+  EXPECT_GT(gun, all / 25) << "the gun's pixels in the well";
+  EXPECT_LT(gun, all / 2) << "and the well round it";
+}
