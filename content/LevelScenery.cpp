@@ -25,7 +25,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 // Metres, by SceneryKind: tree, bush, rock, grass, fence, prop.
-constexpr float kDrawDistance[kSceneryKindCount] = {400.0f, 160.0f, 260.0f, 70.0f, 220.0f, 220.0f};
+constexpr float kDrawDistance[kSceneryKindCount] = {400.0f, 130.0f, 240.0f, 55.0f, 170.0f, 170.0f};
 constexpr Vec3 kPathExtents{2.0f, 6.0f, 2.0f};  // metres: how far a route's end may lie off the mesh
 
 // The way an agent walks from a to b, kept clear; a straight line where the mesh has none.

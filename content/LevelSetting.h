@@ -25,6 +25,7 @@ struct LevelSetting {
   engine::Vec2 rockSize;    // metres across, smallest and largest
   int fieldFences;          // fence lines across the open ground, besides those round the houses
   float fenceBroken;        // 0..1: the share of fence segments that have fallen or gone
+  int rockLumps;            // 1 to 3: a rock is one stone, or a formation of stones leaning together
   engine::Vec3 leaves, bark, bush, rock, grass, fenceWood, propColour;
   engine::Vec3 ground, dryGround, earth;  // the terrain's grass, its drier patches, bare slopes
 };

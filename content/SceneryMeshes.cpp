@@ -64,10 +64,9 @@ MeshData tree(const LevelSetting& s) {
   switch (s.tree) {
     case TreeShape::Broadleaf: {
       part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.09f, 0.6f, 0.09f}), s.bark);
-      const Vec3 lumps[] = {
-          {0.0f, 0.66f, 0.0f}, {0.17f, 0.56f, 0.08f}, {-0.15f, 0.58f, -0.1f}, {0.02f, 0.8f, 0.04f}};
-      const float sizes[] = {0.78f, 0.55f, 0.58f, 0.5f};
-      for (int i = 0; i < 4; ++i) {
+      const Vec3 lumps[] = {{0.0f, 0.68f, 0.0f}, {0.18f, 0.56f, 0.1f}, {-0.16f, 0.6f, -0.12f}};
+      const float sizes[] = {0.82f, 0.58f, 0.6f};
+      for (int i = 0; i < 3; ++i) {
         const float w = sizes[i];
         part(m, meshkit::sphere(0), at(lumps[i], {w, w * 0.62f, w}),
              s.leaves * (0.9f + 0.08f * static_cast<float>(i)));
@@ -113,7 +112,17 @@ MeshData bush(const LevelSetting& s) {
 
 MeshData rock(const LevelSetting& s) {
   MeshData m;
-  part(m, meshkit::rock(11), at({0, 0.5f, 0}, {1.0f, 1.4f, 1.0f}), s.rock);
+  if (s.rockLumps <= 1) {
+    part(m, meshkit::rock(11), at({0, 0.5f, 0}, {1.0f, 1.4f, 1.0f}), s.rock);
+    return m;
+  }
+  // A formation: a tall stone with smaller ones leaning on it, each of its own shape and shade.
+  const Vec3 centres[] = {{0.0f, 0.55f, 0.0f}, {0.3f, 0.32f, 0.22f}, {-0.28f, 0.26f, -0.2f}};
+  const Vec3 sizes[] = {{0.7f, 1.5f, 0.7f}, {0.5f, 0.8f, 0.5f}, {0.45f, 0.65f, 0.5f}};
+  for (int i = 0; i < std::min(s.rockLumps, 3); ++i) {
+    part(m, meshkit::rock(11U + static_cast<std::uint32_t>(i) * 5U), at(centres[i], sizes[i]),
+         s.rock * (1.0f - 0.07f * static_cast<float>(i)));
+  }
   return m;
 }
 
@@ -273,7 +282,7 @@ MeshData houseMesh(Vec3 size, std::uint32_t seed) {
 
   // Tiled roof: rows of tiles from the eaves up to the ridge, each row's lower edge lifted off the
   // one below, each tile a shade of its own.
-  constexpr float kOverhang = 0.45f, kRow = 0.38f, kTile = 0.42f;
+  constexpr float kOverhang = 0.45f, kRow = 0.4f, kTile = 0.55f;
   const float run = hz + kOverhang, rise = (ridge - eave) * (run / hz);
   const float slope = std::hypot(run, rise);
   const int rows = std::max(1, static_cast<int>(slope / kRow));

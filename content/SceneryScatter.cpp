@@ -109,7 +109,8 @@ void place(const Grid& grid, const LevelSetting& s, std::uint32_t seed, int i, i
       const float t = d.next();
       const float w = s.rockSize.x + (s.rockSize.y - s.rockSize.x) * t * t;
       item.size = {w, w * d.range(0.5f, 0.85f), w * d.range(0.7f, 1.2f)};
-      item.footprint = std::max(item.size.x, item.size.z) * 0.5f;
+      // A stone's lumps bulge up to a tenth past its nominal size.
+      item.footprint = std::max(item.size.x, item.size.z) * 0.6f;
       sink = item.size.y * 0.2f;
       item.tint = tint(d, 0.1f);
       break;

@@ -106,7 +106,11 @@ TEST(SceneryScatter, NothingStandsOnARouteInAHouseOrWhereSomethingStarts) {
                            std::abs(item.position.z - h.centre.z) < h.size.z * 0.5f + item.footprint;
       EXPECT_FALSE(inHouse) << item.position.x << " " << item.position.z;
       EXPECT_GT(std::hypot(item.position.x + 40.0f, item.position.z - 60.0f), item.footprint + 3.29f);
-      EXPECT_NEAR(item.position.y, gentleHills(item.position.x, item.position.z), 1.0f);
+      // On the ground, sunk a little into it (a boulder by a fifth of its height) so that no slope
+      // shows a gap beneath.
+      const float ground = gentleHills(item.position.x, item.position.z);
+      EXPECT_LE(item.position.y, ground);
+      EXPECT_GE(item.position.y, ground - 0.2f * item.size.y - 0.25f);
     }
   }
   const std::array<std::size_t, kSceneryKindCount> farm = countByKind(f.scatter(1, scenerySeed(1)));
