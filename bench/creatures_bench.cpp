@@ -326,6 +326,7 @@ class CrowdTwin {
     if (!mesh_) return;
     crowd_ = dtAllocCrowd();
     crowd_->init(budget.maxAgents, budget.maxAgentRadius, &mesh_->detourMesh());
+    NavCrowd::setUpAvoidance(*crowd_);
   }
   ~CrowdTwin() { dtFreeCrowd(crowd_); }
   CrowdTwin(const CrowdTwin&) = delete;

@@ -179,6 +179,7 @@ struct BareLevel {
 
   explicit BareLevel(int count) : errands(count) {
     crowd->init(settings.maxAgents, settings.maxAgentRadius, &mesh->detourMesh());
+    NavCrowd::setUpAvoidance(*crowd);
     dtCrowdAgentParams p{};
     p.radius = std::min(0.5f, settings.maxAgentRadius);
     p.height = 2.0f;

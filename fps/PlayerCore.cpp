@@ -14,6 +14,7 @@
 #include "fps/PlayerArsenal.h"
 #include "fps/RunState.h"
 #include "fps/WeaponUnit.h"
+#include "nav/Navigation.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
@@ -77,6 +78,10 @@ void PlayerCore::onUpdate() {
   }
   if (dead()) zoomed_ = false;
   updateAimView();
+  // Creatures out beyond this steer round each other coarsely: nobody sees them closely.
+  constexpr float kNavDetailMetres = 50.0f;
+  if (Navigation* navigation = world().findService<Navigation>())
+    navigation->setFocus(transform().position(), kNavDetailMetres);
 }
 
 float PlayerCore::aimAmount() const { return aimLinear_ * aimLinear_ * (3.0f - 2.0f * aimLinear_); }

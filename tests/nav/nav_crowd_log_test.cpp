@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "nav/NavAgent.h"
@@ -113,4 +114,88 @@ TEST(NavCrowdLogTest, RequestsWaitForTheirPathsUntilTheCrowdHasStepped) {
   const std::size_t recorded = rig.log.size();
   rig.t.frames(3);
   EXPECT_EQ(rig.log.size(), recorded) << "no more recording once the log is taken away";
+}
+
+namespace {
+int slotAddedAt(const std::vector<Call>& log, Vec3 at) {
+  for (const Call& call : log)
+    if (call.kind == Call::Kind::Add && call.point == at) return call.index;
+  return -1;
+}
+
+// The avoidance changes told to the crowd from `from` on: (slot, coarse) in order.
+std::vector<std::pair<int, bool>> avoidanceChanges(const std::vector<Call>& log, std::size_t from) {
+  std::vector<std::pair<int, bool>> changes;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i].kind == Call::Kind::SetParams)
+      changes.emplace_back(log[i].index, log[i].params.coarseAvoidance);
+  }
+  return changes;
+}
+}  // namespace
+
+// Detail where it is seen: agents farther than the focus's distance steer coarsely, nearer ones
+// fully; one just past the line keeps what it had, and without a focus every agent steers fully.
+TEST(NavCrowdLogTest, AgentsFarFromTheFocusSteerCoarselyAndChangeOverPastTheLine) {
+  CrowdRig rig;
+  const Vec3 nearAt{-12, 0, 0}, edgeAt{-12, 0, 8.5f}, farAt{12, 0, 0};
+  rig.spawn(nearAt);
+  rig.spawn(edgeAt);  // 8.5 m from the first focus: within a tenth of its 8 m
+  rig.spawn(farAt);
+  rig.t.frames(1);
+  const int nearSlot = slotAddedAt(rig.log, nearAt), edgeSlot = slotAddedAt(rig.log, edgeAt),
+            farSlot = slotAddedAt(rig.log, farAt);
+  ASSERT_TRUE(nearSlot >= 0 && edgeSlot >= 0 && farSlot >= 0);
+  using Changes = std::vector<std::pair<int, bool>>;
+  EXPECT_EQ(avoidanceChanges(rig.log, 0), Changes{}) << "no focus: all full";
+
+  struct Step {
+    const char* what;
+    bool focus;
+    Vec3 at;
+    Changes expected;
+  };
+  const Step steps[] = {
+      {"focus on the first", true, nearAt, {{farSlot, true}}},
+      {"the same focus", true, nearAt, {}},
+      {"focus on the far one", true, farAt, {{nearSlot, true}, {edgeSlot, true}, {farSlot, false}}},
+      {"no focus", false, {}, {{nearSlot, false}, {edgeSlot, false}}},
+  };
+  for (const Step& step : steps) {
+    if (step.focus) {
+      rig.nav.setFocus(step.at, 8.0f);
+    } else {
+      rig.nav.clearFocus();
+    }
+    const std::size_t from = rig.log.size();
+    rig.t.frames(1);
+    EXPECT_EQ(avoidanceChanges(rig.log, from), step.expected) << step.what;
+  }
+}
+
+// Asking again for the destination an agent is already walking to keeps its path: no new request
+// reaches the crowd, whose path search would start over. A new destination, or the same one once
+// the agent has arrived, is requested.
+TEST(NavCrowdLogTest, TheSameDestinationAgainMakesNoNewRequest) {
+  CrowdRig rig;
+  NavAgent& agent = rig.spawn({-12, 0, 0});
+  rig.t.frames(1);
+  auto requests = [&] {
+    int n = 0;
+    for (const Call& call : rig.log) n += call.kind == Call::Kind::RequestTarget;
+    return n;
+  };
+  const Vec3 there{-6, 0, 0}, further{-6, 0, 3};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(agent.setDestination(there));
+    rig.t.frames(1);
+  }
+  EXPECT_EQ(requests(), 1);
+  EXPECT_TRUE(agent.setDestination(further));
+  EXPECT_EQ(requests(), 2);
+  for (int i = 0; i < 600 && agent.hasPath(); ++i) rig.t.frames(1);
+  ASSERT_FALSE(agent.hasPath()) << "arrived";
+  EXPECT_TRUE(agent.setDestination(further));
+  EXPECT_EQ(requests(), 3);
+  EXPECT_TRUE(agent.hasPath());
 }

@@ -95,8 +95,10 @@ class NavAgent : public Component {
   Vec3 chasedLast_{0.0f, 0.0f, 0.0f};  // where it stood in the last frame
 
   Vec3 destination_{0.0f, 0.0f, 0.0f};
+  Vec3 requested_{0.0f, 0.0f, 0.0f};  // the destination as asked for, before snapping to the mesh
   bool hasPath_ = false;
   bool stopped_ = false;
+  bool coarse_ = false;  // steering with the crowd's coarse avoidance (far from the focus)
 };
 
 }  // namespace engine

@@ -13,7 +13,19 @@ namespace {
 // Full steering: turns anticipated, other agents avoided and kept apart, paths shortened.
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// Avoidance settings by index: Detour's own (75 velocity samples an agent a step), and a coarse
+// one of one refinement pass (11 samples) for agents nobody watches closely.
+constexpr unsigned char kFullAvoidance = 0;
+constexpr unsigned char kCoarseAvoidance = 1;
 }  // namespace
+
+void NavCrowd::setUpAvoidance(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams coarse = *crowd.getObstacleAvoidanceParams(kFullAvoidance);
+  coarse.adaptiveDivs = 5;
+  coarse.adaptiveRings = 2;
+  coarse.adaptiveDepth = 1;
+  crowd.setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
+}
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
@@ -21,7 +33,9 @@ bool NavCrowd::init(const NavMesh& mesh, const NavCrowdSettings& settings) {
   dtFreeCrowd(crowd_);
   crowd_ = dtAllocCrowd();
   maxAgentRadius_ = settings.maxAgentRadius;
-  return crowd_ && crowd_->init(settings.maxAgents, settings.maxAgentRadius, &mesh.detourMesh());
+  if (!crowd_ || !crowd_->init(settings.maxAgents, settings.maxAgentRadius, &mesh.detourMesh())) return false;
+  setUpAvoidance(*crowd_);
+  return true;
 }
 
 void NavCrowd::toDetour(const AgentParams& params, float maxAgentRadius, dtCrowdAgentParams& p) {
@@ -34,6 +48,7 @@ void NavCrowd::toDetour(const AgentParams& params, float maxAgentRadius, dtCrowd
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = kUpdateFlags;
+  p.obstacleAvoidanceType = params.coarseAvoidance ? kCoarseAvoidance : kFullAvoidance;
 }
 
 int NavCrowd::add(Vec3 position, const AgentParams& params) {

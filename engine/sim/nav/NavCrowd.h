@@ -16,10 +16,11 @@ class NavMesh;
 class NavCrowd {
  public:
   struct AgentParams {
-    float radius = 0.5f;        // metres
-    float height = 2.0f;        // metres
-    float speed = 3.5f;         // metres per second
-    float acceleration = 8.0f;  // metres per second squared
+    float radius = 0.5f;           // metres
+    float height = 2.0f;           // metres
+    float speed = 3.5f;            // metres per second
+    float acceleration = 8.0f;     // metres per second squared
+    bool coarseAvoidance = false;  // fewer velocity samples when steering round other agents
   };
   enum class Target { None, Pending, Valid, Failed };
 
@@ -61,6 +62,8 @@ class NavCrowd {
   void setLog(std::vector<Call>* log) { log_ = log; }
   // The Detour settings add() and setParams() give an agent with these parameters.
   static void toDetour(const AgentParams& params, float maxAgentRadius, dtCrowdAgentParams& out);
+  // The avoidance settings init() gives a Detour crowd: the full one, and the coarse one.
+  static void setUpAvoidance(dtCrowd& crowd);
   // Agents whose path request waits in the crowd's path queue or for its search to end.
   int waitingForPath() const;
 

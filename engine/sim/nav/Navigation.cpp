@@ -146,8 +146,7 @@ bool Navigation::join(NavAgent& agent, Vec3 position) {
     logWarning("navigation agent '%s': radius %.2f m is over the crowd's %.2f m; using that", name,
                agent.radius_, crowdSettings_.maxAgentRadius);
   }
-  NavCrowd::AgentParams params{agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_};
-  int index = crowd_->add(position, params);
+  int index = crowd_->add(position, paramsOf(agent));
   if (index < 0) {
     logWarning("navigation agent '%s' refused: the crowd is full (%d agents)", name,
                crowdSettings_.maxAgents);
@@ -171,8 +170,35 @@ void Navigation::leave(NavAgent& agent) {
 
 void Navigation::pushParams(NavAgent& agent) {
   if (agent.crowdIndex_ < 0) return;
-  crowd_->setParams(agent.crowdIndex_,
-                    {agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_});
+  crowd_->setParams(agent.crowdIndex_, paramsOf(agent));
+}
+
+NavCrowd::AgentParams Navigation::paramsOf(const NavAgent& agent) {
+  return {agent.radius_, agent.height_, crowdSpeedOf(agent), agent.acceleration_, agent.coarse_};
+}
+
+void Navigation::setFocus(Vec3 point, float nearMetres) {
+  hasFocus_ = true;
+  focus_ = point;
+  focusNear_ = std::max(0.0f, nearMetres);
+}
+
+void Navigation::clearFocus() { hasFocus_ = false; }
+
+void Navigation::updateDetail() {
+  const float inner = focusNear_ * 0.9f, outer = focusNear_ * 1.1f;
+  for (NavAgent* agent : active_) {
+    bool coarse = false;
+    if (hasFocus_) {
+      const Vec3 at = agent->transform().position();
+      const float dx = at.x - focus_.x, dz = at.z - focus_.z;
+      const float d2 = dx * dx + dz * dz;
+      coarse = agent->coarse_ ? d2 > inner * inner : d2 > outer * outer;
+    }
+    if (coarse == agent->coarse_) continue;
+    agent->coarse_ = coarse;
+    pushParams(*agent);
+  }
 }
 
 float Navigation::crowdSpeedOf(const NavAgent& agent) {
@@ -224,10 +250,13 @@ void Navigation::hold(NavAgent& agent) {
 
 bool Navigation::moveTo(NavAgent& agent, Vec3 target) {
   if (agent.crowdIndex_ < 0) return false;
+  // The same destination again keeps the path under way: a new request would search it afresh.
+  if (agent.hasPath_ && target == agent.requested_) return true;
   Vec3 snapped;
   if (!crowd_->requestTarget(agent.crowdIndex_, target, crowdSettings_.destinationSearchExtents, snapped))
     return false;
   agent.destination_ = snapped;
+  agent.requested_ = target;
   agent.hasPath_ = true;
   return true;
 }
@@ -284,6 +313,7 @@ void Navigation::turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSe
 void Navigation::step(float deltaSeconds) {
   if (!crowd_ || active_.empty() || deltaSeconds <= 0.0f) return;
   ProbeScope probe(ProbeSection::Navigation);
+  updateDetail();
   crowd_->update(deltaSeconds);
   for (NavAgent* agent : active_) {
     const int index = agent->crowdIndex_;

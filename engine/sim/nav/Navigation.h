@@ -61,6 +61,13 @@ class Navigation final : public WorldService, public WorldSystem {
   int buildCount() const { return builds_; }
   int loadCount() const { return loads_; }
 
+  // Where detail matters (the player): agents farther than nearMetres from it, across the ground,
+  // steer round each other with the crowd's coarse avoidance, which samples far fewer velocities;
+  // nearer ones, and all of them while no focus is set, with the full one. An agent changes over
+  // a tenth of nearMetres past the line, so one walking along it does not flip every frame.
+  void setFocus(Vec3 point, float nearMetres);
+  void clearFocus();
+
   // One crowd step by deltaSeconds, then each object moved to its agent. The frame calls it;
   // tools and benchmarks may too.
   void step(float deltaSeconds);
@@ -76,6 +83,9 @@ class Navigation final : public WorldService, public WorldSystem {
   void leave(NavAgent& agent);
   void rejoinAll();
   void pushParams(NavAgent& agent);
+  static NavCrowd::AgentParams paramsOf(const NavAgent& agent);
+  // Each agent's avoidance from its distance to the focus, before the crowd steps.
+  void updateDetail();
   // The speed the crowd is given: 0 while stopped, the braking speed while braking, else speed.
   static float crowdSpeedOf(const NavAgent& agent);
   // Lowers the agent's speed to what its acceleration can stop within distanceLeft (metres), less
@@ -106,6 +116,9 @@ class Navigation final : public WorldService, public WorldSystem {
   std::vector<NavAgent*> active_;    // agents in the crowd; reserved for the budget
   int builds_ = 0;
   int loads_ = 0;
+  bool hasFocus_ = false;
+  Vec3 focus_{0.0f, 0.0f, 0.0f};
+  float focusNear_ = 0.0f;
 };
 
 // The world's navigation service, created on first use.
