@@ -28,6 +28,8 @@ struct NavCacheFolder final : engine::ContextService {
   std::filesystem::path folder;
 };
 
+constexpr int kLevelCrowd = 128;  // agents; the largest level has far fewer
+
 // Bakes (or loads) the mesh when the scene's creation hooks reach it.
 class LevelNavMesh : public engine::Component {
  protected:
@@ -35,6 +37,11 @@ class LevelNavMesh : public engine::Component {
     engine::NavSettings settings = engine::NavSettings::largeLevel();
     settings.buildThreads = 2;  // the result does not depend on it; phones have few cores
     engine::NavGeometry geometry = engine::collectSceneNavGeometry(world());
+    // A level holds a few dozen creatures: a crowd sized for them walks its agent slots quicker
+    // at every step than the engine's default of a thousand.
+    engine::NavCrowdSettings crowd = engine::navigation(world()).crowdSettings();
+    crowd.maxAgents = kLevelCrowd;
+    engine::navigation(world()).setCrowdSettings(crowd);
     if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder(world()))) {
       engine::logWarning("the level has no navigation mesh: its creatures stay where they are");
     }
