@@ -42,7 +42,8 @@ class LevelNavMesh : public engine::Component {
     engine::NavCrowdSettings crowd = engine::navigation(world()).crowdSettings();
     crowd.maxAgents = kLevelCrowd;
     engine::navigation(world()).setCrowdSettings(crowd);
-    if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder(world()))) {
+    if (!engine::navigation(world()).buildOrLoad(geometry, settings, levelNavCacheFolder(world()),
+                                                 levelNavShippedFolder())) {
       engine::logWarning("the level has no navigation mesh: its creatures stay where they are");
     }
   }
@@ -125,6 +126,8 @@ std::filesystem::path levelNavCacheFolder(engine::World& world) {
 void setLevelNavCacheFolder(engine::World& world, std::filesystem::path folder) {
   world.context().service<NavCacheFolder>().folder = std::move(folder);
 }
+
+std::filesystem::path levelNavShippedFolder() { return HUNT_NAV_SHIPPED_DIR; }
 
 void buildLevelNavigation(engine::World& world) {
   world.createObject("NavMesh").addComponent<LevelNavMesh>();

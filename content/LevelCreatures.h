@@ -19,6 +19,9 @@ namespace content {
 // by its programs.
 std::filesystem::path levelNavCacheFolder(engine::World& world);
 void setLevelNavCacheFolder(engine::World& world, std::filesystem::path folder);
+// The bake that comes with the game, made by the build from the game itself: a fresh data folder
+// loads it instead of baking, when it was baked from this level's geometry and settings.
+std::filesystem::path levelNavShippedFolder();
 
 // The navigation mesh of the level's static colliders, baked once per geometry and loaded after.
 // Call after the ground and houses exist and before anything that walks: its creation hook bakes,

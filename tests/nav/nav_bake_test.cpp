@@ -215,3 +215,39 @@ TEST(NavigationCache, NothingToBuildKeepsThePreviousMesh) {
   ASSERT_TRUE(load.nav.mesh());
   EXPECT_TRUE(load.nav.mesh()->isOnMesh({-12.0f, 0.0f, 0.0f}));
 }
+
+// A fresh data folder starts from the bakes that came with the game: one baked from this level's
+// geometry and settings is loaded as it is, and nothing is written; any other is not used, and
+// the level bakes its own into the cache folder as before.
+TEST(NavigationCache, AShippedBakeIsTakenOnlyForTheInputsItWasBakedFrom) {
+  const NavGeometry level = smallLevel();
+  NavGeometry otherLevel = smallLevel();
+  otherLevel.addBox({10.0f, 1.0f, 10.0f}, {2.0f, 2.0f, 2.0f}, NavGeometry::kObstacle);
+  const std::uint64_t key = NavMesh::keyOf(level, smallLevelSettings());
+  const std::uint64_t otherKey = NavMesh::keyOf(otherLevel, smallLevelSettings());
+  struct Case {
+    const char* what;
+    const NavGeometry* baked;  // what the shipped bake was baked from
+    std::uint64_t nameKey;     // the key its file is named for
+    bool loaded;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"this level's bake", &level, key, true, false},
+      {"another level's bake", &otherLevel, otherKey, false, false},
+      {"another level's bake under this level's name", &otherLevel, key, false, true},
+  };
+  for (const Case& c : cases) {
+    NavTempDir cache, shipped;
+    ASSERT_TRUE(NavMesh::build(*c.baked, smallLevelSettings())
+                    ->save(Navigation::cacheFile(shipped.path(), c.nameKey)));
+    LevelLoad load;
+    LogCapture log;
+    ASSERT_TRUE(load.nav.buildOrLoad(level, smallLevelSettings(), cache.path(), shipped.path())) << c.what;
+    EXPECT_EQ(load.nav.loadCount(), c.loaded ? 1 : 0) << c.what;
+    EXPECT_EQ(load.nav.buildCount(), c.loaded ? 0 : 1) << c.what;
+    EXPECT_EQ(log.count(LogLevel::Warning) > 0, c.warned) << c.what;
+    EXPECT_EQ(std::filesystem::exists(Navigation::cacheFile(cache.path(), key)), !c.loaded) << c.what;
+    EXPECT_TRUE(load.nav.mesh()->isOnMesh({10.0f, 0.0f, 10.0f})) << c.what << ": this level has no box there";
+  }
+}

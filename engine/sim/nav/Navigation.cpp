@@ -41,18 +41,21 @@ std::filesystem::path Navigation::cacheFile(const std::filesystem::path& cacheDi
 }
 
 bool Navigation::buildOrLoad(const NavGeometry& geometry, const NavSettings& settings,
-                             const std::filesystem::path& cacheDir) {
+                             const std::filesystem::path& cacheDir, const std::filesystem::path& shippedDir) {
   const std::uint64_t key = NavMesh::keyOf(geometry, settings);
   const std::filesystem::path file = cacheFile(cacheDir, key);
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    if (std::optional<NavMesh> loaded = NavMesh::load(file, key)) {
+  for (const std::filesystem::path& bake :
+       {file, shippedDir.empty() ? shippedDir : cacheFile(shippedDir, key)}) {
+    std::error_code ec;
+    if (bake.empty() || !std::filesystem::exists(bake, ec)) continue;
+    if (std::optional<NavMesh> loaded = NavMesh::load(bake, key)) {
       ++loads_;
       loaded->keepGeometry(geometry);
       setMesh(std::move(*loaded));
       return true;
     }
   }
+  std::error_code ec;
   std::optional<NavMesh> built = NavMesh::build(geometry, settings);
   if (!built) return false;
   ++builds_;

@@ -29,11 +29,14 @@ class Navigation final : public WorldService, public WorldSystem {
   Navigation& operator=(const Navigation&) = delete;
 
   // A level's mesh without rebuilding it at every load: loads cacheDir's bake for this geometry
-  // and settings when one is there and sound, else builds (rejected bakes are rebuilt, with a
-  // warning) and writes the bake. Then makes it this world's mesh. False, with a warning, when
-  // nothing could be built; the previous mesh then stays. The mesh keeps geometry, for carveBox.
+  // and settings when one is there and sound, else shippedDir's (a read-only folder of bakes
+  // that came with the game; none when empty), else builds (rejected bakes are rebuilt, with a
+  // warning) and writes the bake to cacheDir. Then makes it this world's mesh. False, with a
+  // warning, when nothing could be built; the previous mesh then stays. The mesh keeps geometry,
+  // for carveBox. A bake is only ever taken for the inputs it was baked from: its name and its
+  // header carry the key of the geometry and settings.
   bool buildOrLoad(const NavGeometry& geometry, const NavSettings& settings,
-                   const std::filesystem::path& cacheDir);
+                   const std::filesystem::path& cacheDir, const std::filesystem::path& shippedDir = {});
   // Where buildOrLoad keeps the bake of a key.
   static std::filesystem::path cacheFile(const std::filesystem::path& cacheDir, std::uint64_t key);
 
