@@ -298,8 +298,6 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 
 Quat inverse(Quat q) { return glm::inverse(q); }
 
-Vec3 rotate(Quat q, Vec3 v) { return q * v; }
-
 Quat slerpUnclamped(Quat a, Quat b, float t) {
   const glm::dquat qa = glm::normalize(glm::dquat(a));
   glm::dquat step = glm::conjugate(qa) * glm::normalize(glm::dquat(b));

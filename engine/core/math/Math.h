@@ -130,7 +130,8 @@ Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 Quat fromToRotation(Vec3 from, Vec3 to);
 
 Quat inverse(Quat q);
-Vec3 rotate(Quat q, Vec3 v);
+// Inline: every world position and pose is a chain of these.
+inline Vec3 rotate(Quat q, Vec3 v) { return q * v; }
 
 // Both take the shortest path; slerp keeps a constant angular speed, nlerp is cheaper.
 Quat slerp(Quat a, Quat b, float t);
