@@ -133,6 +133,12 @@ TEST(WidgetPainter, SteadyPassesAllocateNothing) {
   std::size_t before = test::allocationCount();
   for (int i = 0; i < 20; ++i) m.world.runFrame();
   EXPECT_EQ(test::allocationCount() - before, 0u);
+  // The shop too: its cards' pictures, flowing rows and captions following the balance.
+  ASSERT_TRUE(m.hit("shop")->button->press());
+  for (int i = 0; i < 5; ++i) m.world.runFrame();
+  before = test::allocationCount();
+  for (int i = 0; i < 20; ++i) m.world.runFrame();
+  EXPECT_EQ(test::allocationCount() - before, 0u) << "with the shop open";
 }
 
 }  // namespace
