@@ -82,5 +82,25 @@ TEST(MeshKit, TerrainFromTrianglesSkipsIndicesThatNameNoVertex) {
   EXPECT_NEAR(mesh.vertices[0].normal.y, 1.0f, 1e-5f);
 }
 
+// Two slopes meeting at a ridge along z: the ridge's corners are shared, and their normal leans
+// neither way, so the light runs over the crest instead of breaking there.
+TEST(MeshKit, TerrainSharesCornersAndSmoothsTheirNormals) {
+  std::vector<Vec3> vertices{{-1, 0, 0}, {-1, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}};
+  std::vector<int> indices{0, 1, 3, 0, 3, 2, 4, 3, 5, 4, 2, 3};
+  MeshData mesh = meshkit::terrain(vertices, indices, Mat4(1.0f));
+  ASSERT_EQ(mesh.vertices.size(), 6u);
+  ASSERT_EQ(mesh.indices.size(), 12u);
+  for (const MeshVertex& v : mesh.vertices) {
+    EXPECT_NEAR(math::magnitude(v.normal), 1.0f, 1e-5f);
+    if (v.position.x == 0.0f) {
+      EXPECT_NEAR(v.normal.x, 0.0f, 1e-5f);
+      EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);
+    } else {
+      // The flanks keep their own slope's lean, down and away from the crest.
+      EXPECT_NEAR(v.normal.x, v.position.x * std::sqrt(0.5f), 1e-5f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

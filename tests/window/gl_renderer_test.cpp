@@ -236,8 +236,11 @@ TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
     dino.addComponent<HealthUnit>();
   }
   rig.frames(3);
-  // Sky, far ground, box, sphere, cylinder, cone, house, rock, crosshair.
-  EXPECT_LE(rig.renderer->drawCalls(), 9);
+  // Sky, far ground, box, sphere, cylinder, cone, house, rock, crosshair; the shadow map draws
+  // each kind that casts once more.
+  EXPECT_LE(rig.renderer->drawCalls() - rig.renderer->shadowDrawCalls(), 9);
+  EXPECT_GE(rig.renderer->shadowDrawCalls(), 1);
+  EXPECT_LE(rig.renderer->shadowDrawCalls(), static_cast<int>(kMeshKindCount));
   EXPECT_EQ(rig.renderer->view().creatureCount(), 23u);
   std::size_t before = test::allocationCount();
   for (int i = 0; i < 10; ++i) rig.world->runFrame();
@@ -252,7 +255,10 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
   ASSERT_TRUE(rig.ready());
   addPlayer(*rig.world);
   rig.frames(2);
-  const int bare = rig.renderer->drawCalls();
+  // The view's own draws; the shadow map draws each casting batch once more.
+  auto draws = [&rig] { return rig.renderer->drawCalls() - rig.renderer->shadowDrawCalls(); };
+  const int bare = draws();
+  const int bareShadow = rig.renderer->shadowDrawCalls();
   // A red wall of 2,000 posts straight ahead, and 3,000 small blue studs over the ground.
   auto& wall = rig.world->createObject("Wall").addComponent<InstanceBatch>(meshkit::box(), 2000);
   for (int i = 0; i < 2000; ++i) {
@@ -265,7 +271,9 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
     studs.add(glm::scale(glm::translate(Mat4(1.0f), at), Vec3{0.3f}), {0.1f, 0.1f, 0.9f, 1.0f});
   }
   rig.frames(2);
-  EXPECT_EQ(rig.renderer->drawCalls(), bare + 2);
+  EXPECT_EQ(draws(), bare + 2);
+  EXPECT_GE(rig.renderer->shadowDrawCalls(), bareShadow + 1);
+  EXPECT_LE(rig.renderer->shadowDrawCalls(), bareShadow + 2);
   Rgb centre = rig.at(0.5f, 0.4f);
   EXPECT_GT(centre.r, centre.g + 40) << centre.r << " " << centre.g << " " << centre.b;
   std::size_t news = test::allocationCount();
@@ -279,13 +287,13 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
   }
   rig.frames(1);
   EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.4f)));
-  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1) << "behind the player, the wall costs no draw at all";
+  EXPECT_EQ(draws(), bare + 1) << "behind the player, the wall costs no draw at all";
   rig.world->destroy(studs.gameObject());
   rig.frames(2);
-  EXPECT_EQ(rig.renderer->drawCalls(), bare);
+  EXPECT_EQ(draws(), bare);
   rig.world->createObject("Stud").addComponent<InstanceBatch>(meshkit::box(), 1).add(Mat4(1.0f), Vec4(1.0f));
   rig.frames(1);
-  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1) << "a new batch in sight";
+  EXPECT_EQ(draws(), bare + 1) << "a new batch in sight";
   // Brought back ahead but beyond its draw distance, the wall is left out too.
   wall.clear();
   for (int i = 0; i < 2000; ++i) {
@@ -295,11 +303,11 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
   wall.drawDistance = 8.0f;
   rig.frames(1);
   EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.4f)));
-  EXPECT_EQ(rig.renderer->drawCalls(), bare + 1);
+  EXPECT_EQ(draws(), bare + 1);
   wall.drawDistance = 0.0f;
   rig.frames(1);
   EXPECT_FALSE(test::isSky(rig.at(0.5f, 0.4f)));
-  EXPECT_EQ(rig.renderer->drawCalls(), bare + 2);
+  EXPECT_EQ(draws(), bare + 2);
 }
 
 }  // namespace

@@ -206,15 +206,35 @@ Vec3 groundShade(Vec3 a, Vec3 b, Vec3 c, std::uint32_t cell) {
 }  // namespace
 
 MeshData terrain(std::span<const Vec3> vertices, std::span<const int> indices, const Mat4& placement) {
+  // One vertex per input vertex a triangle uses, so neighbouring triangles share it and the
+  // light runs smoothly over the hills instead of breaking at every facet.
   MeshData mesh;
   const auto count = static_cast<int>(vertices.size());
+  constexpr std::uint32_t kUnused = 0xffffffffU;
+  std::vector<std::uint32_t> remap(vertices.size(), kUnused);
+  auto vertexFor = [&](int k) {
+    std::uint32_t& slot = remap[static_cast<std::size_t>(k)];
+    if (slot == kUnused) {
+      slot = static_cast<std::uint32_t>(mesh.vertices.size());
+      Vec3 p = Vec3(placement * Vec4(vertices[static_cast<std::size_t>(k)], 1.0f));
+      // A faint tint from vertex to vertex breaks the palette's evenness over tens of metres.
+      float tint = 0.93f + 0.12f * hashUnit(static_cast<std::uint32_t>(k) * 2654435761U);
+      mesh.vertices.push_back({p, Vec3(0.0f), Vec3{tint, tint, tint * 0.97f}});
+    }
+    return slot;
+  };
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
     if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
-    auto at = [&](int k) { return Vec3(placement * Vec4(vertices[static_cast<std::size_t>(k)], 1.0f)); };
-    Vec3 a = at(ia), b = at(ib), c = at(ic);
-    triangle(mesh, a, b, c, groundShade(a, b, c, static_cast<std::uint32_t>(i)));
+    std::uint32_t a = vertexFor(ia), b = vertexFor(ib), c = vertexFor(ic);
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    // Unnormalised: larger triangles weigh more in their corners' normals.
+    Vec3 face = math::cross(mesh.vertices[b].position - mesh.vertices[a].position,
+                            mesh.vertices[c].position - mesh.vertices[a].position);
+    for (std::uint32_t v : {a, b, c}) mesh.vertices[v].normal += face;
   }
+  for (MeshVertex& v : mesh.vertices)
+    v.normal = math::sqrMagnitude(v.normal) > 0.0f ? math::normalized(v.normal) : math::kUp;
   return mesh;
 }
 

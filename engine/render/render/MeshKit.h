@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// One vertex of a generated mesh: flat-shaded low-poly look, so every face has its own vertices.
+// One vertex of a generated mesh. Shapes are flat-shaded low-poly, every face with its own
+// vertices; terrain shares its corners between faces.
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
@@ -44,8 +45,10 @@ MeshData rock(std::uint32_t seed);
 // vertex colours shade grass to earth by slope and height.
 MeshData heightfield(int cells, float half, const std::function<float(float x, float z)>& height);
 
-// A terrain mesh from triangles (three indices each) placed by `placement`, shaded like the
-// heightfield. Indices that name no vertex are skipped with their triangle.
+// A terrain mesh from triangles (three indices each) placed by `placement`: triangles share their
+// corners, whose normals are the area-weighted average of the faces round them (smooth hills),
+// and whose colours are a faint near-white tint the renderer's ground palette is multiplied by.
+// Indices that name no vertex are skipped with their triangle.
 MeshData terrain(std::span<const Vec3> vertices, std::span<const int> indices, const Mat4& placement);
 
 // Appends the triangles of `from` to `into`, transformed by `placement`.

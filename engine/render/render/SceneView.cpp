@@ -55,9 +55,12 @@ void SceneView::gather(World& world, float aspect) {
   trails_ = 0;
   marks_ = ViewMarks{};
   drawings_ = world.findService<SceneDrawings>();
+  const SceneLighting* lighting = world.findService<SceneLighting>();
+  lighting_ = lighting ? lighting->lighting : Lighting{};
 
   findCamera(world);
   const float now = world.time().now;
+  now_ = now;
   if (drawings_) {
     for (const auto& drawer : drawings_->drawers()) drawer->beginGather(world, *this, aspect);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "math/Math.h"
+#include "render/Lighting.h"
 
 namespace engine {
 
@@ -75,6 +76,10 @@ class SceneView {
   const std::vector<const MeshCollider*>& terrain() const { return terrain_; }
   // The instance batches to draw this frame (active, enabled, not empty), one draw each.
   const std::vector<const InstanceBatch*>& batches() const { return batches_; }
+  // The world's lighting (SceneLighting), or the defaults when it sets none.
+  const Lighting& lighting() const { return lighting_; }
+  // The game clock when the frame was gathered (seconds).
+  float time() const { return now_; }
   std::size_t creatureCount() const { return marks_.creatures; }
   // In a level with a living player and the clock running: the crosshair shows.
   bool showCrosshair() const { return marks_.crosshair; }
@@ -112,6 +117,8 @@ class SceneView {
   void addColliders(GameObject& object);
 
   ViewCamera camera_;
+  Lighting lighting_;
+  float now_ = 0.0f;
   std::array<std::vector<DrawInstance>, kMeshKindCount> instances_;
   std::vector<const MeshCollider*> terrain_;
   std::vector<DrawInstance> decals_;

@@ -14,110 +14,28 @@
 #include "physics/MeshCollider.h"
 #include "render/InstanceBatch.h"
 #include "render/MeshKit.h"
+#include "render/NoiseTexture.h"
+#include "render/ViewVolume.h"
 #include "ui/Gui.h"
+#include "window/GlShaders.h"
 
 namespace engine {
 
 namespace {
-// Sky and fog share the horizon colour, so distant ground melts into the sky.
-constexpr Vec3 kHorizon{0.78f, 0.85f, 0.9f};
-constexpr Vec3 kZenith{0.28f, 0.5f, 0.85f};
-constexpr Vec3 kSunDirection{-0.35f, -0.8f, 0.45f};  // the way the light travels
-constexpr float kFogDensity = 0.0045f;               // per metre, squared exponential
-constexpr float kFarGroundDrop = 0.05f;              // metres below 0, under any real ground
-constexpr Vec3 kFarGround{0.4f, 0.53f, 0.25f};
+constexpr float kFarGroundDrop = 0.05f;  // metres below 0, under any real ground
+constexpr float kSunDiscDegrees = 0.7f;  // the drawn disc's angular radius at size 1
+constexpr float kCloudDrift = 0.004f;    // cloud layer's drift, texture tiles a game second
+constexpr int kDetailSize = 256;         // texels a side of the ground's detail texture
+constexpr int kCloudSize = 256;
+// Fog this thick hides what lies further (its factor under 1/256): nothing there is drawn.
+constexpr float kFogOpaque = 2.36f;  // sqrt(ln 256), in units of 1 / fog density
+// Texture units the scene programs read.
+constexpr int kShadowUnit = 0, kDetailUnit = 1, kCloudUnit = 2;
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColour;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aTint;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(aModel) * aNormal;
-  vColour = vec4(aColour, 1.0) * aTint;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-uniform vec3 uCamera;
-uniform vec3 uSun;
-uniform vec3 uFog;
-uniform float uFogDensity;
-out vec4 fragColour;
-void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uSun), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = vColour.rgb * (0.38 + 0.12 * sky + 0.72 * diffuse);
-  float d = length(vWorld - uCamera) * uFogDensity;
-  float fog = clamp(exp(-d * d), 0.0, 1.0);
-  fragColour = vec4(mix(uFog, lit, fog), vColour.a);
-}
-)";
-
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.999999, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform int uFlat;
-out vec4 fragColour;
-void main() {
-  float up;
-  if (uFlat == 1) {
-    up = vNdc.y * 0.5 + 0.5;
-  } else {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    up = dir.y;
-  }
-  float u = clamp(up, 0.0, 1.0);
-  float t = u * (2.0 - u);  // eases away from the horizon; cheaper than pow on a software renderer
-  fragColour = vec4(mix(uHorizon, uZenith, t), 1.0);
-}
-)";
-
-const char* kOverlayVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPixel;
-layout(location = 1) in vec4 aColour;
-uniform vec2 uScreen;
-out vec4 vColour;
-void main() {
-  vColour = aColour;
-  gl_Position = vec4(aPixel.x / uScreen.x * 2.0 - 1.0, 1.0 - aPixel.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kOverlayFragment = R"(#version 330 core
-in vec4 vColour;
-out vec4 fragColour;
-void main() { fragColour = vColour; }
-)";
-
-unsigned compile(GLenum kind, const char* source) {
+unsigned compile(GLenum kind, const char* source, const char* more = nullptr) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {source, more};
+  glShaderSource(shader, more ? 2 : 1, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -129,9 +47,9 @@ unsigned compile(GLenum kind, const char* source) {
   return shader;
 }
 
-unsigned link(const char* vertex, const char* fragment) {
+unsigned link(const char* vertex, const char* fragment, const char* fragmentMain = nullptr) {
   GLuint program = glCreateProgram();
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment, fragmentMain);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
@@ -177,20 +95,73 @@ void stroke(std::vector<float>& out, float x0, float y0, float x1, float y1, flo
                          {x0 + nx, y0 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
   for (const auto& p : v) out.insert(out.end(), {p[0], p[1], c.r, c.g, c.b, c.a});
 }
+
+// A mipmapped texture that repeats, from generated texels of one or two channels.
+unsigned repeatingTexture(const NoiseTexture& data) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLenum format = data.channels == 1 ? GL_RED : GL_RG;
+  glTexImage2D(GL_TEXTURE_2D, 0, data.channels == 1 ? GL_R8 : GL_RG8, data.size, data.size, 0, format,
+               GL_UNSIGNED_BYTE, data.texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The nearest mip level, filtered within it: half the cost of blending two levels on a software
+  // renderer, and the grain hides the step between them.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  return texture;
+}
+
+float largestScale(const Mat4& m) {
+  float s = std::max(glm::dot(Vec3(m[0]), Vec3(m[0])),
+                     std::max(glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))));
+  return std::sqrt(s);
+}
 }  // namespace
 
+GlRenderer::SceneUniforms GlRenderer::sceneUniformsOf(unsigned program) {
+  SceneUniforms u;
+  u.viewProjection = uniform(program, "uViewProjection");
+  u.shadowMatrix = uniform(program, "uShadowMatrix");
+  u.shadowOffset = uniform(program, "uShadowOffset");
+  u.camera = uniform(program, "uCamera");
+  u.sun = uniform(program, "uSun");
+  u.sunColour = uniform(program, "uSunColour");
+  u.ambientSky = uniform(program, "uAmbientSky");
+  u.ambientGround = uniform(program, "uAmbientGround");
+  u.fog = uniform(program, "uFog");
+  u.fogDensity = uniform(program, "uFogDensity");
+  u.shadowTexel = uniform(program, "uShadowTexel");
+  u.shadowMap = uniform(program, "uShadowMap");
+  u.detail = uniform(program, "uDetail");
+  u.grass = uniform(program, "uGrass");
+  u.dirt = uniform(program, "uDirt");
+  u.rock = uniform(program, "uRock");
+  u.dirtFrom = uniform(program, "uDirtFrom");
+  return u;
+}
+
 GlRenderer::GlRenderer() {
-  meshProgram_ = link(kMeshVertex, kMeshFragment);
-  skyProgram_ = link(kSkyVertex, kSkyFragment);
-  overlayProgram_ = link(kOverlayVertex, kOverlayFragment);
+  meshProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kMeshFragment);
+  terrainProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kTerrainFragment);
+  depthProgram_ = link(glshaders::kDepthVertex, glshaders::kDepthFragment);
+  skyProgram_ = link(glshaders::kSkyVertex, glshaders::kSkyFragment);
+  overlayProgram_ = link(glshaders::kOverlayVertex, glshaders::kOverlayFragment);
+  meshUniforms_ = sceneUniformsOf(meshProgram_);
+  terrainUniforms_ = sceneUniformsOf(terrainProgram_);
   glGenVertexArrays(1, &skyVao_);
   for (std::size_t k = 0; k < kMeshKindCount; ++k) upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
   upload(decalMesh_, meshkit::disc(12), true);
   MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
-  for (MeshVertex& v : far.vertices) v.colour = kFarGround;
+  for (MeshVertex& v : far.vertices) v.colour = Vec3(1.0f);
   upload(farGround_, far, false);
   terrain_.reserve(16);
   batches_.reserve(64);
+  for (auto& list : visible_) list.reserve(1024);
+  for (auto& list : casters_) list.reserve(1024);
   overlay_.reserve(6 * 6 * 160);
   glGenVertexArrays(1, &overlayVao_);
   glGenBuffers(1, &overlayVbo_);
@@ -202,6 +173,36 @@ GlRenderer::GlRenderer() {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
+  makeTextures();
+}
+
+void GlRenderer::makeTextures() {
+  // The ground's grain (red) and its broad patches (green); the clouds' billows.
+  const NoiseLayer ground[] = {{8, 4}, {64, 3}};
+  detailTexture_ = repeatingTexture(tilingNoise(kDetailSize, ground, 11U));
+  const NoiseLayer clouds[] = {{64, 5}};
+  cloudTexture_ = repeatingTexture(tilingNoise(kCloudSize, clouds, 29U));
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Compared as it is sampled, the four nearest texels blended: each tap is a 2 x 2 filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  ENGINE_ASSERT(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE,
+                "the shadow map's framebuffer is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -217,12 +218,14 @@ GlRenderer::~GlRenderer() {
   release(decalMesh_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
   for (BatchEntry& b : batches_) release(b.mesh);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  const GLuint textures[] = {detailTexture_, cloudTexture_, shadowTexture_};
+  glDeleteTextures(3, textures);
   glDeleteBuffers(1, &overlayVbo_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteVertexArrays(1, &skyVao_);
-  glDeleteProgram(meshProgram_);
-  glDeleteProgram(skyProgram_);
-  glDeleteProgram(overlayProgram_);
+  for (unsigned program : {meshProgram_, terrainProgram_, depthProgram_, skyProgram_, overlayProgram_})
+    glDeleteProgram(program);
 }
 
 void GlRenderer::upload(GpuMesh& mesh, const MeshData& data, bool instanced) {
@@ -236,21 +239,43 @@ void GlRenderer::upload(GpuMesh& mesh, const MeshData& data, bool instanced) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  for (GLuint a = 0; a < 3; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(a * sizeof(Vec3)));
-  }
-  mesh.indexCount = static_cast<int>(data.indices.size());
-  if (instanced) {
-    glGenBuffers(1, &mesh.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  auto vertexAttributes = [] {
+    for (GLuint a = 0; a < 3; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(a * sizeof(Vec3)));
+    }
+  };
+  auto instanceAttributes = [](GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint a = 0; a < 5; ++a) {
       glEnableVertexAttribArray(3 + a);
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                             reinterpret_cast<void*>(a * sizeof(Vec4)));
       glVertexAttribDivisor(3 + a, 1);
     }
+  };
+  vertexAttributes();
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  Vec3 lo(0.0f), hi(0.0f);
+  for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+    lo = i == 0 ? data.vertices[i].position : glm::min(lo, data.vertices[i].position);
+    hi = i == 0 ? data.vertices[i].position : glm::max(hi, data.vertices[i].position);
+  }
+  mesh.boundsCentre = (lo + hi) * 0.5f;
+  mesh.boundsRadius = 0.0f;
+  for (const MeshVertex& v : data.vertices)
+    mesh.boundsRadius = std::max(mesh.boundsRadius, math::distance(v.position, mesh.boundsCentre));
+  if (instanced) {
+    glGenBuffers(1, &mesh.instances);
+    instanceAttributes(mesh.instances);
+    glGenVertexArrays(1, &mesh.shadowVao);
+    glGenBuffers(1, &mesh.shadowInstances);
+    glBindVertexArray(mesh.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    vertexAttributes();
+    instanceAttributes(mesh.shadowInstances);
   }
   glBindVertexArray(0);
 }
@@ -259,6 +284,8 @@ void GlRenderer::release(GpuMesh& mesh) {
   glDeleteBuffers(1, &mesh.vbo);
   glDeleteBuffers(1, &mesh.ebo);
   if (mesh.instances) glDeleteBuffers(1, &mesh.instances);
+  if (mesh.shadowInstances) glDeleteBuffers(1, &mesh.shadowInstances);
+  if (mesh.shadowVao) glDeleteVertexArrays(1, &mesh.shadowVao);
   glDeleteVertexArrays(1, &mesh.vao);
   mesh = GpuMesh{};
 }
@@ -269,33 +296,43 @@ void GlRenderer::setViewport(int width, int height) {
 }
 
 void GlRenderer::render(World& world) {
-  drawCalls_ = 0;
+  drawCalls_ = shadowDrawCalls_ = 0;
   // Before the GUI pass, so that a picture made since the last frame is drawn in this one.
   if (Gui* gui = world.findService<Gui>()) prepareGui(*gui);
   view_.gather(world, static_cast<float>(width_) / static_cast<float>(height_));
-  glViewport(0, 0, width_, height_);
+  GLint target = 0;  // the window's framebuffer, whichever it is
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
+  shadowDrawn_ = false;
   if (view_.camera().present) {
-    const ViewCamera& cam = view_.camera();
-    Mat4 viewProjection = cam.projection * cam.view;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uniform(meshProgram_, "uCamera"), 1, glm::value_ptr(cam.position));
-    Vec3 sun = math::normalized(kSunDirection);
-    glUniform3fv(uniform(meshProgram_, "uSun"), 1, glm::value_ptr(sun));
-    glUniform3fv(uniform(meshProgram_, "uFog"), 1, glm::value_ptr(kHorizon));
-    glUniform1f(uniform(meshProgram_, "uFogDensity"), kFogDensity);
+    cull();
     cullBatches();
-    // Props and creatures first: the ground they stand in front of then fails the depth test
-    // instead of being shaded and painted over.
+    if (view_.lighting().shadows) drawShadowMap();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width_, height_);
+  // No colour clear: the sky, drawn last at the far plane, covers every pixel nothing else did.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (view_.camera().present) {
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    glBindTexture(GL_TEXTURE_2D, detailTexture_);
+    glActiveTexture(GL_TEXTURE0 + kCloudUnit);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    // Near things first, so that the ground behind them is not shaded for nothing.
+    glUseProgram(meshProgram_);
+    setSceneUniforms(meshProgram_, meshUniforms_);
     drawInstances();
+    glUseProgram(terrainProgram_);
+    setSceneUniforms(terrainProgram_, terrainUniforms_);
     drawTerrain();
+    glUseProgram(meshProgram_);
     drawDecals();
   }
   // Last of the scene, behind everything at the far plane: only the pixels that show sky pay
@@ -305,13 +342,125 @@ void GlRenderer::render(World& world) {
   drewFrame_ = true;
 }
 
+void GlRenderer::cull() {
+  const ViewCamera& cam = view_.camera();
+  const Lighting& light = view_.lighting();
+  const ViewVolume volume(cam.projection * cam.view);
+  // The shadow box lies mostly ahead of the camera, where the casters are seen.
+  Vec3 ahead = math::projectOnPlane(math::rotate(cam.rotation, math::kForward), math::kUp);
+  ahead = math::sqrMagnitude(ahead) > 1.0e-6f ? math::normalized(ahead) : math::kZero;
+  shadow_ = ShadowFrustum(light.sunDirection, cam.position + ahead * (kShadowHalfSize * 0.5f),
+                          kShadowHalfSize, kShadowDepthRange, kShadowMapSize);
+  const float fogEnd = light.fogDensity > 0.0f ? kFogOpaque / light.fogDensity : math::kInfinity;
+  for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+    visible_[k].clear();
+    casters_[k].clear();
+    const GpuMesh& mesh = meshes_[k];
+    for (const DrawInstance& d : view_.instances(static_cast<MeshKind>(k))) {
+      Vec3 centre = Vec3(d.model * Vec4(mesh.boundsCentre, 1.0f));
+      float radius = mesh.boundsRadius * largestScale(d.model);
+      if (math::distance(centre, cam.position) - radius < fogEnd && volume.touches(centre, radius))
+        visible_[k].push_back(d);
+      if (light.shadows && shadow_.touches(centre, radius)) casters_[k].push_back(d);
+    }
+  }
+}
+
+void GlRenderer::drawShadowMap() {
+  // Terrain does not cast: hills as gentle as a level's never rise between a point and a sun this
+  // high, and the ground's facing already darkens its far side. Everything standing on it does.
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(uniform(depthProgram_, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(shadow_.viewProjection()));
+  // Both faces: the scenery's shapes are not all closed. The offset keeps lit faces off their own
+  // stored depth.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 2.0f);
+  for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+    const std::vector<DrawInstance>& list = casters_[k];
+    if (list.empty()) continue;
+    GpuMesh& mesh = meshes_[k];
+    sendInstances(mesh, list, true);
+    glBindVertexArray(mesh.shadowVao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(list.size()));
+    ++drawCalls_;
+    ++shadowDrawCalls_;
+  }
+  const int before = drawCalls_;
+  drawBatches(true);
+  shadowDrawCalls_ += drawCalls_ - before;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowDrawn_ = true;
+}
+
+void GlRenderer::sendInstances(GpuMesh& mesh, const std::vector<DrawInstance>& list, bool shadow) {
+  std::size_t& capacity = shadow ? mesh.shadowCapacity : mesh.instanceCapacity;
+  glBindBuffer(GL_ARRAY_BUFFER, shadow ? mesh.shadowInstances : mesh.instances);
+  if (list.size() > capacity) {
+    capacity = list.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(DrawInstance)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(DrawInstance)),
+                  list.data());
+}
+
+void GlRenderer::setSceneUniforms(unsigned /*program*/, const SceneUniforms& u) {
+  const ViewCamera& cam = view_.camera();
+  const Lighting& light = view_.lighting();
+  Mat4 viewProjection = cam.projection * cam.view;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  // Without this frame's map, every point looks it up off the map, where it is lit.
+  Mat4 toMap(0.0f);
+  toMap[3] = Vec4(-1.0f, -1.0f, -1.0f, 1.0f);
+  if (shadowDrawn_) toMap = shadow_.textureMatrix();
+  glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
+  glUniform1f(u.shadowOffset, 1.5f * shadow_.texelSize());
+  glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+  glUniform1i(u.shadowMap, kShadowUnit);
+  glUniform3fv(u.camera, 1, glm::value_ptr(cam.position));
+  Vec3 sun =
+      math::sqrMagnitude(light.sunDirection) > 0.0f ? math::normalized(light.sunDirection) : -math::kUp;
+  glUniform3fv(u.sun, 1, glm::value_ptr(sun));
+  glUniform3fv(u.sunColour, 1, glm::value_ptr(light.sunColour));
+  glUniform3fv(u.ambientSky, 1, glm::value_ptr(light.ambientSky));
+  glUniform3fv(u.ambientGround, 1, glm::value_ptr(light.ambientGround));
+  glUniform3fv(u.fog, 1, glm::value_ptr(light.horizon));
+  glUniform1f(u.fogDensity, light.fogDensity);
+  if (u.detail >= 0) {
+    glUniform1i(u.detail, kDetailUnit);
+    glUniform3fv(u.grass, 1, glm::value_ptr(light.grass));
+    glUniform3fv(u.dirt, 1, glm::value_ptr(light.dirt));
+    glUniform3fv(u.rock, 1, glm::value_ptr(light.rock));
+    glUniform1f(u.dirtFrom, light.dirtFromHeight);
+  }
+}
+
 void GlRenderer::drawSky() {
   glUseProgram(skyProgram_);
   const ViewCamera& cam = view_.camera();
+  const Lighting& light = view_.lighting();
   Mat4 inverse = glm::inverse(cam.projection * cam.view);
   glUniformMatrix4fv(uniform(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(kHorizon));
-  glUniform3fv(uniform(skyProgram_, "uZenith"), 1, glm::value_ptr(kZenith));
+  glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(light.horizon));
+  glUniform3fv(uniform(skyProgram_, "uZenith"), 1, glm::value_ptr(light.zenith));
+  Vec3 sun =
+      math::sqrMagnitude(light.sunDirection) > 0.0f ? math::normalized(light.sunDirection) : -math::kUp;
+  glUniform3fv(uniform(skyProgram_, "uSun"), 1, glm::value_ptr(sun));
+  glUniform3fv(uniform(skyProgram_, "uSunColour"), 1, glm::value_ptr(light.sunColour));
+  const float disc = glm::radians(kSunDiscDegrees * std::max(light.sunDiscSize, 0.0f));
+  glUniform2f(uniform(skyProgram_, "uSunDisc"), std::cos(disc * 1.3f), std::cos(disc));
+  glUniform3fv(uniform(skyProgram_, "uCloudColour"), 1, glm::value_ptr(light.cloudColour));
+  glUniform1f(uniform(skyProgram_, "uCloudCover"), math::clamp01(light.cloudCover));
+  // The drift wraps every thousand tiles, before the float loses the fraction.
+  const float drift = std::fmod(view_.time() * kCloudDrift, 1000.0f);
+  glUniform2f(uniform(skyProgram_, "uCloudDrift"), drift, drift * 0.4f);
+  glUniform1i(uniform(skyProgram_, "uClouds"), kCloudUnit);
   glUniform1i(uniform(skyProgram_, "uFlat"), cam.present ? 0 : 1);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
@@ -373,24 +522,25 @@ void GlRenderer::drawTerrain() {
   float lowest = 0.0f;
   for (const MeshCollider* collider : view_.terrain())
     lowest = std::min(lowest, terrainFor(*collider).lowest);
-  // The far ground lies under the lowest terrain, or it would show through every hollow.
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < 3; ++a) {
     Vec4 column(0.0f);
     column[static_cast<int>(a)] = 1.0f;
-    if (a == 3) column.y = lowest;
     glVertexAttrib4fv(3 + a, glm::value_ptr(column));
   }
-  glVertexAttrib4f(7, 1.0f, 1.0f, 1.0f, 1.0f);
-  glBindVertexArray(farGround_.vao);
-  glDrawElements(GL_TRIANGLES, farGround_.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
   glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(7, 1.0f, 1.0f, 1.0f, 1.0f);
   for (const MeshCollider* collider : view_.terrain()) {
     GpuMesh& mesh = terrainFor(*collider).mesh;
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
+  // The far ground lies under the lowest terrain, or it would show through every hollow; drawn
+  // after the terrain, it is shaded only past its edge.
+  glVertexAttrib4f(6, 0.0f, lowest, 0.0f, 1.0f);
+  glBindVertexArray(farGround_.vao);
+  glDrawElements(GL_TRIANGLES, farGround_.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
 }
 
 void GlRenderer::drawInstances() {
@@ -399,7 +549,7 @@ void GlRenderer::drawInstances() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
-    const std::vector<DrawInstance>& list = view_.instances(static_cast<MeshKind>(k));
+    const std::vector<DrawInstance>& list = visible_[k];
     if (list.empty()) continue;
     drawInstanced(meshes_[k], list);
   }
@@ -408,14 +558,7 @@ void GlRenderer::drawInstances() {
 }
 
 void GlRenderer::drawInstanced(GpuMesh& mesh, const std::vector<DrawInstance>& list) {
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(list.size() * sizeof(DrawInstance));
-  if (list.size() > mesh.instanceCapacity) {
-    mesh.instanceCapacity = list.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(DrawInstance)),
-                 nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
+  sendInstances(mesh, list, false);
   glBindVertexArray(mesh.vao);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(list.size()));
@@ -472,7 +615,7 @@ GlRenderer::BatchEntry& GlRenderer::batchFor(const InstanceBatch& batch) {
     entry.boundCentre = (lo + hi) * 0.5f;
     entry.boundRadius = math::magnitude(hi - lo) * 0.5f;
   }
-  if (visible_.capacity() < batch.capacity()) visible_.reserve(batch.capacity());
+  if (batchVisible_.capacity() < batch.capacity()) batchVisible_.reserve(batch.capacity());
   batches_.push_back(entry);
   return batches_.back();
 }
@@ -488,7 +631,7 @@ void GlRenderer::cullBatches() {
   for (Vec4& p : planes) p /= math::magnitude(Vec3(p));
   for (const InstanceBatch* batch : view_.batches()) {
     BatchEntry& entry = batchFor(*batch);
-    visible_.clear();
+    batchVisible_.clear();
     const float reach = batch->drawDistance;
     for (const DrawInstance& instance : batch->instances()) {
       const Mat4& model = instance.model;
@@ -504,13 +647,13 @@ void GlRenderer::cullBatches() {
           break;
         }
       }
-      if (inside) visible_.push_back(instance);
+      if (inside) batchVisible_.push_back(instance);
     }
-    entry.drawn = static_cast<int>(visible_.size());
-    if (visible_.empty()) continue;
+    entry.drawn = static_cast<int>(batchVisible_.size());
+    if (batchVisible_.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.instances);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(visible_.size() * sizeof(DrawInstance)),
-                    visible_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batchVisible_.size() * sizeof(DrawInstance)),
+                    batchVisible_.data());
   }
 }
 

@@ -8,17 +8,20 @@
 #include "core/World.h"
 #include "render/FrameSource.h"
 #include "render/SceneView.h"
+#include "render/ShadowFrustum.h"
 
 namespace engine {
 
 class InstanceBatch;
 class MeshCollider;
 
-// Draws a world's frame with OpenGL 3.3 core into the current context: sky gradient, terrain,
-// one instanced draw per generated mesh kind and per instance batch, the surface marks in one
-// more, fog and one sun, then the crosshair or the scope.
-// Needs a current context for its whole life. Steady frames allocate nothing on the heap.
-// It is also the window's frame source: reading gives the back buffer, so read before the swap.
+// Draws a world's frame with OpenGL 3.3 core into the current context: one instanced draw per
+// generated mesh kind and per instance batch, the surface marks in one more, the terrain shaded from the
+// lighting's ground palette with a generated detail texture, the sun's shadow map over the area round the
+// camera, hemisphere ambient light and fog from the sky, the sky with its sun and clouds, then the crosshair
+// or the scope. Instances are culled to the view (and to the shadow box for the map) before they are sent.
+// Needs a current context for its whole life. Steady frames allocate nothing on the heap. It is also the
+// window's frame source: reading gives the back buffer, so read before the swap.
 class GlRenderer final : public FrameRenderer, public FrameSource {
  public:
   GlRenderer();
@@ -32,8 +35,13 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   // Draws the GUI pass's widgets and overlays over the scene.
   void finishFrame(World& world) override;
 
-  // Draw calls of the last frame, and what it gathered.
+  static constexpr int kShadowMapSize = 1024;         // texels a side
+  static constexpr float kShadowHalfSize = 40.0f;     // metres each side of the box's centre
+  static constexpr float kShadowDepthRange = 150.0f;  // metres before and behind it along the light
+
+  // Draw calls of the last frame (the shadow map's among them), and what it gathered.
   int drawCalls() const { return drawCalls_; }
+  int shadowDrawCalls() const { return shadowDrawCalls_; }
   const SceneView& view() const { return view_; }
   // The frame drawn so far, top row first. False, with a reason, before the first frame.
   bool read(RgbImage& image, std::string& error) override;
@@ -41,8 +49,18 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0, instances = 0;
+    // The shadow pass's own instance list, over the same vertices.
+    unsigned shadowVao = 0, shadowInstances = 0;
     int indexCount = 0;
-    std::size_t instanceCapacity = 0;
+    std::size_t instanceCapacity = 0, shadowCapacity = 0;
+    Vec3 boundsCentre{0.0f};  // the unit mesh's bounding sphere
+    float boundsRadius = 0.0f;
+  };
+  // Uniform locations of a scene program (-1 where the program has none).
+  struct SceneUniforms {
+    int viewProjection = -1, shadowMatrix = -1, shadowOffset = -1, camera = -1, sun = -1, sunColour = -1,
+        ambientSky = -1, ambientGround = -1, fog = -1, fogDensity = -1, shadowTexel = -1, shadowMap = -1,
+        detail = -1, grass = -1, dirt = -1, rock = -1, dirtFrom = -1;
   };
   struct TerrainEntry {
     Handle<Component> owner;
@@ -51,6 +69,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
     GpuMesh mesh;
     float lowest = 0.0f;  // metres: the mesh's lowest point in the world
   };
+
   struct BatchEntry {
     Handle<Component> owner;
     const InstanceBatch* batch = nullptr;
@@ -60,11 +79,17 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
     int drawn = 0;  // instances in the buffer this frame: those the camera may see
   };
 
+  static SceneUniforms sceneUniformsOf(unsigned program);
   void upload(GpuMesh& mesh, const struct MeshData& data, bool instanced);
   void release(GpuMesh& mesh);
+  void makeTextures();
+  void cull();
+  void drawShadowMap();
+  void setSceneUniforms(unsigned program, const SceneUniforms& u);
   void drawSky();
   void drawTerrain();
   void drawInstances();
+  void sendInstances(GpuMesh& mesh, const std::vector<DrawInstance>& list, bool shadow);
   void drawInstanced(GpuMesh& mesh, const std::vector<DrawInstance>& list);
   void drawDecals();
   // Once a frame, before any pass draws batches: each gathered batch's instances that the camera
@@ -91,14 +116,22 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   GpuMesh decalMesh_;  // the unit disc every surface mark is drawn with
   std::vector<TerrainEntry> terrain_;
   std::vector<BatchEntry> batches_;
-  std::vector<DrawInstance> visible_;  // a batch's instances that pass the cull, before upload
-  std::vector<unsigned> textures_;     // of the GUI's pictures
-  std::vector<float> overlay_;         // x, y, r, g, b, a per vertex, in pixels
-  unsigned meshProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+  std::vector<DrawInstance> batchVisible_;  // a batch's instances that pass the cull, before upload
+  std::vector<unsigned> textures_;          // of the GUI's pictures
+  // This frame's instances that may show, and those that may cast into the shadow map.
+  std::array<std::vector<DrawInstance>, kMeshKindCount> visible_;
+  std::array<std::vector<DrawInstance>, kMeshKindCount> casters_;
+  std::vector<float> overlay_;  // x, y, r, g, b, a per vertex, in pixels
+  unsigned meshProgram_ = 0, terrainProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+  SceneUniforms meshUniforms_, terrainUniforms_;
+  unsigned detailTexture_ = 0, cloudTexture_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  ShadowFrustum shadow_;
+  bool shadowDrawn_ = false;  // this frame's map holds the casters
   unsigned skyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
   std::size_t overlayCapacity_ = 0;
   int width_ = 1, height_ = 1;
   int drawCalls_ = 0;
+  int shadowDrawCalls_ = 0;
   bool drewFrame_ = false;
   // The GUI context whose GL objects this renderer made; it must outlive the renderer.
   void* guiContext_ = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine::glshaders {
+
+// The renderer's GLSL 3.30 sources. A fragment program is the shared lighting followed by its own
+// main; every scene program reads the mesh layout (0 position, 1 normal, 2 colour, 3..6 the
+// instance's model matrix, 7 its tint).
+extern const char* const kSceneVertex;
+extern const char* const kLightingFragment;  // shade(albedo, normal): sun, shadow, sky ambient, fog
+extern const char* const kMeshFragment;
+extern const char* const kTerrainFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace engine::glshaders
