@@ -10,6 +10,7 @@
 #include "content/LevelCreatures.h"
 #include "content/LevelGround.h"
 #include "content/LevelScenery.h"
+#include "content/ModeLighting.h"
 #include "content/PlayerRig.h"
 #include "content/RoamingDinosaurs.h"
 #include "content/ScreenLayout.h"
@@ -18,8 +19,10 @@
 #include "fps/HealthUnit.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
+#include "game/LevelRun.h"
 #include "input/TouchControls.h"
 #include "physics/RigidBodyPart.h"
+#include "render/Lighting.h"
 #include "ui/Button.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
@@ -71,6 +74,7 @@ void buildBitingLife(World& world, GameManager& manager) {
 }  // namespace
 
 void buildLevelScene(World& world) {
+  world.service<engine::SceneLighting>().lighting = levelLighting(hunt::LevelRun::of(world).Level);
   // Creation hooks run in creation order once the scene is built: the ground and the houses come
   // first so that the navigation mesh can be baked from them before the level flow shows a group.
   buildGround(world);
