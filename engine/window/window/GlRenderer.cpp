@@ -149,10 +149,12 @@ GlRenderer::GlRenderer() {
   terrainProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kTerrainFragment);
   depthProgram_ = link(glshaders::kDepthVertex, glshaders::kDepthFragment);
   skyProgram_ = link(glshaders::kSkyVertex, glshaders::kSkyFragment);
+  domeProgram_ = link(glshaders::kDomeVertex, glshaders::kDomeFragment);
   overlayProgram_ = link(glshaders::kOverlayVertex, glshaders::kOverlayFragment);
   meshUniforms_ = sceneUniformsOf(meshProgram_);
   terrainUniforms_ = sceneUniformsOf(terrainProgram_);
   glGenVertexArrays(1, &skyVao_);
+  makeDome();
   for (std::size_t k = 0; k < kMeshKindCount; ++k) upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
   upload(decalMesh_, meshkit::disc(12), true);
   MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
@@ -174,6 +176,46 @@ GlRenderer::GlRenderer() {
                         reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
   makeTextures();
+}
+
+void GlRenderer::makeDome() {
+  // Rings closer together near the horizon, where the gradient and the clouds change fastest.
+  constexpr float kRings[] = {-20.0f, -3.0f, 0.0f,  1.5f,  3.0f,  4.5f,  6.0f,  8.0f,  10.0f, 12.5f, 15.0f,
+                              18.0f,  21.0f, 25.0f, 29.0f, 34.0f, 40.0f, 47.0f, 55.0f, 64.0f, 74.0f, 90.0f};
+  constexpr int kSegments = 96;
+  constexpr int kRingCount = static_cast<int>(sizeof kRings / sizeof kRings[0]);
+  std::vector<Vec3> directions;
+  directions.reserve(static_cast<std::size_t>(kRingCount * (kSegments + 1)));
+  for (float elevation : kRings) {
+    const float e = glm::radians(elevation);
+    for (int i = 0; i <= kSegments; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+      directions.push_back({std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)});
+    }
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(static_cast<std::size_t>((kRingCount - 1) * kSegments * 6));
+  for (int r = 0; r + 1 < kRingCount; ++r) {
+    for (int i = 0; i < kSegments; ++i) {
+      const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + i), b = a + 1,
+                 c = a + static_cast<std::uint32_t>(kSegments + 1), d = c + 1;
+      indices.insert(indices.end(), {a, c, b, b, c, d});
+    }
+  }
+  domeIndexCount_ = static_cast<int>(indices.size());
+  glGenVertexArrays(1, &domeVao_);
+  glGenBuffers(1, &domeVbo_);
+  glGenBuffers(1, &domeEbo_);
+  glBindVertexArray(domeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(Vec3)), directions.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::makeTextures() {
@@ -224,7 +266,11 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &overlayVbo_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteVertexArrays(1, &skyVao_);
-  for (unsigned program : {meshProgram_, terrainProgram_, depthProgram_, skyProgram_, overlayProgram_})
+  glDeleteBuffers(1, &domeVbo_);
+  glDeleteBuffers(1, &domeEbo_);
+  glDeleteVertexArrays(1, &domeVao_);
+  for (unsigned program :
+       {meshProgram_, terrainProgram_, depthProgram_, skyProgram_, domeProgram_, overlayProgram_})
     glDeleteProgram(program);
 }
 
@@ -442,32 +488,44 @@ void GlRenderer::setSceneUniforms(unsigned /*program*/, const SceneUniforms& u) 
 }
 
 void GlRenderer::drawSky() {
-  glUseProgram(skyProgram_);
   const ViewCamera& cam = view_.camera();
   const Lighting& light = view_.lighting();
-  Mat4 inverse = glm::inverse(cam.projection * cam.view);
-  glUniformMatrix4fv(uniform(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(light.horizon));
-  glUniform3fv(uniform(skyProgram_, "uZenith"), 1, glm::value_ptr(light.zenith));
-  Vec3 sun =
-      math::sqrMagnitude(light.sunDirection) > 0.0f ? math::normalized(light.sunDirection) : -math::kUp;
-  glUniform3fv(uniform(skyProgram_, "uSun"), 1, glm::value_ptr(sun));
-  glUniform3fv(uniform(skyProgram_, "uSunColour"), 1, glm::value_ptr(light.sunColour));
-  const float disc = glm::radians(kSunDiscDegrees * std::max(light.sunDiscSize, 0.0f));
-  glUniform2f(uniform(skyProgram_, "uSunDisc"), std::cos(disc * 1.3f), std::cos(disc));
-  glUniform3fv(uniform(skyProgram_, "uCloudColour"), 1, glm::value_ptr(light.cloudColour));
-  glUniform1f(uniform(skyProgram_, "uCloudCover"), math::clamp01(light.cloudCover));
-  // The drift wraps every thousand tiles, before the float loses the fraction.
-  const float drift = std::fmod(view_.time() * kCloudDrift, 1000.0f);
-  glUniform2f(uniform(skyProgram_, "uCloudDrift"), drift, drift * 0.4f);
-  glUniform1i(uniform(skyProgram_, "uClouds"), kCloudUnit);
-  glUniform1i(uniform(skyProgram_, "uFlat"), cam.present ? 0 : 1);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
   ++drawCalls_;
+  if (!cam.present) {
+    // No camera (menus): the plain gradient, bottom to top.
+    glUseProgram(skyProgram_);
+    glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(light.horizon));
+    glUniform3fv(uniform(skyProgram_, "uZenith"), 1, glm::value_ptr(light.zenith));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    return;
+  }
+  const unsigned p = domeProgram_;
+  glUseProgram(p);
+  Mat4 viewProjection = cam.projection * cam.view;
+  glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(uniform(p, "uCamera"), 1, glm::value_ptr(cam.position));
+  glUniform3fv(uniform(p, "uHorizon"), 1, glm::value_ptr(light.horizon));
+  glUniform3fv(uniform(p, "uZenith"), 1, glm::value_ptr(light.zenith));
+  Vec3 sun =
+      math::sqrMagnitude(light.sunDirection) > 0.0f ? math::normalized(light.sunDirection) : -math::kUp;
+  glUniform3fv(uniform(p, "uSun"), 1, glm::value_ptr(sun));
+  glUniform3fv(uniform(p, "uSunColour"), 1, glm::value_ptr(light.sunColour));
+  const float disc = glm::radians(kSunDiscDegrees * std::max(light.sunDiscSize, 0.0f));
+  glUniform2f(uniform(p, "uSunDisc"), std::cos(disc * 1.3f), std::cos(disc));
+  glUniform3fv(uniform(p, "uCloudColour"), 1, glm::value_ptr(light.cloudColour));
+  glUniform1f(uniform(p, "uCloudCover"), math::clamp01(light.cloudCover));
+  // The drift wraps every thousand tiles, before the float loses the fraction.
+  const float drift = std::fmod(view_.time() * kCloudDrift, 1000.0f);
+  glUniform2f(uniform(p, "uCloudDrift"), drift, drift * 0.4f);
+  glUniform1i(uniform(p, "uClouds"), kCloudUnit);
+  glBindVertexArray(domeVao_);
+  glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+  glDepthMask(GL_TRUE);
 }
 
 namespace {
@@ -675,7 +733,7 @@ void GlRenderer::drawOverlay() {
   if (view_.showScope()) {
     // A black mask with a round window, and thin cross hairs across it.
     const float r = std::min(w, h) * 0.42f, far = std::max(w, h) * 2.0f;
-    constexpr int kSegments = 48;
+    constexpr int kSegments = 96;
     const Vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
     for (int i = 0; i < kSegments; ++i) {
       float a0 = 6.2831853f * static_cast<float>(i) / kSegments,

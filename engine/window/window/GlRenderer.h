@@ -83,6 +83,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   void upload(GpuMesh& mesh, const struct MeshData& data, bool instanced);
   void release(GpuMesh& mesh);
   void makeTextures();
+  void makeDome();
   void cull();
   void drawShadowMap();
   void setSceneUniforms(unsigned program, const SceneUniforms& u);
@@ -127,6 +128,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   unsigned detailTexture_ = 0, cloudTexture_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
   ShadowFrustum shadow_;
   bool shadowDrawn_ = false;  // this frame's map holds the casters
+  unsigned domeProgram_ = 0, domeVao_ = 0, domeVbo_ = 0, domeEbo_ = 0;
+  int domeIndexCount_ = 0;
   unsigned skyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
   std::size_t overlayCapacity_ = 0;
   int width_ = 1, height_ = 1;

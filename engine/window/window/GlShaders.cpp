@@ -11,10 +11,14 @@ layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
+uniform vec3 uCamera;
+uniform float uFogDensity;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec3 vShadow;
+out float vClear;
+out float vPatch;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec3 n = normalize(mat3(aModel) * aNormal);
@@ -24,6 +28,11 @@ void main() {
   // The map is orthographic, so its coordinates interpolate exactly from the corners. Looked up a
   // little off the surface, along its normal, a face does not shadow itself.
   vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+  // Fog by the vertex for the small shapes: it changes slowly over any of their faces.
+  float d = length(world.xyz - uCamera) * uFogDensity;
+  vClear = exp(-d * d);
+  // Broad patches tens of metres across, smooth enough to follow from the terrain's corners.
+  vPatch = 0.5 + 0.5 * sin(world.x * 0.061 + 2.0 * sin(world.z * 0.037)) * sin(world.z * 0.053 + 1.7 * sin(world.x * 0.029));
   gl_Position = uViewProjection * world;
 }
 )";
@@ -33,61 +42,61 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec3 vShadow;
-uniform vec3 uCamera;
+in float vClear;
+in float vPatch;
 uniform vec3 uSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFog;
-uniform float uFogDensity;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColour;
-// Share of the sun that reaches the point: four filtered taps half a texel apart, so an edge
-// blends over about three texels; fading out towards the map's border, where the map ends.
+// Share of the sun that reaches the point: one tap of the map filtered over its four nearest
+// texels (the comparison blends them), fading out towards the map's border, where it ends.
 float sunlight() {
-  vec3 s = vShadow;
-  vec2 off = abs(s.xy - 0.5);
+  vec2 off = abs(vShadow.xy - 0.5);
   float edge = max(off.x, off.y) * 2.0;
-  if (edge >= 1.0 || s.z >= 1.0) return 1.0;
-  float o = 0.5 * uShadowTexel;
-  float lit = texture(uShadowMap, s + vec3(-o, -o, 0.0)) + texture(uShadowMap, s + vec3(o, -o, 0.0)) +
-              texture(uShadowMap, s + vec3(-o, o, 0.0)) + texture(uShadowMap, s + vec3(o, o, 0.0));
-  return mix(0.25 * lit, 1.0, clamp(edge * 6.0 - 5.0, 0.0, 1.0));
+  if (edge >= 1.0 || vShadow.z >= 1.0) return 1.0;
+  return mix(texture(uShadowMap, vShadow), 1.0, clamp(edge * 6.0 - 5.0, 0.0, 1.0));
 }
-vec3 shade(vec3 albedo, vec3 n) {
+// `clear` is the share of the surface's own colour the fog leaves.
+vec3 shade(vec3 albedo, vec3 n, float clear) {
   float direct = max(dot(n, -uSun), 0.0);
   if (direct > 0.0) direct *= sunlight();
   // The sky lights what faces up, the ground's bounce what faces down.
   vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
-  vec3 lit = albedo * (ambient + uSunColour * direct);
-  float d = length(vWorld - uCamera) * uFogDensity;
-  return mix(uFog, lit, exp(-d * d));
+  return mix(uFog, albedo * (ambient + uSunColour * direct), clear);
 }
 )";
 
 const char* const kMeshFragment = R"(
-void main() { fragColour = vec4(shade(vColour.rgb, normalize(vNormal)), vColour.a); }
+void main() { fragColour = vec4(shade(vColour.rgb, vNormal, vClear), vColour.a); }
 )";
 
 const char* const kTerrainFragment = R"(
 uniform sampler2D uDetail;
+uniform vec3 uCamera;
+uniform float uFogDensity;
 uniform vec3 uGrass;
 uniform vec3 uDirt;
 uniform vec3 uRock;
 uniform float uDirtFrom;
 void main() {
-  vec3 n = normalize(vNormal);
-  // Fine grain every few metres; broad patches over tens of metres break the blend's lines.
-  float grain = texture(uDetail, vWorld.xz * 0.15).r;
-  float patches = texture(uDetail, vWorld.xz * 0.015).g;
+  vec3 n = vNormal;  // unit at the corners, and the hills bend too little between them to matter
+  // Fine grain every few metres and a ragged edge to the broad patches break the blend's lines.
+  vec2 detail = texture(uDetail, vWorld.xz * 0.15).rg;
+  float grain = detail.r;
+  float patches = vPatch + (detail.g - 0.5) * 0.35;
   float slope = 1.0 - n.y;
   float dirt = clamp((vWorld.y - uDirtFrom) * 0.35 + (patches - 0.5) * 2.0, 0.0, 1.0);
   dirt = max(dirt, clamp((slope - 0.04) * 14.0, 0.0, 1.0));
   vec3 albedo = mix(uGrass, uDirt, dirt);
   albedo = mix(albedo, uRock, clamp((slope - 0.22) * 8.0, 0.0, 1.0));
   albedo *= vColour.rgb * (0.84 + 0.32 * grain);
-  fragColour = vec4(shade(albedo, n), 1.0);
+  // Fog by the pixel here: terrain may come in triangles too large for their corners to tell.
+  float d = length(vWorld - uCamera) * uFogDensity;
+  fragColour = vec4(shade(albedo, n, exp(-d * d)), 1.0);
 }
 )";
 
@@ -103,44 +112,44 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
-uniform int uFlat;
-out vec3 vRay;
+out float vUp;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  if (uFlat == 1) {
-    vRay = vec3(0.0, p.y * 0.5 + 0.5, 0.0);
-  } else {
-    // Far and near points are linear across the screen, so the ray between them interpolates
-    // exactly: the matrix work is done three times, not once a pixel.
-    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vRay = far.xyz / far.w - near.xyz / near.w;
-  }
+  vUp = p.y * 0.5 + 0.5;
   gl_Position = vec4(p, 0.999999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec3 vRay;
+in float vUp;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColour;
+void main() {
+  float u = clamp(vUp, 0.0, 1.0);
+  fragColour = vec4(mix(uHorizon, uZenith, u * (2.0 - u)), 1.0);
+}
+)";
+
+const char* const kDomeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDirection;  // unit, from the eye
+uniform mat4 uViewProjection;
+uniform vec3 uCamera;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSun;
 uniform vec3 uSunColour;
-uniform vec2 uSunDisc;  // cosines of the disc's outer and inner edge
 uniform vec3 uCloudColour;
 uniform float uCloudCover;
 uniform vec2 uCloudDrift;
 uniform sampler2D uClouds;
-uniform int uFlat;
-out vec4 fragColour;
+out vec3 vDirection;
+out vec3 vSky;
+out float vCover;
+// The dome's colours by the vertex: the gradient, the glow round the sun and the clouds change
+// slowly over its cells, so the pixels only blend them (and draw the sun's disc).
 void main() {
-  if (uFlat == 1) {
-    float u = clamp(vRay.y, 0.0, 1.0);
-    fragColour = vec4(mix(uHorizon, uZenith, u * (2.0 - u)), 1.0);
-    return;
-  }
-  vec3 dir = normalize(vRay);
+  vec3 dir = aDirection;
   float u = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(uHorizon, uZenith, u * (2.0 - u));  // eases away from the horizon
   float toSun = max(dot(dir, -uSun), 0.0);
@@ -150,16 +159,35 @@ void main() {
   glow *= glow;
   sky += uSunColour * (0.3 * glow);
   float cover = 0.0;
-  if (dir.y > 0.02) {
+  if (dir.y > 0.0) {
     // A flat cloud layer overhead, drifting; thinned towards the horizon where it would alias.
     vec2 uv = dir.xz / (dir.y + 0.1) * 0.18 + uCloudDrift;
-    float c = texture(uClouds, uv).r;
+    // A coarser level of the clouds: the corners sample them a few degrees apart.
+    float c = textureLod(uClouds, uv, 3.0).r;
     cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, c) * smoothstep(0.02, 0.25, dir.y);
     vec3 cloud = uCloudColour * (0.86 + 0.14 * c) + uSunColour * (0.25 * glow);
     sky = mix(sky, cloud, cover * 0.92);
   }
-  float disc = smoothstep(uSunDisc.x, uSunDisc.y, toSun) * (1.0 - cover);
-  fragColour = vec4(mix(sky, uSunColour * 1.25, disc), 1.0);
+  vSky = sky;
+  vCover = cover;
+  vDirection = dir;
+  vec4 p = uViewProjection * vec4(uCamera + dir * 10.0, 1.0);
+  gl_Position = vec4(p.xy, p.w * 0.999999, p.w);  // at the far plane, behind everything drawn
+}
+)";
+
+const char* const kDomeFragment = R"(#version 330 core
+in vec3 vDirection;
+in vec3 vSky;
+in float vCover;
+uniform vec3 uSun;
+uniform vec3 uSunColour;
+uniform vec2 uSunDisc;  // cosines of the disc's outer and inner edge
+out vec4 fragColour;
+void main() {
+  float toSun = dot(normalize(vDirection), -uSun);
+  float disc = smoothstep(uSunDisc.x, uSunDisc.y, toSun) * (1.0 - vCover);
+  fragColour = vec4(mix(vSky, uSunColour * 1.25, disc), 1.0);
 }
 )";
 

@@ -11,7 +11,9 @@ extern const char* const kMeshFragment;
 extern const char* const kTerrainFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-extern const char* const kSkyVertex;
+extern const char* const kDomeVertex;  // the sky round a camera
+extern const char* const kDomeFragment;
+extern const char* const kSkyVertex;  // the sky behind a view without a camera (menus)
 extern const char* const kSkyFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
