@@ -258,7 +258,7 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
   // The view's own draws; the shadow map draws each casting batch once more.
   auto draws = [&rig] { return rig.renderer->drawCalls() - rig.renderer->shadowDrawCalls(); };
   const int bare = draws();
-  const int bareShadow = rig.renderer->shadowDrawCalls();
+  const int bareShadow = rig.renderer->shadowDrawCalls();  // nothing casts yet
   // A red wall of 2,000 posts straight ahead, and 3,000 small blue studs over the ground.
   auto& wall = rig.world->createObject("Wall").addComponent<InstanceBatch>(meshkit::box(), 2000);
   for (int i = 0; i < 2000; ++i) {
@@ -272,8 +272,12 @@ TEST(GlRenderer, InstanceBatchesAreOneDrawEachAndShowWhereTheyStand) {
   }
   rig.frames(2);
   EXPECT_EQ(draws(), bare + 2);
-  EXPECT_GE(rig.renderer->shadowDrawCalls(), bareShadow + 1);
-  EXPECT_LE(rig.renderer->shadowDrawCalls(), bareShadow + 2);
+  // The map is drawn every other frame: one of two frames draws the casting batches into it.
+  int shadowDraws = rig.renderer->shadowDrawCalls();
+  rig.frames(1);
+  shadowDraws = std::max(shadowDraws, rig.renderer->shadowDrawCalls());
+  EXPECT_GE(shadowDraws, bareShadow + 1);
+  EXPECT_LE(shadowDraws, bareShadow + 2);
   Rgb centre = rig.at(0.5f, 0.4f);
   EXPECT_GT(centre.r, centre.g + 40) << centre.r << " " << centre.g << " " << centre.b;
   std::size_t news = test::allocationCount();

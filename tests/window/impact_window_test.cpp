@@ -156,10 +156,12 @@ TEST(Impacts, MarksCostOneDrawCallAndManyShotsStayBounded) {
   burst.lifeSeconds = 10.0f;
   range.particles->burst(burst);
   range.rig.frames(1);
-  const int bare = range.rig.renderer->drawCalls();
+  // The view's own draws: the shadow map, drawn every other frame, comes on top of them.
+  auto draws = [&range] { return range.rig.renderer->drawCalls() - range.rig.renderer->shadowDrawCalls(); };
+  const int bare = draws();
   range.marks->add({0.0f, 0.0f, 4.0f}, {0.0f, 1.0f, 0.0f}, 0.2f, {0, 0, 0, 1});
   range.rig.frames(1);
-  const int one = range.rig.renderer->drawCalls();
+  const int one = draws();
   EXPECT_EQ(one, bare + 1);
   std::size_t before = test::allocationCount();
   for (int shot = 0; shot < 100; ++shot) {
@@ -174,7 +176,7 @@ TEST(Impacts, MarksCostOneDrawCallAndManyShotsStayBounded) {
   EXPECT_EQ(range.marks->liveCount(), 16u);
   EXPECT_EQ(range.rig.renderer->view().decals().size(), 16u);
   // The particles are drawn with the boxes: only the marks add a call.
-  EXPECT_EQ(range.rig.renderer->drawCalls(), one);
+  EXPECT_EQ(draws(), one);
 }
 
 }  // namespace

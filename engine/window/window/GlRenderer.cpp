@@ -353,11 +353,15 @@ void GlRenderer::render(World& world) {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  shadowDrawn_ = false;
+  // The map is drawn every few frames and read in between with the box it was drawn for: a
+  // creature's shadow trails it by a frame at most, for a good share of the frame's cost.
+  const bool shadows = view_.camera().present && view_.lighting().shadows;
+  redrawShadow_ = shadows && (!shadowValid_ || --shadowFramesLeft_ <= 0);
+  if (!shadows) shadowValid_ = false;
   if (view_.camera().present) {
     cull();
     cullBatches();
-    if (view_.lighting().shadows) drawShadowMap();
+    if (redrawShadow_) drawShadowMap();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width_, height_);
@@ -395,8 +399,9 @@ void GlRenderer::cull() {
   // The shadow box lies mostly ahead of the camera, where the casters are seen.
   Vec3 ahead = math::projectOnPlane(math::rotate(cam.rotation, math::kForward), math::kUp);
   ahead = math::sqrMagnitude(ahead) > 1.0e-6f ? math::normalized(ahead) : math::kZero;
-  shadow_ = ShadowFrustum(light.sunDirection, cam.position + ahead * (kShadowHalfSize * 0.5f),
-                          kShadowHalfSize, kShadowDepthRange, kShadowMapSize);
+  if (redrawShadow_)
+    shadow_ = ShadowFrustum(light.sunDirection, cam.position + ahead * (kShadowHalfSize * 0.5f),
+                            kShadowHalfSize, kShadowDepthRange, kShadowMapSize);
   const float fogEnd = light.fogDensity > 0.0f ? kFogOpaque / light.fogDensity : math::kInfinity;
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     visible_[k].clear();
@@ -407,7 +412,7 @@ void GlRenderer::cull() {
       float radius = mesh.boundsRadius * largestScale(d.model);
       if (math::distance(centre, cam.position) - radius < fogEnd && volume.touches(centre, radius))
         visible_[k].push_back(d);
-      if (light.shadows && shadow_.touches(centre, radius)) casters_[k].push_back(d);
+      if (redrawShadow_ && shadow_.touches(centre, radius)) casters_[k].push_back(d);
     }
   }
 }
@@ -441,7 +446,8 @@ void GlRenderer::drawShadowMap() {
   drawBatches(true);
   shadowDrawCalls_ += drawCalls_ - before;
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowDrawn_ = true;
+  shadowValid_ = true;
+  shadowFramesLeft_ = kShadowEveryFrames;
 }
 
 void GlRenderer::sendInstances(GpuMesh& mesh, const std::vector<DrawInstance>& list, bool shadow) {
@@ -461,10 +467,10 @@ void GlRenderer::setSceneUniforms(unsigned /*program*/, const SceneUniforms& u) 
   const Lighting& light = view_.lighting();
   Mat4 viewProjection = cam.projection * cam.view;
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  // Without this frame's map, every point looks it up off the map, where it is lit.
+  // Without a map, every point looks it up off the map, where it is lit.
   Mat4 toMap(0.0f);
   toMap[3] = Vec4(-1.0f, -1.0f, -1.0f, 1.0f);
-  if (shadowDrawn_) toMap = shadow_.textureMatrix();
+  if (shadowValid_) toMap = shadow_.textureMatrix();
   glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
   glUniform1f(u.shadowOffset, 1.5f * shadow_.texelSize());
   glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
@@ -663,6 +669,10 @@ GlRenderer::BatchEntry& GlRenderer::batchFor(const InstanceBatch& batch) {
   glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.instances);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.capacity() * sizeof(DrawInstance)), nullptr,
                GL_DYNAMIC_DRAW);
+  entry.mesh.shadowCapacity = batch.capacity();
+  glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.shadowInstances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.capacity() * sizeof(DrawInstance)), nullptr,
+               GL_DYNAMIC_DRAW);
   const auto& vertices = batch.mesh().vertices;
   if (!vertices.empty()) {
     Vec3 lo = vertices[0].position, hi = lo;
@@ -674,6 +684,7 @@ GlRenderer::BatchEntry& GlRenderer::batchFor(const InstanceBatch& batch) {
     entry.boundRadius = math::magnitude(hi - lo) * 0.5f;
   }
   if (batchVisible_.capacity() < batch.capacity()) batchVisible_.reserve(batch.capacity());
+  if (batchCasters_.capacity() < batch.capacity()) batchCasters_.reserve(batch.capacity());
   batches_.push_back(entry);
   return batches_.back();
 }
@@ -690,13 +701,17 @@ void GlRenderer::cullBatches() {
   for (const InstanceBatch* batch : view_.batches()) {
     BatchEntry& entry = batchFor(*batch);
     batchVisible_.clear();
+    batchCasters_.clear();
     const float reach = batch->drawDistance;
+    const bool casts = redrawShadow_ && batch->castsShadow;
     for (const DrawInstance& instance : batch->instances()) {
       const Mat4& model = instance.model;
       const Vec3 centre = Vec3(model * Vec4(entry.boundCentre, 1.0f));
       const float scale = std::max({math::magnitude(Vec3(model[0])), math::magnitude(Vec3(model[1])),
                                     math::magnitude(Vec3(model[2]))});
       const float radius = entry.boundRadius * scale;
+      // The map takes only what stands in its box: far fewer than the view sees.
+      if (casts && shadow_.touches(centre, radius)) batchCasters_.push_back(instance);
       if (reach > 0.0f && math::magnitude(centre - cam.position) > reach + radius) continue;
       bool inside = true;
       for (const Vec4& p : planes) {
@@ -708,6 +723,13 @@ void GlRenderer::cullBatches() {
       if (inside) batchVisible_.push_back(instance);
     }
     entry.drawn = static_cast<int>(batchVisible_.size());
+    entry.casting = static_cast<int>(batchCasters_.size());
+    if (!batchCasters_.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.shadowInstances);
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(batchCasters_.size() * sizeof(DrawInstance)),
+                      batchCasters_.data());
+    }
     if (batchVisible_.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, entry.mesh.instances);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batchVisible_.size() * sizeof(DrawInstance)),
@@ -719,9 +741,10 @@ void GlRenderer::drawBatches(bool shadowCasters) {
   for (const InstanceBatch* batch : view_.batches()) {
     if (shadowCasters && !batch->castsShadow) continue;
     const BatchEntry& entry = batchFor(*batch);
-    if (entry.drawn == 0) continue;
-    glBindVertexArray(entry.mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, entry.mesh.indexCount, GL_UNSIGNED_INT, nullptr, entry.drawn);
+    const int count = shadowCasters ? entry.casting : entry.drawn;
+    if (count == 0) continue;
+    glBindVertexArray(shadowCasters ? entry.mesh.shadowVao : entry.mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, entry.mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls_;
   }
 }

@@ -38,8 +38,10 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   static constexpr int kShadowMapSize = 1024;         // texels a side
   static constexpr float kShadowHalfSize = 40.0f;     // metres each side of the box's centre
   static constexpr float kShadowDepthRange = 150.0f;  // metres before and behind it along the light
+  static constexpr int kShadowEveryFrames = 2;        // the map is drawn anew every this many frames
 
-  // Draw calls of the last frame (the shadow map's among them), and what it gathered.
+  // Draw calls of the last frame (the shadow map's among them, on a frame that drew it), and what
+  // it gathered.
   int drawCalls() const { return drawCalls_; }
   int shadowDrawCalls() const { return shadowDrawCalls_; }
   const SceneView& view() const { return view_; }
@@ -76,7 +78,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
     GpuMesh mesh;
     Vec3 boundCentre{0.0f};  // the mesh's bounding sphere, in its own space
     float boundRadius = 0.0f;
-    int drawn = 0;  // instances in the buffer this frame: those the camera may see
+    int drawn = 0;    // instances in the buffer this frame: those the camera may see
+    int casting = 0;  // instances in the shadow buffer this frame: those in the shadow box
   };
 
   static SceneUniforms sceneUniformsOf(unsigned program);
@@ -118,6 +121,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   std::vector<TerrainEntry> terrain_;
   std::vector<BatchEntry> batches_;
   std::vector<DrawInstance> batchVisible_;  // a batch's instances that pass the cull, before upload
+  std::vector<DrawInstance> batchCasters_;  // ... that cast into the shadow box
   std::vector<unsigned> textures_;          // of the GUI's pictures
   // This frame's instances that may show, and those that may cast into the shadow map.
   std::array<std::vector<DrawInstance>, kMeshKindCount> visible_;
@@ -127,7 +131,9 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   SceneUniforms meshUniforms_, terrainUniforms_;
   unsigned detailTexture_ = 0, cloudTexture_ = 0, shadowTexture_ = 0, shadowFramebuffer_ = 0;
   ShadowFrustum shadow_;
-  bool shadowDrawn_ = false;  // this frame's map holds the casters
+  bool shadowValid_ = false;   // the map holds the casters of the box shadow_
+  bool redrawShadow_ = false;  // this frame draws the map anew
+  int shadowFramesLeft_ = 0;   // frames until it is drawn again
   unsigned domeProgram_ = 0, domeVao_ = 0, domeVbo_ = 0, domeEbo_ = 0;
   int domeIndexCount_ = 0;
   unsigned skyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
