@@ -5,6 +5,7 @@
 
 #include "app/EventStream.h"
 #include "app/HeadlessRunner.h"
+#include "core/World.h"
 #include "os/AppPaths.h"
 #include "os/FileWrite.h"
 #include "os/PathInside.h"
@@ -14,7 +15,9 @@
 namespace app {
 
 namespace {
-struct Capture {
+// The game's screenshot in waiting, kept with the game: another game's window must not take it.
+struct Capture final : engine::ContextService {
+  explicit Capture(engine::AppContext& /*context*/) {}
   bool wanted = false;
   bool taken = false;
   bool ok = false;
@@ -22,13 +25,10 @@ struct Capture {
   engine::RgbImage image;
 };
 
-Capture& capture() {
-  static Capture c;
-  return c;
-}
+Capture& capture(engine::World& world) { return world.context().service<Capture>(); }
 
 void take(engine::World& world) {
-  Capture& c = capture();
+  Capture& c = capture(world);
   c.ok = world.service<engine::Frames>().source().read(c.image, c.error);
   c.taken = true;
   c.wanted = false;
@@ -36,7 +36,7 @@ void take(engine::World& world) {
 }  // namespace
 
 void takeWantedScreenshot(engine::World& world) {
-  if (capture().wanted) take(world);
+  if (capture(world).wanted) take(world);
 }
 
 void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner& runner,
@@ -46,7 +46,7 @@ void screenshotCommand(engine::World& world, EventStream& events, HeadlessRunner
   engine::PathInsideResult place =
       engine::resolveInside(engine::appPaths(world).persistentDataPath(), std::filesystem::path(path));
   if (!place.ok) return events.error("screenshot", "refused: " + place.error);
-  Capture& c = capture();
+  Capture& c = capture(world);
   c.wanted = true;
   c.taken = false;
   runner.runFrames(1);
