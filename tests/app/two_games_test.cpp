@@ -1,17 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "ads/ZarnelAdmob.h"
 #include "adsdk/AdSdks.h"
+#include "app/Console.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "audio/AudioSystem.h"
 #include "content/Scenes.h"
 #include "core/AppContext.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "feedback/BubbleInfoUGUI.h"
 #include "fps/HealthUnit.h"
 #include "game/GameManager.h"
 #include "game/LevelRun.h"
+#include "os/AppPaths.h"
+#include "os/Screen.h"
+#include "os/UrlOpener.h"
+#include "prefs/PrefsStore.h"
+#include "tests/prefs/TempDir.h"
 
 namespace {
 
@@ -116,3 +131,129 @@ TEST(TwoGames, AnAdCallbackComesBackOnlyThroughItsOwnGame) {
 }
 
 }  // namespace
+
+// ---- Two whole sessions, as the application runs them ----
+
+// Warns in its game's every frame, so that a line of the one game is known.
+class Grumbler : public engine::Component {
+ public:
+  explicit Grumbler(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  void onUpdate() override { engine::logWarning("%s", text_.c_str()); }
+
+ private:
+  std::string text_;
+};
+
+// A headless session on its own data folder and event file, begun (the loading scene's first
+// frame), with the event file read back as it grows.
+struct FullGame {
+  TempDir dir;
+  app::Session session;
+
+  explicit FullGame(std::uint32_t seed) {
+    app::Options options;
+    options.headless = true;
+    options.seed = seed;
+    options.dataDir = (dir.path() / "data").string();
+    options.eventsFile = (dir.path() / "events.jsonl").string();
+    std::string problem;
+    EXPECT_TRUE(session.start(options, app::Frontend::Headless, problem)) << problem;
+    session.begin();
+  }
+  engine::World& world() { return session.world(); }
+  void frame() { session.runner().step(); }
+  void command(const std::string& line) { session.console().execute(line); }
+  std::vector<nlohmann::json> events() {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(dir.path() / "events.jsonl");
+    for (std::string text; std::getline(in, text);) lines.push_back(nlohmann::json::parse(text));
+    return lines;
+  }
+  bool logged(const std::string& text) {
+    for (const nlohmann::json& e : events()) {
+      if (e.value("event", "") == "log" && e.value("text", "") == text) return true;
+    }
+    return false;
+  }
+};
+
+// Frames of the two in turn, as two games embedded in one program would run.
+void interleave(FullGame& a, FullGame& b, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    a.frame();
+    b.frame();
+  }
+}
+
+TEST(TwoSessions, InterleavedFramesKeepEachGamesCountersAdsToastsLogsAudioAndScreen) {
+  FullGame a(1);
+  FullGame b(2);
+  interleave(a, b, 200);  // both through the loading scene to the menu
+  ASSERT_EQ(a.world().sceneIndex(), 1);
+  ASSERT_EQ(b.world().sceneIndex(), 1);
+
+  // Data folders.
+  EXPECT_EQ(engine::appPaths(a.world()).persistentDataPath(), a.dir.path() / "data");
+  EXPECT_EQ(engine::appPaths(b.world()).persistentDataPath(), b.dir.path() / "data");
+
+  // Logs: a line of one game's frame reaches only its own event stream and recent lines.
+  a.world().createObject("Grumbler").addComponent<Grumbler>("only in the first game");
+  interleave(a, b, 2);
+  EXPECT_TRUE(a.logged("only in the first game"));
+  EXPECT_FALSE(b.logged("only in the first game")) << "one game's warning is not in the other's stream";
+  EXPECT_FALSE(engine::log(b.world()).recent().empty() &&
+               engine::log(b.world()).recent().back().text == "only in the first game");
+
+  // Screen.
+  engine::screen(a.world()).setSize(640, 360);
+  interleave(a, b, 1);
+  EXPECT_EQ(engine::screen(b.world()).width(), engine::Screen::kDefaultWidth);
+
+  // Audio: the sound switch of one menu pauses only its own game's sound.
+  a.command("press soundon");
+  EXPECT_TRUE(engine::audio(a.world()).paused());
+  EXPECT_FALSE(engine::audio(b.world()).paused()) << "one game's sound switch leaves the other's sound on";
+  const std::uint64_t playsInB = engine::audio(b.world()).counters().oneShots;
+  a.command("press soundoff");
+  EXPECT_EQ(engine::audio(b.world()).counters().oneShots, playsInB) << "the first game's clicks are its own";
+
+  // Links: the store link of one game goes only into its own record.
+  a.command("press rate");
+  EXPECT_EQ(engine::urlOpener(a.world()).opened().size(), 1u);
+  EXPECT_TRUE(engine::urlOpener(b.world()).opened().empty());
+
+  // Toasts.
+  hunt::BubbleInfoUGUI::s_ShowText(a.world(), "first game's toast");
+  hunt::BubbleInfoUGUI* toastB = hunt::BubbleInfoUGUI::Instance(b.world());
+  ASSERT_NE(toastB, nullptr);
+  EXPECT_NE(toastB->lastText(), "first game's toast");
+
+  // Ads: an interstitial up in one game holds nothing of the other.
+  int actionsA = 0;
+  ZarnelAdmob::s_ShowInterstitial(
+      a.world(), 0.0f, [&actionsA] { ++actionsA; }, true);
+  interleave(a, b, 1);
+  ASSERT_TRUE(ZarnelAdmob::Describe(a.world()).interstitialActionPending);
+  EXPECT_FALSE(ZarnelAdmob::Describe(b.world()).interstitialActionPending);
+  interleave(a, b, 400);
+  EXPECT_EQ(actionsA, 1);
+
+  // Counters and saved coins: a level won in one game is paid only there.
+  const int coinsB = engine::prefs(b.world()).getInt("coins", 50);
+  a.command("play 1");
+  for (int i = 0; i < 12; ++i) interleave(a, b, 10);
+  a.command("kill " + std::to_string(hunt::GameManager::killTarget(1)));
+  interleave(a, b, 1);
+  EXPECT_EQ(LevelRun::of(a.world()).Killed, hunt::GameManager::killTarget(1));
+  EXPECT_EQ(LevelRun::of(b.world()).Killed, 0);
+  interleave(a, b, 300);
+  EXPECT_GT(engine::prefs(a.world()).getInt("coins", 50), 50) << "the first game was paid for its level";
+  EXPECT_EQ(engine::prefs(b.world()).getInt("coins", 50), coinsB) << "and the second was not";
+
+  a.session.finish();
+  b.session.finish();
+  EXPECT_TRUE(std::filesystem::exists(a.dir.path() / "data" / engine::PrefsStore::kFileName));
+  EXPECT_TRUE(std::filesystem::exists(b.dir.path() / "data" / engine::PrefsStore::kFileName));
+}
