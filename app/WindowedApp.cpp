@@ -155,8 +155,6 @@ class WindowFrame {
 };
 }  // namespace
 
-bool displayAvailable() { return engine::Window::displayAvailable(); }
-
 int runWindowed(const Options& options) {
   if (!engine::Window::displayAvailable()) {
     std::cerr << "hunt: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

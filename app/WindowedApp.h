@@ -9,7 +9,4 @@ struct Options;
 // there is no display or no OpenGL 3.3 context.
 int runWindowed(const Options& options);
 
-// Whether there is a display to open the window on.
-bool displayAvailable();
-
 }  // namespace app

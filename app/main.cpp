@@ -4,7 +4,15 @@
 
 #include "app/HeadlessApp.h"
 #include "app/Options.h"
+#include "os/Display.h"
+
+// Built twice: `hunt` plays headless itself and hands a windowed run to `hunt-window`, the same
+// program with the window linked in (HUNT_WINDOW_IN_PROCESS), so a headless run loads no SDL or GL.
+#ifdef HUNT_WINDOW_IN_PROCESS
 #include "app/WindowedApp.h"
+#else
+#include "app/WindowProcess.h"
+#endif
 
 // Under the dev build's sanitizers, a windowed run loads Mesa's software renderer and SDL's sound
 // drivers: their LLVM frees with free() some blocks it took with operator new, and they keep
@@ -63,6 +71,11 @@ int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
   // The autoplay player plays in the window when there is a display to open one on.
-  bool window = !options.headless && (!options.autoplay || app::displayAvailable());
-  return window ? app::runWindowed(options) : app::runHeadless(options);
+  bool window = !options.headless && (!options.autoplay || engine::displayAvailable());
+  if (!window) return app::runHeadless(options);
+#ifdef HUNT_WINDOW_IN_PROCESS
+  return app::runWindowed(options);
+#else
+  return app::runWindowProgram(argv);
+#endif
 }

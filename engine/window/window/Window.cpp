@@ -8,20 +8,12 @@
 #include <GL/glcorearb.h>
 
 #include "core/Log.h"
+#include "os/Display.h"
 #include "os/Screen.h"
 
 namespace engine {
 
-namespace {
-bool named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-}  // namespace
-
-bool Window::displayAvailable() {
-  return named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY");
-}
+bool Window::displayAvailable() { return engine::displayAvailable(); }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& problem) {
   // Fingers reach the game as touch only; a made-up mouse would press every tapped button twice.
