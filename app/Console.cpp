@@ -131,6 +131,10 @@ void Console::press(const Line& line) {
 void Console::state(const Line& line) {
   if (line.words.size() != 1) return events_.error("state", "usage: state");
   Json answer{{"scene", world_.sceneIndex()}, {"timeScale", world_.timeScale()}};
+  Json limitHits = Json::object();
+  for (std::size_t i = 0; i < world_.limitHits().size(); ++i)
+    limitHits[engine::toString(static_cast<engine::Capacity>(i))] = world_.limitHits()[i];
+  answer["limitHits"] = std::move(limitHits);
   answer.update(describeWidgets(world_));
   answer.update(describeRun(world_));
   answer.update(describeScenery(world_));

@@ -203,13 +203,14 @@ TEST(TweenLifetime, ATweenWhoseTargetIsDestroyedEndsQuietly) {
 
 TEST(TweenPool, StartsBeyondThePoolJumpToTheirEndWithAWarning) {
   TweenRig rig;
+  const std::size_t capacity = rig.t.world->limits().tweens;
   std::vector<GameObject*> objects;
-  for (std::size_t i = 0; i <= Tweens::kCapacity; ++i) {
+  for (std::size_t i = 0; i <= capacity; ++i) {
     objects.push_back(&rig.t.world->createObject("o" + std::to_string(i)));
   }
   LogCapture log;
   for (GameObject* o : objects) rig.tweens.moveLocal(o->transform(), {100, 0, 0}, 1.0f);
-  EXPECT_EQ(rig.tweens.activeCount(), Tweens::kCapacity);
+  EXPECT_EQ(rig.tweens.activeCount(), capacity);
   EXPECT_EQ(log.count(LogLevel::Warning), 1u);
   EXPECT_EQ(objects.back()->transform().localPosition(), Vec3(100, 0, 0));
   EXPECT_EQ(objects.front()->transform().localPosition(), Vec3(0, 0, 0));
@@ -243,4 +244,20 @@ TEST(TweenMisuseDeathTest, BadArgumentsStopWithAMessage) {
   EXPECT_DEATH(rig.tweens.moveLocal(rig.box.transform(), {1, 0, 0}, -1.0f), "duration must be finite");
   EXPECT_DEATH(rig.tweens.fade(rig.text, 1.5f, 1.0f), "opacity target must lie in 0..1");
   EXPECT_DEATH(rig.tweens.fade(FadeTarget{}, 0.0f, 1.0f), "needs a live text or canvas group");
+}
+
+TEST(TweenPool, TheWorldsLimitSetsThePoolAndItsProbeCountsEveryStartPastIt) {
+  WorldLimits limits;
+  limits.tweens = 2;
+  World world(std::make_unique<ManualClock>(kFrame), nullptr, limits);
+  Tweens& tweens = world.service<Tweens>();
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 5; ++i) objects.push_back(&world.createObject("o" + std::to_string(i)));
+  LogCapture log;
+  for (GameObject* o : objects) tweens.moveLocal(o->transform(), {100, 0, 0}, 1.0f);
+  EXPECT_EQ(tweens.activeCount(), 2u);
+  EXPECT_EQ(objects[2]->transform().localPosition(), Vec3(100, 0, 0)) << "past the pool, at its end at once";
+  EXPECT_EQ(world.limitHits()[static_cast<std::size_t>(Capacity::Tweens)], 3u);
+  EXPECT_EQ(world.limitHits()[static_cast<std::size_t>(Capacity::NavAgents)], 0u);
+  EXPECT_EQ(log.count(LogLevel::Warning), 1u) << "one warning for the capacity, however often it is reached";
 }

@@ -13,11 +13,24 @@ namespace {
 constexpr double kSmoothing = 0.2;  // weight of the newest step in the smoothed frame time
 }
 
-World::World(std::unique_ptr<RealClock> clock, AppContext* context)
+const char* toString(Capacity capacity) {
+  switch (capacity) {
+    case Capacity::Tweens: return "tweens";
+    case Capacity::NavAgents: return "navAgents";
+    case Capacity::Count: break;
+  }
+  return "?";
+}
+
+World::World(std::unique_ptr<RealClock> clock, AppContext* context, const WorldLimits& limits)
     : ownContext_(context ? nullptr : std::make_unique<AppContext>()),
       context_(context ? context : ownContext_.get()),
+      limits_(limits),
       clock_(std::move(clock)) {
   ENGINE_ASSERT(clock_, "a world needs a real clock");
+  ENGINE_ASSERT(limits.tweens >= 1 && limits.tweens <= 4096, "WorldLimits::tweens is within 1..4096");
+  ENGINE_ASSERT(limits.navAgents >= 1 && limits.navAgents <= 65535,
+                "WorldLimits::navAgents is within 1..65535");
   log_ = &context_->service<Log>();
   objects_.reserve(256);
   components_.reserve(512);
@@ -55,6 +68,11 @@ void World::clearMovedWatchedTransforms() {
 }
 
 // ---- The frame ------------------------------------------------------------------------------
+
+bool World::noteLimitReached(Capacity capacity) {
+  ENGINE_ASSERT(capacity < Capacity::Count, "a capacity of the world");
+  return limitHits_[static_cast<std::size_t>(capacity)]++ == 0;
+}
 
 void World::runFrame() {
   ENGINE_ASSERT(!inFrame_, "runFrame() must not be called from inside a frame");

@@ -17,6 +17,7 @@
 #include "core/SceneRegistry.h"
 #include "core/Scheduler.h"
 #include "core/Templates.h"
+#include "core/WorldLimits.h"
 
 namespace engine {
 
@@ -78,7 +79,7 @@ class World {
 
   // Without a context the world owns one of its own; with one, the context must outlive it.
   explicit World(std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>(),
-                 AppContext* context = nullptr);
+                 AppContext* context = nullptr, const WorldLimits& limits = {});
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -143,6 +144,13 @@ class World {
     sceneLoadedListener_ = std::move(listener);
   }
 
+  // ---- Capacities ----
+  const WorldLimits& limits() const { return limits_; }
+  // A service that has reached one of its capacities says so here: counted, and true the first
+  // time, when it logs its one warning.
+  bool noteLimitReached(Capacity capacity);
+  const LimitHits& limitHits() const { return limitHits_; }
+
   // ---- Services ----
   Scheduler& scheduler() { return scheduler_; }
   // The running game's context: what outlives the scenes of this world.
@@ -189,6 +197,8 @@ class World {
   std::unique_ptr<AppContext> ownContext_;  // destroyed last, after every object and service
   AppContext* context_ = nullptr;
   Log* log_ = nullptr;  // the context's, current on this thread while the world's code runs
+  WorldLimits limits_;
+  LimitHits limitHits_{};
   std::unique_ptr<RealClock> clock_;
   FrameTime time_;
   double gameNow_ = 0.0;

@@ -12,7 +12,9 @@ namespace engine {
 // for avoidance. Per frame the path queue spends at most a fixed number of search iterations
 // (over a 4096-node pool), so a burst of new destinations spreads over several frames.
 struct NavCrowdSettings {
-  int maxAgents = 1024;         // agents past it are refused with a warning [Limit: 1..65535]
+  // Agents past it are refused (the world's limit probe counts each; the first warns). A world's
+  // navigation starts from its WorldLimits::navAgents. [Limit: 1..65535]
+  int maxAgents = 1024;
   float maxAgentRadius = 1.0f;  // metres; larger agent radii are clamped to it [Limit: > 0]
   // How far from the mesh a destination may be and still be moved onto it (half sizes, metres).
   Vec3 destinationSearchExtents{8.0f, 4.0f, 8.0f};

@@ -24,7 +24,10 @@ constexpr float kArrivalTolerance = 0.05f;  // metres
 constexpr float kBrakingShare = 0.8f;
 }  // namespace
 
-Navigation::Navigation(World& world) : world_(world) { world.addSystem(*this); }
+Navigation::Navigation(World& world) : world_(world) {
+  crowdSettings_.maxAgents = world.limits().navAgents;
+  world.addSystem(*this);
+}
 
 Navigation::~Navigation() {
   world_.removeSystem(*this);
@@ -151,8 +154,10 @@ bool Navigation::join(NavAgent& agent, Vec3 position) {
   }
   int index = crowd_->add(position, paramsOf(agent));
   if (index < 0) {
-    logWarning("navigation agent '%s' refused: the crowd is full (%d agents)", name,
-               crowdSettings_.maxAgents);
+    if (world_.noteLimitReached(Capacity::NavAgents)) {
+      logWarning("navigation agent '%s' refused: the crowd is full (%d agents)", name,
+                 crowdSettings_.maxAgents);
+    }
     return false;
   }
   agent.crowdIndex_ = index;

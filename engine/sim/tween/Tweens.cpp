@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/Assert.h"
 #include "core/GameObject.h"
@@ -68,7 +69,8 @@ void checkDuration(float seconds) {
 }  // namespace
 
 struct Tweens::Pool {
-  std::array<Slot, kCapacity> slots;
+  explicit Pool(std::size_t capacity) : slots(capacity) {}
+  std::vector<Slot> slots;
 
   // The running tween of this property on this target, else a free slot, else null. A slot
   // whose target is gone counts as free.
@@ -83,7 +85,9 @@ struct Tweens::Pool {
   }
 };
 
-Tweens::Tweens(World& world) : world_(world), pool_(std::make_unique<Pool>()) { world.addSystem(*this); }
+Tweens::Tweens(World& world) : world_(world), pool_(std::make_unique<Pool>(world.limits().tweens)) {
+  world.addSystem(*this);
+}
 
 // The world unregisters its systems before it destroys them.
 Tweens::~Tweens() = default;
@@ -95,9 +99,10 @@ void Tweens::moveLocal(Transform& target, Vec3 to, float seconds, TweenOptions o
   Slot* slot = pool_->claim(Property::LocalPosition, target.gameObject());
   if (slot) slot->property = Property::None;  // whatever ran on this property ends here
   if (seconds == 0.0f || !slot) {
-    if (!slot)
-      logWarning("tween pool full (%zu); '%s' jumps to its end", kCapacity,
+    if (!slot && world_.noteLimitReached(Capacity::Tweens)) {
+      logWarning("tween pool full (%zu); '%s' jumps to its end", pool_->slots.size(),
                  target.gameObject().name().c_str());
+    }
     target.setLocalPosition(to);
     return;
   }
@@ -119,8 +124,8 @@ void Tweens::fade(FadeTarget target, float to, float seconds, TweenOptions optio
   Slot* slot = pool_->claim(Property::Opacity, *target.component());
   if (slot) slot->property = Property::None;
   if (seconds == 0.0f || !slot) {
-    if (!slot) {
-      logWarning("tween pool full (%zu); a fade on '%s' jumps to its end", kCapacity,
+    if (!slot && world_.noteLimitReached(Capacity::Tweens)) {
+      logWarning("tween pool full (%zu); a fade on '%s' jumps to its end", pool_->slots.size(),
                  target.component()->gameObject().name().c_str());
     }
     target.setAlpha(to);

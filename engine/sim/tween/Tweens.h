@@ -23,13 +23,12 @@ class Transform;
 // left the value. A tween whose object or widget is destroyed ends quietly. Tweens keep running on
 // inactive objects.
 //
-// Budget: kCapacity tweens at once, their storage made up front; a frame does one pass over the
-// pool and allocates nothing, and starting a tween allocates nothing either. A start beyond the
-// pool sets the end value at once, with a warning.
+// Budget: the world's WorldLimits::tweens at once, their storage made up front; a frame does one
+// pass over the pool and allocates nothing, and starting a tween allocates nothing either. A start
+// beyond the pool sets the end value at once (the world's limit probe counts it; the first one
+// warns).
 class Tweens final : public WorldService, public WorldSystem {
  public:
-  static constexpr std::size_t kCapacity = 64;
-
   explicit Tweens(World& world);
   ~Tweens() override;
   Tweens(const Tweens&) = delete;
