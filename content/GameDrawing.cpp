@@ -93,9 +93,10 @@ void GameDrawing::beginGather(engine::World& world, SceneView& view, float aspec
     marks.scope = marks.crosshair && core->zoomed() && arsenal && arsenal->sniperSelected();
     if (const engine::WeaponUnit* unit = arsenal ? arsenal->currentWeapon() : nullptr;
         unit && marks.crosshair) {
-      const float since = world.time().now - unit->shootStartTime;
-      marks.hitMarker = unit->lastShot().hit && since >= 0.0f && since < kHitMarkerSeconds;
-      marks.hitHead = marks.hitMarker && unit->lastShot().head;
+      // From when the hit landed, not when the trigger was pulled: a slow bullet's marker waits.
+      const float since = world.time().now - unit->hitLandedTime;
+      marks.hitMarker = since >= 0.0f && since < kHitMarkerSeconds;
+      marks.hitHead = marks.hitMarker && unit->hitLandedOnHead;
     }
     // Through the scope the rifle is out of sight.
     if (weapons && !marks.scope && !core->dead()) heldWeapons_ = weapons;

@@ -57,6 +57,7 @@ Routine SlowBullet::Flight() {
       const float length = math::magnitude(along);
       weapon->playImpact(WeaponUnit::Surface::Flesh, hit_.to, length > 0.0f ? -along / length : math::kUp,
                          length);
+      weapon->hitLanded(hit_.head);
     }
     killed =
         health->applyShot(hit_.damage, hit_.head, hit_.headShotRule, hit_.bodyShotPath, hit_.attacker.get());

@@ -99,6 +99,10 @@ void WeaponUnit::onHomingReached() {
   if (it == inFlight_.end()) return;
   inFlight_.erase(it);
   ++homingArrivals_;
+  const GameObject* target = arrived->target.get();
+  if (const HealthUnit* health = target ? target->getComponentInParent<HealthUnit>() : nullptr;
+      health && !health->dead())
+    hitLanded(false);
   world().destroy(arrived->gameObject(), homingLingerSeconds);
 }
 
@@ -173,6 +177,7 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
       launchLongShot(*health, shot.head, origin, hit.point, attacker);
     } else {
       playImpact(Surface::Flesh, hit.point, hit.normal, hit.distance);
+      hitLanded(shot.head);
       shot.killed = hitCreature(*health, shot.head, attacker, origin, hit.point);
     }
     break;
@@ -228,6 +233,11 @@ void WeaponUnit::launchLongShot(HealthUnit& health, bool head, Vec3 from, Vec3 t
 
 void WeaponUnit::longShotLanded(int shotNumber, bool killed) {
   if (shotNumber == shotsFired_) lastShot_.killed = killed;
+}
+
+void WeaponUnit::hitLanded(bool head) {
+  hitLandedTime = world().time().now;
+  hitLandedOnHead = head;
 }
 
 bool WeaponUnit::killShotViewActive() const { return KillShotView::under(world()) != nullptr; }

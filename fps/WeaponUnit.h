@@ -104,6 +104,12 @@ class WeaponUnit : public Component {
   bool killShotViewActive() const;
   // A long shot fired as this weapon's shotNumber-th shot has landed (or been dropped).
   void longShotLanded(int shotNumber, bool killed);
+  // The last hit that reached a creature, for the hit marker: the game clock when it landed and
+  // whether on the head. A hit at once lands with its shot; a long shot's bullet and a homing
+  // object land when they arrive, however long after the trigger that is.
+  float hitLandedTime = -10.0f;
+  bool hitLandedOnHead = false;
+  void hitLanded(bool head);
 
   // The name of a creature's part whose hits are head hits.
   static constexpr const char* kHeadPartName = "Head";

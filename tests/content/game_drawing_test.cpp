@@ -308,6 +308,45 @@ TEST(SceneView, TheWeaponInViewFlashesOnAShotAndAHitShowsTheMarker) {
   EXPECT_FALSE(s.view.showWeapon());
 }
 
+// The hit marker shows when a hit lands on the creature: with the shot for a near one, when the
+// slow bullet arrives for a far one, never at the trigger of a shot still in flight.
+TEST(SceneView, TheHitMarkerShowsWhenTheHitLandsNotWhenTheTriggerIsPulled) {
+  const struct {
+    const char* what;
+    float distance;    // metres to the creature
+    int landingFrame;  // frames after the trigger when the hit lands
+  } cases[] = {
+      {"near, a hit at once", 10.0f, 0},
+      {"far, a slow bullet", 100.0f, 100},  // 100 m at the rifle's 60 m/s, 1/60 s a frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    GameObject& player = s.player();
+    PlayerArsenal& arsenal = arm(s.world, player);
+    s.dino("Raptor", {0, 0, c.distance});
+    for (int i = 0; i < 60; ++i) s.world.runFrame();  // the rifle is ready
+    WeaponUnit& rifle = *arsenal.currentWeapon();
+    rifle.spread = 0.0f;
+    const WeaponUnit::Shot shot = rifle.Fire({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(shot.hit);
+    EXPECT_EQ(shot.longShot, c.distance > rifle.longShotDistance);
+    int firstMarked = -1;
+    for (int frame = 0; frame <= c.landingFrame + 30 && firstMarked < 0; ++frame) {
+      s.view.gather(s.world, 16.0f / 9.0f);
+      if (s.view.showHitMarker()) {
+        firstMarked = frame;
+      } else {
+        s.world.runFrame();
+      }
+    }
+    EXPECT_NEAR(firstMarked, c.landingFrame, 1);
+    for (int i = 0; i < 20; ++i) s.world.runFrame();
+    s.frame();
+    EXPECT_FALSE(s.view.showHitMarker()) << "a short mark from the landing";
+  }
+}
+
 // In third person the player's figure shows, and the weapon is drawn where the figure holds it, one
 // of its arms reaching it; the figure steps aside while the camera passes through its head.
 TEST(SceneView, InThirdPersonTheFigureHoldsTheWeaponAtItsHands) {

@@ -5,6 +5,7 @@
 
 #include "core/GameObject.h"
 #include "feedback/bulletAction.h"
+#include "fps/HealthUnit.h"
 #include "fps/WeaponUnit.h"
 #include "render/TrailRenderer.h"
 #include "tests/core/TestWorld.h"
@@ -157,4 +158,38 @@ TEST(WeaponHoming, TheWeaponLaunchesHomingShotsAndHearsTheirArrivalWhileEnabled)
   t.frames(30);
   EXPECT_EQ(weapon.homingArrivals(), 1);
   HomingShot::onReached(*t.world).clear();
+}
+
+// A homing object that reaches a living creature is where the weapon's hit lands (the hit marker
+// reads it); one that reaches anything else marks no hit.
+TEST(WeaponHoming, ItsArrivalAtACreatureIsWhereTheWeaponsHitLands) {
+  for (bool creature : {true, false}) {
+    SCOPED_TRACE(creature ? "a creature" : "a post");
+    engine::test::TestWorld t;
+    t.world->templates().add("homingBullet", [](World& world) -> GameObject& {
+      GameObject& o = world.createObject("homingBullet");
+      o.addComponent<bulletAction>().setEnabled(false);
+      return o;
+    });
+    GameObject& target = t.world->createObject("Target");
+    target.transform().setPosition({0.0f, 0.0f, 30.0f});  // a third of a second at 90 units a second
+    if (creature) target.addComponent<HealthUnit>();
+    WeaponUnit& weapon = t.world->createObject("Gun").addComponent<WeaponUnit>();
+    weapon.homingTemplate = "homingBullet";
+    t.frames(1);
+    const float launched = t.world->time().now;
+    ASSERT_NE(weapon.launchHoming(target), nullptr);
+    t.frames(5);
+    EXPECT_LT(weapon.hitLandedTime, launched) << "still flying";
+    t.frames(30);
+    EXPECT_EQ(weapon.homingArrivals(), 1);
+    if (creature) {
+      EXPECT_GT(weapon.hitLandedTime, launched + 0.25f);
+      EXPECT_LT(weapon.hitLandedTime, launched + 0.4f);
+      EXPECT_FALSE(weapon.hitLandedOnHead);
+    } else {
+      EXPECT_LT(weapon.hitLandedTime, launched);
+    }
+    HomingShot::onReached(*t.world).clear();
+  }
 }
