@@ -442,6 +442,7 @@ Json describeCreatures(engine::World& world) {
     weapon = {{"slot", w->slot},
               {"ammo", w->ammo},
               {"magazine", w->magazineSize},
+              {"reserve", w->reserveAmmo},
               {"reloading", w->reloading()},
               {"lastShot", w->shootStartTime},
               {"silenced", w->silentShots},

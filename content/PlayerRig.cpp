@@ -47,6 +47,8 @@ constexpr float kLongGunAtSights = 0.4f;
 }  // namespace
 
 namespace {
+constexpr int kReserveMagazines = 12;
+
 // What sets the eight weapons apart: the starting pistol, four guns of the shop, three scoped
 // rifles (the only weapons carried in the sniper levels; the last one silenced).
 struct Stats {
@@ -71,6 +73,8 @@ void setWeaponStats(engine::WeaponUnit& w, int slot) {
   w.damage = s.damage;
   w.fireRate = s.fireRate;
   w.magazineSize = w.ammo = s.magazine;
+  // Twelve more magazines a level: the sniper levels' ten kills take a careful hunter about ten.
+  w.reserveAmmo = kReserveMagazines * s.magazine;
   w.reloadSeconds = s.reload;
   w.spread = s.spread;
   w.aimSpread = s.aimSpread;

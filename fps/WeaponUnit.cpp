@@ -113,7 +113,7 @@ bool WeaponUnit::canFire() const {
 }
 
 void WeaponUnit::Reload() {
-  if (reloading() || ammo >= magazineSize) return;
+  if (reloading() || ammo >= magazineSize || reserveAmmo <= 0) return;
   reloadingUntil_ = world().time().now + reloadSeconds;
   playOwn(reloadSound);
 }
@@ -246,7 +246,9 @@ void WeaponUnit::onUpdate() {
   const float now = world().time().now;
   if (reloading() && now >= reloadingUntil_) {
     reloadingUntil_ = 0.0f;
-    ammo = magazineSize;
+    const int taken = std::clamp(magazineSize - ammo, 0, std::max(0, reserveAmmo));
+    ammo += taken;
+    reserveAmmo -= taken;
   }
   const KitInput* in = input_.get();
   if (fireOnInput && in && in->reloadPress && isActiveAndEnabled()) Reload();

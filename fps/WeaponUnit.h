@@ -55,6 +55,7 @@ class WeaponUnit : public Component {
   float fireRate = 0.3f;       // seconds from one shot to the next [Limit: >= 0]
   int magazineSize = 12;       // [Limit: >= 1]
   int ammo = 12;               // rounds in the magazine now
+  int reserveAmmo = 48;        // rounds carried besides the magazine; a reload draws from them [Limit: >= 0]
   float reloadSeconds = 1.5f;  // [Limit: >= 0]
   float range = 300.0f;        // metres of the shot's ray
   float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip

@@ -104,6 +104,38 @@ TEST(WeaponShots, FireRateMagazineAndReload) {
   EXPECT_TRUE(brain.huntPlayer) << "every hit makes it hunt";
 }
 
+// A reload fills the magazine from the rounds carried besides it, as far as they go; with none
+// left the weapon stays empty and its trigger only clicks.
+TEST(WeaponShots, AReloadDrawsFromTheReserveAsFarAsItGoes) {
+  const struct {
+    int ammo, reserve;
+    bool reloads;
+    int ammoAfter, reserveAfter;
+  } cases[] = {
+      {0, 12, true, 5, 7},   // a full magazine
+      {3, 12, true, 5, 10},  // only what is missing
+      {1, 2, true, 3, 0},    // the last rounds
+      {0, 0, false, 0, 0},   // nothing left to load
+      {5, 9, false, 5, 9},   // already full
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ammo << " + " << c.reserve);
+    RangeRig rig;
+    AI& brain = rig.target(10.0f, 10000.0f);
+    rig.gun.magazineSize = 5;
+    rig.gun.ammo = c.ammo;
+    rig.gun.reserveAmmo = c.reserve;
+    rig.gun.reloadSeconds = 1.0f;
+    rig.frames(2);
+    rig.gun.Reload();
+    EXPECT_EQ(rig.gun.reloading(), c.reloads);
+    rig.seconds(1.1f);
+    EXPECT_EQ(rig.gun.ammo, c.ammoAfter);
+    EXPECT_EQ(rig.gun.reserveAmmo, c.reserveAfter);
+    EXPECT_EQ(rig.fireAt(brain, "Body").fired, c.ammoAfter > 0);
+  }
+}
+
 TEST(WeaponShots, AHeadHitKillsAtOnceUnderTheHeadShotRuleAndTheThirdBodyHitKillsOnThePath) {
   for (int level : {1, 21}) {
     RangeRig rig;
