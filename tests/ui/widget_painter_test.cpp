@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "core/World.h"
 #include "os/Screen.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/Button.h"
+#include "ui/FillBar.h"
 #include "ui/Gui.h"
 #include "ui/RectPlacement.h"
+#include "ui/ShapePicture.h"
 #include "ui/Text.h"
 #include "ui/WidgetPainter.h"
 
@@ -142,4 +145,98 @@ TEST(WidgetPainter, SteadyPassesAllocateNothing) {
 }
 
 }  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// One widget in the middle of a 1920 x 1080 screen (one pixel a unit), painted headless.
+struct OneWidget {
+  World world{std::make_unique<ManualClock>()};
+  GameObject& root = world.createObject("Root");
+  GameObject& widget = world.createObject("Widget", &root.transform());
+
+  OneWidget() {
+    Screen::instance().setSize(1920, 1080);
+    world.createObject("ScreenWidgets").addComponent<WidgetPainter>();
+    auto& fill = root.addComponent<RectPlacement>();
+    fill.anchorMin = {0.0f, 0.0f};
+    fill.anchorMax = {1.0f, 1.0f};
+    fill.size = {0.0f, 0.0f};
+    widget.addComponent<RectPlacement>().size = {400.0f, 100.0f};  // x 760..1160, y 490..590
+  }
+  ~OneWidget() { Screen::instance().reset(); }
+  std::vector<GuiDrawn> pass() {
+    world.runFrame();
+    auto drawn = world.service<Gui>().drawn();
+    return {drawn.begin(), drawn.end()};
+  }
+};
+}  // namespace
+
+// A bar draws its rim, its track and then its filled part from the left, as long as the fraction
+// says (clamped to the bar).
+TEST(WidgetPainter, ABarFillsFromTheLeftAsFarAsItsFraction) {
+  const struct {
+    float fill;
+    float filledWidth;  // pixels inside the 3-pixel rim of a 400-pixel bar
+  } cases[] = {{1.0f, 394.0f}, {0.5f, 197.0f}, {1.5f, 394.0f}, {0.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fill);
+    OneWidget w;
+    auto& bar = w.widget.addComponent<FillBar>();
+    bar.fill = c.fill;
+    const std::vector<GuiDrawn> drawn = w.pass();
+    ASSERT_EQ(drawn.size(), c.fill > 0.0f ? 3u : 2u) << "rim, track, filled part";
+    EXPECT_EQ(drawn[0].min, (Vec2{760.0f, 490.0f}));
+    EXPECT_EQ(drawn[0].size, (Vec2{400.0f, 100.0f}));
+    EXPECT_EQ(drawn[1].min, (Vec2{763.0f, 493.0f}));
+    if (c.fill > 0.0f) {
+      EXPECT_EQ(drawn[2].min, drawn[1].min);
+      EXPECT_FLOAT_EQ(drawn[2].size.x, c.filledWidth);
+      EXPECT_EQ(drawn[2].colour, bar.colour);
+    }
+  }
+}
+
+// A picture's shapes are placed in the largest square centred in its widget, in drawing order.
+TEST(WidgetPainter, APicturesShapesFillTheCentredSquare) {
+  OneWidget w;
+  auto& picture = w.widget.addComponent<ShapePicture>();
+  ASSERT_TRUE(picture.addRect({0.0f, 0.0f}, {1.0f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}));
+  ASSERT_TRUE(picture.addDisc({0.5f, 0.5f}, 0.25f, {0.0f, 0.0f, 1.0f, 1.0f}));
+  const std::vector<GuiDrawn> drawn = w.pass();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].kind, GuiDrawn::Kind::Rect);
+  EXPECT_EQ(drawn[0].min, (Vec2{910.0f, 490.0f}));  // the 100-pixel square in the middle
+  EXPECT_EQ(drawn[0].size, (Vec2{100.0f, 50.0f}));
+  EXPECT_EQ(drawn[1].kind, GuiDrawn::Kind::Circle);
+  EXPECT_EQ(drawn[1].min, (Vec2{935.0f, 515.0f}));
+  EXPECT_EQ(drawn[1].size, (Vec2{50.0f, 50.0f}));
+  for (std::size_t i = picture.count(); i < ShapePicture::kMaxShapes; ++i)
+    picture.addRect({0.0f, 0.0f}, {0.1f, 0.1f}, {});
+  EXPECT_FALSE(picture.addRect({0.0f, 0.0f}, {0.1f, 0.1f}, {})) << "full";
+}
+
+// A text sits centred in its widget, or against its left or right edge.
+TEST(WidgetPainter, ATextSitsWhereItsAlignmentSays) {
+  const struct {
+    Text::Align align;
+  } cases[] = {{Text::Align::Left}, {Text::Align::Centre}, {Text::Align::Right}};
+  for (const auto& c : cases) {
+    OneWidget w;
+    auto& text = w.widget.addComponent<Text>("12 / 48");
+    text.align = c.align;
+    const std::vector<GuiDrawn> drawn = w.pass();
+    ASSERT_EQ(drawn.size(), 1u);
+    const GuiDrawn& t = drawn[0];
+    EXPECT_NEAR(t.min.y + t.size.y * 0.5f, 540.0f, 1.0f) << "centred up and down";
+    switch (c.align) {
+      case Text::Align::Left: EXPECT_FLOAT_EQ(t.min.x, 760.0f); break;
+      case Text::Align::Centre: EXPECT_NEAR(t.min.x + t.size.x * 0.5f, 960.0f, 0.5f); break;
+      case Text::Align::Right: EXPECT_FLOAT_EQ(t.min.x + t.size.x, 1160.0f); break;
+    }
+  }
+}
+
 }  // namespace engine

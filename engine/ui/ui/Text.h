@@ -16,10 +16,15 @@ class Text : public Component {
 
   explicit Text(std::string initial = {}) : text(std::move(initial)) {}
 
+  // Where the line sits across its rectangle (it is always centred up and down): a counter
+  // beside its icon reads from the left, one beside a button from the right.
+  enum class Align { Centre, Left, Right };
+
   std::string text;
   Colour colour;
   float size = 0.0f;    // letters' height in interface units, at most; 0: the interface's text size
   bool shadow = false;  // a dark copy just below and right of it, to read over a busy picture
+  Align align = Align::Centre;
 
   // Its own opacity (what a fade changes), and that faded by the enclosing canvas groups: what a
   // reader of the screen would see.

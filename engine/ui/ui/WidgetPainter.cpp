@@ -10,8 +10,10 @@
 #include "ui/Backdrop.h"
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
+#include "ui/FillBar.h"
 #include "ui/Gui.h"
 #include "ui/Picture.h"
+#include "ui/ShapePicture.h"
 #include "ui/Text.h"
 
 namespace engine {
@@ -159,6 +161,10 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
       gui.drawImage(topLeft + (pixels - shown) * 0.5f, shown, picture->image, tint);
     }
   }
+  if (const auto* bar = object.getComponent<FillBar>(); bar && bar->isActiveAndEnabled())
+    paintBar(*bar, topLeft, pixels, alpha, gui);
+  if (const auto* picture = object.getComponent<ShapePicture>(); picture && picture->isActiveAndEnabled())
+    paintPicture(*picture, topLeft, pixels, alpha, gui);
   const bool captioned = button && button->isActiveAndEnabled() && !button->caption.empty();
   if (button && button->isActiveAndEnabled()) {
     bool pressable = button->canPress();
@@ -191,7 +197,9 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
       extent = gui.textSize(text->text, size);
     }
     GuiColour colour{text->colour.r, text->colour.g, text->colour.b, text->visibleAlpha()};
-    const Vec2 at = topLeft + (pixels - extent) * 0.5f;
+    Vec2 at = topLeft + (pixels - extent) * 0.5f;
+    if (text->align == Text::Align::Left) at.x = topLeft.x;
+    if (text->align == Text::Align::Right) at.x = topLeft.x + pixels.x - extent.x;
     if (text->shadow) {
       const float drop = std::max(1.0f, size * 0.06f);
       gui.text(at + Vec2{drop, drop}, text->text, GuiColour{0.0f, 0.0f, 0.0f, colour.a * 0.7f}, size);
@@ -200,6 +208,33 @@ void WidgetPainter::paint(const GameObject& object, const UiRect& parentRect, Gu
   }
   for (const Transform* child : object.transform().children())
     paint(child->gameObject(), rect, gui, underCaption || captioned);
+}
+
+void WidgetPainter::paintBar(const FillBar& bar, Vec2 topLeft, Vec2 pixels, float alpha, Gui& gui) const {
+  auto faded = [alpha](Vec4 c) { return Vec4{c.r, c.g, c.b, c.a * alpha}; };
+  const float rim = bar.rimUnits > 0.0f ? std::max(1.0f, bar.rimUnits * frame_.scale) : 0.0f;
+  if (rim > 0.0f) gui.fillRect(topLeft, pixels, faded(bar.rim));
+  const Vec2 inMin = topLeft + Vec2{rim, rim},
+             inSize = glm::max(pixels - Vec2{2.0f * rim, 2.0f * rim}, Vec2{0.0f});
+  gui.fillRect(inMin, inSize, faded(bar.track));
+  const float fill = std::clamp(bar.fill, 0.0f, 1.0f);
+  if (fill > 0.0f) gui.fillRect(inMin, {inSize.x * fill, inSize.y}, faded(bar.colour));
+}
+
+void WidgetPainter::paintPicture(const ShapePicture& picture, Vec2 topLeft, Vec2 pixels, float alpha,
+                                 Gui& gui) {
+  const float side = std::min(pixels.x, pixels.y);
+  const Vec2 origin = topLeft + (pixels - Vec2{side, side}) * 0.5f;
+  for (std::size_t i = 0; i < picture.count(); ++i) {
+    const ShapePicture::Shape& shape = picture.shape(i);
+    const Vec4 colour{shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a * alpha};
+    const Vec2 min = origin + shape.min * side, size = shape.size * side;
+    if (shape.kind == ShapePicture::Shape::Kind::Disc) {
+      gui.fillCircle(min + size * 0.5f, size.x * 0.5f, colour);
+    } else {
+      gui.fillRect(min, size, colour);
+    }
+  }
 }
 
 float WidgetPainter::captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale,

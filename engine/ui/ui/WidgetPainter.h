@@ -14,19 +14,21 @@
 
 namespace engine {
 
-class Screen;
-
+class FillBar;
 class GameObject;
+class Screen;
+class ShapePicture;
 
 // Draws the scenes' widgets through the GUI each pass: every active object with a RectPlacement
 // under a root that has one, in the order the scene built them (so later widgets lie on top),
 // at the rectangle its placement gives inside its parent's (the root's parent is the screen).
+// Bars (FillBar) and pictures (ShapePicture) are drawn under the widget's text.
 // Buttons are filled boxes showing their caption (shrunk to fit, after its mark), or their name
 // when they have neither a caption nor a text of their own; texts are centred in their rectangle,
-// narrowed to fit it, except those under a captioned button; a Backdrop fills its widget's rectangle under
-// what the widget holds and takes the pointer's presses there. Opacity follows the canvas groups. The pass
-// also keeps where each pressable button was drawn, so a pointer can press exactly what the console's `press`
-// would.
+// narrowed to fit it (or set to the side their alignment says), except those under a captioned button; a
+// Backdrop fills its widget's rectangle under what the widget holds and takes the pointer's presses there.
+// Opacity follows the canvas groups. The pass also keeps where each pressable button was drawn, so a pointer
+// can press exactly what the console's `press` would.
 //
 // Put it on a root object created before the scenes (its GUI hook then runs first, under the
 // components that draw their own overlays). Steady passes allocate nothing.
@@ -67,6 +69,8 @@ class WidgetPainter : public Component {
 
  private:
   void paint(const GameObject& object, const UiRect& parentRect, Gui& gui, bool underCaption);
+  void paintBar(const FillBar& bar, Vec2 topLeft, Vec2 pixels, float alpha, Gui& gui) const;
+  static void paintPicture(const ShapePicture& picture, Vec2 topLeft, Vec2 pixels, float alpha, Gui& gui);
   static float captionSize(std::string_view caption, Button::Mark mark, Vec2 box, float scale,
                            const Gui& gui);
   static void drawCaption(std::string_view caption, Button::Mark mark, Vec2 topLeft, Vec2 box, float scale,
