@@ -11,6 +11,7 @@
 #include "fps/PlayerCore.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
+#include "game/LevelHud.h"
 #include "game/LevelRun.h"
 #include "game/MenuItems.h"
 #include "os/UtcClock.h"
@@ -62,7 +63,21 @@ nlohmann::ordered_json describeRun(engine::World& world) {
   for (const Group& g : groups) {
     calls.push_back({{"object", g.object}, {"name", g.name}, {"count", g.count}, {"due", g.due}});
   }
-  return {{"run", std::move(run)}, {"delayedCalls", std::move(calls)}};
+  nlohmann::ordered_json out{{"run", std::move(run)}, {"delayedCalls", std::move(calls)}};
+  // What the in-play display shows, as the player reads it.
+  if (const hunt::LevelHud* hud = world.findObjectOfType<hunt::LevelHud>(true)) {
+    nlohmann::ordered_json shown{{"shown", hud->gameObject().activeInHierarchy()},
+                                 {"health", hud->health()},
+                                 {"maxHealth", hud->maxHealth()},
+                                 {"weapon", std::string(hud->weapon())},
+                                 {"ammo", hud->ammo()},
+                                 {"magazine", hud->magazine()},
+                                 {"reserve", hud->reserve()},
+                                 {"reloading", hud->reloading()},
+                                 {"cue", std::string(hud->cue())}};
+    out["hud"] = std::move(shown);
+  }
+  return out;
 }
 
 nlohmann::ordered_json describeScenery(engine::World& world) {

@@ -41,6 +41,10 @@ constexpr Caption kCaptions[] = {
     {"resume", "RESUME"}, {"home", "MENU"}, {"restart", "RESTART"},
     {"next", "NEXT LEVEL"}, {"replay", "REPLAY"}, {"vedioBut", "DOUBLE COINS", true},
     {"failReplay", "REPLAY"}, {"failHome", "MENU"},
+    // The in-play display: the free weapon (the shop's guns read their shop names), and the
+    // reload cue's words while the magazine runs low, while reloading and with nothing left.
+    {"StartingWeapon", "REVOLVER"},
+    {"reloadTxt", "RELOAD"}, {"reloadTxtBusy", "RELOADING"}, {"reloadTxtEmpty", "NO AMMO"},
 };
 // clang-format on
 
@@ -76,6 +80,11 @@ const char* captionFor(std::string_view objectName) {
   }
   constexpr std::string_view kBuy = "buyGun";
   if (objectName.size() == kBuy.size() + 1 && objectName.starts_with(kBuy))
+    return gunName(objectName.back() - '0');
+  // A carried gun of the shop ("Gun3") reads its shop name.
+  constexpr std::string_view kGun = "Gun";
+  if (objectName.size() == kGun.size() + 1 && objectName.starts_with(kGun) && objectName.back() >= '0' &&
+      objectName.back() <= '6')
     return gunName(objectName.back() - '0');
   return nullptr;
 }

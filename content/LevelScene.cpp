@@ -7,6 +7,7 @@
 #include "content/Captions.h"
 #include "content/FeedbackContent.h"
 #include "content/HelpLine.h"
+#include "content/HudIcons.h"
 #include "content/LevelCreatures.h"
 #include "content/LevelGround.h"
 #include "content/LevelScenery.h"
@@ -15,16 +16,23 @@
 #include "content/RoamingDinosaurs.h"
 #include "content/ScreenLayout.h"
 #include "content/SoundClips.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/PlayerCore.h"
+#include "fps/WeaponUnit.h"
 #include "game/GameManager.h"
 #include "game/GuiManager.h"
 #include "game/LevelRun.h"
+#include "game/LevelHud.h"
 #include "input/TouchControls.h"
 #include "physics/RigidBodyPart.h"
 #include "render/Lighting.h"
 #include "ui/Button.h"
+#include "ui/FillBar.h"
 #include "ui/RectPlacement.h"
+#include "ui/ShapePicture.h"
 #include "ui/Text.h"
 
 namespace content {
@@ -56,6 +64,48 @@ void commandButton(World& world, const char* name, GameObject& parent, GameManag
             if (GameManager* m = target.get()) m->canvasbtn(text);
           },
           command);
+}
+
+engine::ShapePicture& icon(World& world, const char* name, GameObject& parent,
+                           void (*draw)(engine::ShapePicture&)) {
+  auto& picture = widget(world, name, parent).addComponent<engine::ShapePicture>();
+  draw(picture);
+  return picture;
+}
+
+const char* captionOr(const char* name, const char* fallback) {
+  const char* text = captionFor(name);
+  return text ? text : fallback;
+}
+
+// The in-play display's live part: icons by the counters, the health bar, the weapon's name and
+// rounds, and the reload cue, which sits under the crosshair on the canvas itself.
+void buildHud(World& world, GameManager& manager, GameObject& hod, GameObject& canvas) {
+  icon(world, "dinoIcon", hod, drawDinosaurIcon);
+  icon(world, "coinIcon", hod, drawCoinIcon);
+  icon(world, "healthIcon", hod, drawHealthIcon);
+  auto& hud = hod.addComponent<hunt::LevelHud>();
+  hud.player = manager.fpsplayer;
+  hud.healthBar = widget(world, "healthBar", hod).addComponent<engine::FillBar>();
+  hud.healthTxt = label(world, "healthTxt", hod, "100");
+  hud.weaponTxt = label(world, "weaponTxt", hod, "");
+  hud.ammoTxt = label(world, "ammoTxt", hod, "");
+  hud.reloadTxt = label(world, "reloadTxt", canvas, "");
+  hud.reloadTxt->colour = {1.0f, 0.8f, 0.25f, 1.0f};
+  hud.reloadTxt->gameObject().setActive(false);
+  hud.reloadCue = captionOr("reloadTxt", "RELOAD");
+  hud.reloadingCue = captionOr("reloadTxtBusy", "RELOADING");
+  hud.noAmmoCue = captionOr("reloadTxtEmpty", "NO AMMO");
+  const engine::PlayerCore* core = manager.fpsplayer.get();
+  const GameObject* weapons = core ? core->weaponObj.get() : nullptr;
+  if (!weapons) return;
+  for (const engine::Transform* child : weapons->transform().children()) {
+    const auto* unit = child->gameObject().getComponent<engine::WeaponUnit>();
+    if (!unit || unit->slot < 1 || unit->slot > engine::PlayerArsenal::kSlots) continue;
+    const char* caption = captionFor(child->gameObject().name());
+    if (!caption) engine::logWarning("no caption for weapon '%s'", child->gameObject().name().c_str());
+    hud.weaponCaptions[static_cast<std::size_t>(unit->slot)] = caption ? caption : "";
+  }
 }
 
 GameObject& panel(World& world, const char* name, GameObject& canvas) {
@@ -101,6 +151,7 @@ void buildLevelScene(World& world) {
   manager.Enemy = label(world, "Enemy", hod, "00/00");
   manager.scoreTxt = label(world, "scoreTxt", hod, "0");
   commandButton(world, "pause", hod, manager, "pause");
+  buildHud(world, manager, hod, canvas);
 
   manager.minimap = widget(world, "minimap", canvas);
   manager.joystick = widget(world, "joystick", canvas);

@@ -10,6 +10,7 @@
 #include "ui/Backdrop.h"
 #include "ui/FlowLayout.h"
 #include "ui/RectPlacement.h"
+#include "ui/Text.h"
 
 namespace content {
 
@@ -97,6 +98,11 @@ void overlay(engine::World& world, const char* name, Vec2 cell = kCell, int colu
   }
 }
 
+void align(engine::World& world, const char* name, engine::Text::Align alignment) {
+  GameObject* object = world.findIncludingInactive(name);
+  if (auto* text = object ? object->getComponent<engine::Text>() : nullptr) text->align = alignment;
+}
+
 void root(engine::World& world, const char* name) { fill(world.findIncludingInactive(name)); }
 
 // Two widgets that take turns (one shown at a time) share one place.
@@ -172,7 +178,9 @@ void layOutMenu(engine::World& world) {
 
 void layOutLevel(engine::World& world) {
   root(world, "Canvas");
-  // The in-play bar along the top: kills on the left, coins beside them, pause on the right.
+  // The in-play bar along the top, clear of the touch controls below it: on the left the kills and
+  // the coins, each after its icon, then the health bar with its cross and number; on the right the
+  // weapon's name and its rounds before the pause button.
   if (GameObject* hod = world.findIncludingInactive("hod"); RectPlacement* bar = placementOf(hod)) {
     bar->anchorMin = {0.0f, 1.0f};
     bar->anchorMax = {1.0f, 1.0f};
@@ -180,9 +188,27 @@ void layOutLevel(engine::World& world) {
     bar->size = {0.0f, 84.0f};
     bar->anchoredPosition = {0.0f, 0.0f};
     if (!hod->getComponent<engine::Backdrop>()) hod->addComponent<engine::Backdrop>().colour.a = 0.6f;
-    pin(world.findIncludingInactive("Enemy"), {0.0f, 0.5f}, {240.0f, 72.0f}, {24.0f, 0.0f});
-    pin(world.findIncludingInactive("scoreTxt"), {0.0f, 0.5f}, {240.0f, 72.0f}, {285.0f, 0.0f});
-    pin(world.findIncludingInactive("pause"), {1.0f, 0.5f}, {180.0f, 66.0f}, {-18.0f, 0.0f});
+    const Vec2 left{0.0f, 0.5f}, right{1.0f, 0.5f};
+    pin(world.findIncludingInactive("dinoIcon"), left, {64.0f, 64.0f}, {18.0f, 0.0f});
+    pin(world.findIncludingInactive("Enemy"), left, {150.0f, 72.0f}, {94.0f, 0.0f});
+    pin(world.findIncludingInactive("coinIcon"), left, {52.0f, 52.0f}, {262.0f, 0.0f});
+    pin(world.findIncludingInactive("scoreTxt"), left, {190.0f, 72.0f}, {326.0f, 0.0f});
+    pin(world.findIncludingInactive("healthIcon"), left, {46.0f, 46.0f}, {556.0f, 0.0f});
+    pin(world.findIncludingInactive("healthBar"), left, {330.0f, 30.0f}, {614.0f, 0.0f});
+    pin(world.findIncludingInactive("healthTxt"), left, {100.0f, 72.0f}, {960.0f, 0.0f});
+    pin(world.findIncludingInactive("weaponTxt"), right, {330.0f, 56.0f}, {-452.0f, 0.0f});
+    pin(world.findIncludingInactive("ammoTxt"), right, {220.0f, 72.0f}, {-218.0f, 0.0f});
+    pin(world.findIncludingInactive("pause"), right, {180.0f, 66.0f}, {-18.0f, 0.0f});
+    // Counters read on from their icons; the weapon's name and rounds lean on the pause button.
+    for (const char* name : {"Enemy", "scoreTxt", "healthTxt"}) align(world, name, engine::Text::Align::Left);
+    for (const char* name : {"weaponTxt", "ammoTxt"}) align(world, name, engine::Text::Align::Right);
+  }
+  // The reload cue just under the crosshair, where the eyes are, on a dark patch that keeps it
+  // readable over bright ground.
+  if (GameObject* cue = world.findIncludingInactive("reloadTxt")) {
+    pin(cue, {0.5f, 0.5f}, {330.0f, 58.0f}, {0.0f, -100.0f});
+    if (!cue->getComponent<engine::Backdrop>())
+      cue->addComponent<engine::Backdrop>().colour = {0.0f, 0.0f, 0.0f, 0.45f};
   }
   // The objective stays up through the run: a line under the bar, not a cover.
   pin(world.findIncludingInactive("levelInfoPanel"), {0.5f, 1.0f}, {960.0f, 60.0f}, {0.0f, -96.0f});

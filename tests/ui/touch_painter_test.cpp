@@ -47,9 +47,13 @@ struct Painted {
     }
     return nullptr;
   }
+  // Discs of a touch control's size: the smallest control is over a tenth of the screen height
+  // across, the in-play display's icons well under that.
   int circles() {
+    const float least = 0.08f * static_cast<float>(Screen::instance().height());
     int n = 0;
-    for (const GuiDrawn& d : world.service<Gui>().drawn()) n += d.kind == GuiDrawn::Kind::Circle;
+    for (const GuiDrawn& d : world.service<Gui>().drawn())
+      n += d.kind == GuiDrawn::Kind::Circle && d.size.x >= least;
     return n;
   }
 };
