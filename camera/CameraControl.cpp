@@ -153,6 +153,7 @@ void CameraControl::onUpdate() {
     followPoint();
     if (thirdPersonActive) {
       orbitPlacement();
+      kickedHits_ = core_->hitsTaken();  // the orbit is not kicked, nor later for this hurt
     } else {
       firstPerson();
     }
@@ -253,8 +254,24 @@ void CameraControl::firstPerson() {
   next.z = angles.z - a.z * b.z * deltaAmt + deltaAmt * CameraAnglesAnim.z -
            3.0f * walker.leanAmt * rollStep - walker.inputX * rollAmt * rollStep -
            sights.sideOffset * lookRollAmt * rollStep;
+  next += hurtKick();
   tempCamAngles = math::fromEuler(next);
   myTransform().setLocalRotation(tempCamAngles);
+}
+
+Vec3 CameraControl::hurtKick() {
+  const int hits = core_->hitsTaken();
+  const bool hurt = kickedHits_ >= 0 && hits > kickedHits_;
+  kickedHits_ = hits;
+  if (!hurt) return math::kZero;
+  // Away from the attacker's side; without one, each hurt the other way.
+  float side = hits % 2 == 0 ? 1.0f : -1.0f;
+  const Transform& player = *playerObjTransform();
+  if (const engine::GameObject* attacker = core_->lastAttacker().get()) {
+    const float across = math::dot(attacker->transform().position() - player.position(), player.right());
+    if (across != 0.0f) side = across > 0.0f ? 1.0f : -1.0f;
+  }
+  return {-hurtKickPitch, 0.0f, hurtKickRoll * side};
 }
 
 void CameraControl::landingDip() {

@@ -43,6 +43,10 @@ class CameraControl : public engine::CameraControlBase {
   float rayTestPadding = -0.5f;     // metres added to a collision distance
   float tpModeSwitchZoomDist = 0.65f;  // metres; distance at the start and end of a switch
   engine::LayerMask clipMask = 0;      // layers the third-person camera collides with
+  // A hurt in first person kicks the view up and rolls it away from the blow at once; the view's
+  // level-out brings it back, so where the player aims is as before once it settles.
+  float hurtKickPitch = 3.5f;  // degrees up
+  float hurtKickRoll = 2.5f;   // degrees
 
   // ---- First-person state ----
   engine::Vec3 targetPos{1.0f, 1.0f, 1.0f};
@@ -117,6 +121,7 @@ class CameraControl : public engine::CameraControlBase {
   void followPoint();
   void firstPerson();
   void landingDip();
+  engine::Vec3 hurtKick();  // the kick of a hurt taken since the last frame (degrees), else zero
   // Third person.
   void toggleInput();
   void scopedWeaponRule();
@@ -149,6 +154,7 @@ class CameraControl : public engine::CameraControlBase {
   engine::Vec3 lastDirection_{0.0f, 0.0f, -1.0f};
   bool setUpDone_ = false;
   bool ready_ = false;
+  int kickedHits_ = -1;  // the player's hits taken that have kicked the view (-1: not yet read)
 };
 
 }  // namespace hunt

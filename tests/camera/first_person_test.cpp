@@ -269,6 +269,44 @@ TEST(FirstPersonCamera, RollsToTheSideOfTheLeanAndOfTheStrafe) {
   }
 }
 
+// A hurt kicks the view up and rolls it away from the blow, then the view levels out again: the
+// camera looks where the aim pivot does, as before the hurt, and the look itself never moved.
+TEST(FirstPersonCamera, AHurtKicksTheViewThatSettlesBackToTheAim) {
+  const struct {
+    const char* what;
+    float attackerX;  // where the attacker stands across the player; 0: no attacker
+    float rollSign;   // of the kick's roll
+  } cases[] = {
+      {"bitten from the right", 3.0f, 1.0f},
+      {"bitten from the left", -3.0f, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CameraRig rig;
+    GameObject& attacker = rig.world.createObject("Biter");
+    attacker.transform().setPosition({c.attackerX, 0.0f, 1.0f});
+    rig.seconds(2.0f);
+    const Vec3 aim = rig.pivot.transform().forward();
+    const float yaw = rig.look.inputYaw, pitch = rig.look.inputPitch;
+    expectNear(rig.cameraObject.transform().forward(), aim, 1e-3f);
+
+    rig.core.applyDamage(30.0f, &attacker, true);
+    rig.frames(1);
+    float kickedPitch = rig.cameraObject.transform().localEulerAngles().x;
+    kickedPitch = kickedPitch > 180.0f ? kickedPitch - 360.0f : kickedPitch;
+    EXPECT_LT(kickedPitch, -0.5f * rig.control.hurtKickPitch) << "up (negative pitch looks up)";
+    EXPECT_GT(roll(rig) * c.rollSign, 0.5f * rig.control.hurtKickRoll);
+    EXPECT_LT(std::fabs(roll(rig)), rig.control.hurtKickRoll + 0.01f);
+
+    rig.seconds(2.0f);
+    expectNear(rig.cameraObject.transform().forward(), rig.pivot.transform().forward(), 2e-3f);
+    expectNear(rig.pivot.transform().forward(), aim, 1e-4f);
+    EXPECT_NEAR(roll(rig), 0.0f, 0.05f);
+    EXPECT_FLOAT_EQ(rig.look.inputYaw, yaw);
+    EXPECT_FLOAT_EQ(rig.look.inputPitch, pitch);
+  }
+}
+
 TEST(FirstPersonCamera, ClearsAnimatedAnglesOnceTheAnimationPassesNinetyNinePercent) {
   CameraRig rig;
   rig.seconds(2.0f);
