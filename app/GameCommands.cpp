@@ -7,6 +7,7 @@
 #include "content/LevelScene.h"
 #include "content/LevelScenery.h"
 #include "core/World.h"
+#include "feedback/HurtFlash.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerCore.h"
 #include "game/GameManager.h"
@@ -75,6 +76,8 @@ nlohmann::ordered_json describeRun(engine::World& world) {
                                  {"reserve", hud->reserve()},
                                  {"reloading", hud->reloading()},
                                  {"cue", std::string(hud->cue())}};
+    const hunt::HurtFlash* flash = world.findObjectOfType<hunt::HurtFlash>(true);
+    shown["hurtFlash"] = flash ? flash->strength() : 0.0f;
     out["hud"] = std::move(shown);
   }
   return out;

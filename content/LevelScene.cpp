@@ -18,6 +18,7 @@
 #include "content/SoundClips.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "feedback/HurtFlash.h"
 #include "fps/HealthUnit.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/PlayerCore.h"
@@ -84,6 +85,7 @@ void buildHud(World& world, GameManager& manager, GameObject& hod, GameObject& c
   icon(world, "dinoIcon", hod, drawDinosaurIcon);
   icon(world, "coinIcon", hod, drawCoinIcon);
   icon(world, "healthIcon", hod, drawHealthIcon);
+  world.createObject("hurtFlash").addComponent<hunt::HurtFlash>().player = manager.fpsplayer;
   auto& hud = hod.addComponent<hunt::LevelHud>();
   hud.player = manager.fpsplayer;
   hud.healthBar = widget(world, "healthBar", hod).addComponent<engine::FillBar>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedback/HurtFlash.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/WeaponUnit.h"
 #include "game/LevelHud.h"
@@ -133,7 +134,32 @@ TEST(LevelHud, TheReloadCueAsksWhenLowShowsTheReloadAndSaysWhenNothingIsLeft) {
   }
 }
 
-// Hurts, shots and reloads change what the display shows every frame without a heap
+// The red edge comes with a hurt and fades on the real clock; a level start shows none.
+TEST(LevelHud, AHurtFlashesTheEdgeRedAndItFadesOut) {
+  PaintedLevel level(2);
+  const hunt::HurtFlash& flash = *level.world->findObjectOfType<hunt::HurtFlash>();
+  EXPECT_EQ(flash.strength(), 0.0f);
+  level.player().applyDamage(30.0f, nullptr, true);
+  level.frames(1);
+  const float first = flash.strength();
+  EXPECT_GT(first, 0.7f);
+  auto redEdges = [&] {
+    int n = 0;
+    for (const engine::GuiDrawn& d : level.world->service<engine::Gui>().drawn()) {
+      if (d.kind == engine::GuiDrawn::Kind::Rect && d.colour.r > 0.8f && d.colour.g < 0.1f && d.colour.a > 0.0f)
+        ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(redEdges(), 4);
+  level.frames(2);
+  EXPECT_LT(flash.strength(), first) << "fading";
+  level.frames(5);  // 0.8 s at 0.1 s a frame
+  EXPECT_EQ(flash.strength(), 0.0f);
+  EXPECT_EQ(redEdges(), 0);
+}
+
+// Hurts, shots, reloads and the flash change what the display shows every frame without a heap
 // allocation once its texts have their room.
 TEST(LevelHud, ChangingFramesAllocateNothing) {
   PaintedLevel level(2);

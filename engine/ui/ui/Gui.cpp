@@ -179,6 +179,18 @@ void Gui::fillRect(Vec2 topLeft, Vec2 size, GuiColour colour) {
   record(GuiDrawn::Kind::Rect, {}, tinted, 0.0f, topLeft, size);
 }
 
+void Gui::fillGradient(Vec2 topLeft, Vec2 size, GuiColour from, GuiColour to, bool across) {
+  ENGINE_ASSERT(world_.inGuiPass(), "Gui::fillGradient is called from a component's onGui hook only");
+  if (!frameOpen_) openFrame();
+  ContextScope scope(context_);
+  const ImU32 a = packed(from * colour_), b = packed(to * colour_);
+  // Corners clockwise from the top left.
+  ImGui::GetWindowDrawList()->AddRectFilledMultiColor(ImVec2(topLeft.x, topLeft.y),
+                                                      ImVec2(topLeft.x + size.x, topLeft.y + size.y), a,
+                                                      across ? b : a, b, across ? a : b);
+  record(GuiDrawn::Kind::Rect, {}, (from.a >= to.a ? from : to) * colour_, 0.0f, topLeft, size);
+}
+
 void Gui::fillCircle(Vec2 centre, float radius, GuiColour colour, float outline, GuiColour outlineColour) {
   ENGINE_ASSERT(world_.inGuiPass(), "Gui::fillCircle is called from a component's onGui hook only");
   if (!frameOpen_) openFrame();

@@ -83,6 +83,10 @@ class Gui : public WorldService, public WorldSystem {
   void text(Vec2 topLeft, std::string_view text, GuiColour colour, float fontSize = 0.0f);
   // A filled rectangle.
   void fillRect(Vec2 topLeft, Vec2 size, GuiColour colour);
+  // A filled rectangle whose colour blends from one edge to the other: `from` along the top (or,
+  // across, the left) edge to `to` along the bottom (or right) one. The record holds the more opaque of the
+  // two.
+  void fillGradient(Vec2 topLeft, Vec2 size, GuiColour from, GuiColour to, bool across);
   // A filled disc, with a ring of `outline` pixels in outlineColour round it (none for 0); the
   // record holds its bounding square.
   void fillCircle(Vec2 centre, float radius, GuiColour colour, float outline = 0.0f,
