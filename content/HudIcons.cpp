@@ -19,18 +19,18 @@ void box(engine::ShapePicture& p, float x0, float y0, float x1, float y1, Vec4 c
 void drawDinosaurIcon(engine::ShapePicture& p) {
   const Vec4 hide{0.86f, 0.8f, 0.62f, 1.0f};
   const Vec4 eye{0.1f, 0.08f, 0.05f, 1.0f};
-  box(p, 0.02f, 0.44f, 0.16f, 0.5f, hide);  // tail tip
-  box(p, 0.1f, 0.44f, 0.32f, 0.56f, hide);  // tail
-  p.addDisc({0.44f, 0.56f}, 0.18f, hide);   // body
-  box(p, 0.52f, 0.3f, 0.66f, 0.56f, hide);  // neck
+  box(p, 0.02f, 0.44f, 0.16f, 0.5f, hide);   // tail tip
+  box(p, 0.1f, 0.44f, 0.32f, 0.56f, hide);   // tail
+  p.addDisc({0.44f, 0.56f}, 0.18f, hide);    // body
+  box(p, 0.52f, 0.3f, 0.66f, 0.56f, hide);   // neck
   box(p, 0.56f, 0.14f, 0.96f, 0.32f, hide);  // skull
   box(p, 0.66f, 0.36f, 0.94f, 0.42f, hide);  // lower jaw
-  box(p, 0.56f, 0.3f, 0.72f, 0.42f, hide);  // jaw's hinge
+  box(p, 0.56f, 0.3f, 0.72f, 0.42f, hide);   // jaw's hinge
   p.addDisc({0.7f, 0.21f}, 0.035f, eye);
-  box(p, 0.62f, 0.56f, 0.72f, 0.6f, hide);  // arm
+  box(p, 0.62f, 0.56f, 0.72f, 0.6f, hide);   // arm
   box(p, 0.34f, 0.66f, 0.44f, 0.94f, hide);  // back leg
-  box(p, 0.5f, 0.66f, 0.6f, 0.94f, hide);   // front leg
-  box(p, 0.34f, 0.9f, 0.5f, 0.96f, hide);   // feet
+  box(p, 0.5f, 0.66f, 0.6f, 0.94f, hide);    // front leg
+  box(p, 0.34f, 0.9f, 0.5f, 0.96f, hide);    // feet
   box(p, 0.5f, 0.9f, 0.66f, 0.96f, hide);
 }
 

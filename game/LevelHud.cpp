@@ -87,11 +87,11 @@ void LevelHud::refresh() {
   const int reserve = held ? held->reserveAmmo : 0;
   const bool reloading = held && held->reloading();
   const bool low = held && static_cast<float>(ammo) <= lowAmmoFraction * static_cast<float>(magazine);
-  const Cue cue = !held                        ? Cue::None
-                  : reloading                  ? Cue::Reloading
-                  : ammo <= 0 && reserve <= 0  ? Cue::NoAmmo
-                  : low && reserve > 0         ? Cue::Reload
-                                               : Cue::None;
+  const Cue cue = !held                       ? Cue::None
+                  : reloading                 ? Cue::Reloading
+                  : ammo <= 0 && reserve <= 0 ? Cue::NoAmmo
+                  : low && reserve > 0        ? Cue::Reload
+                                              : Cue::None;
   if (slot != slot_ || !written_) {
     const bool known = slot > 0 && slot < static_cast<int>(weaponCaptions.size());
     slot_ = known ? slot : 0;

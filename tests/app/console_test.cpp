@@ -213,6 +213,39 @@ TEST(ConsoleLevel, PlayKillAndWaitCompleteLevelFour) {
   EXPECT_TRUE(completeButtons);
 }
 
+// A script reads what the in-play display shows: health, the weapon's name, its rounds, the
+// reload cue and the red edge of a hurt.
+TEST(ConsoleLevel, StateShowsWhatTheInPlayDisplayShows) {
+  ConsoleRig rig;
+  content::registerScenes(*rig.world);
+  rig.run("play 2");
+  rig.console->execute("frames 2");
+  rig.take();
+  Json hud = rig.run("state")["hud"];
+  EXPECT_EQ(hud["shown"], true);
+  EXPECT_EQ(hud["health"], 100.0);
+  EXPECT_EQ(hud["weapon"], "REVOLVER");
+  EXPECT_EQ(hud["ammo"], 12);
+  EXPECT_EQ(hud["reserve"], 144);
+  EXPECT_EQ(hud["reloading"], false);
+  EXPECT_EQ(hud["cue"], "");
+  EXPECT_EQ(hud["hurtFlash"], 0.0);
+
+  rig.run("hurt 30");
+  rig.console->execute("frames 1");
+  rig.take();
+  Json state = rig.run("state");
+  EXPECT_EQ(state["hud"]["health"], 70.0);
+  EXPECT_GT(state["hud"]["hurtFlash"].get<double>(), 0.5);
+  EXPECT_EQ(state["texts"]["healthTxt"], "70");
+  rig.console->execute("frames 10");  // a second
+  rig.take();
+  EXPECT_EQ(rig.run("state")["hud"]["hurtFlash"], 0.0);
+
+  rig.run("press pause");
+  EXPECT_EQ(rig.run("state")["hud"]["shown"], false);
+}
+
 TEST(ConsoleLevel, TheUseButtonCommandsTheFriendlyCreatureInTheCrosshairOnly) {
   ConsoleRig rig;
   content::registerScenes(*rig.world);

@@ -27,10 +27,10 @@ struct PaintedLevel : LevelRig {
     frames(1);
   }
   LevelHud& hud() { return *world->findObjectOfType<LevelHud>(true); }
-  engine::FillBar& bar() { return *world->findIncludingInactive("healthBar")->getComponent<engine::FillBar>(); }
-  engine::WeaponUnit& weapon() {
-    return *world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon();
+  engine::FillBar& bar() {
+    return *world->findIncludingInactive("healthBar")->getComponent<engine::FillBar>();
   }
+  engine::WeaponUnit& weapon() { return *world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon(); }
   // The reload cue's words, or empty while it is hidden.
   std::string cue() { return visible("reloadTxt") ? text("reloadTxt") : std::string(); }
 };
@@ -84,7 +84,7 @@ TEST(LevelHud, AmmunitionShowsTheMagazineAndReserveUnderTheWeaponsName) {
   EXPECT_EQ(level.hud().weapon(), "REVOLVER");
 
   engine::WeaponUnit& revolver = level.weapon();
-  level.frames(10);  // ready to fire
+  level.frames(10);                                                            // ready to fire
   ASSERT_TRUE(revolver.Fire({0.0f, 500.0f, 0.0f}, {0.0f, 1.0f, 0.0f}).fired);  // into the sky
   level.frames(1);
   EXPECT_EQ(level.text("ammoTxt"), "11 / 144");
@@ -104,12 +104,9 @@ TEST(LevelHud, TheReloadCueAsksWhenLowShowsTheReloadAndSaysWhenNothingIsLeft) {
     bool reload;  // start a reload
     const char* cue;
   } cases[] = {
-      {"a full magazine", 12, 144, false, ""},
-      {"a quarter left", 3, 144, false, "RELOAD"},
-      {"more than a quarter", 4, 144, false, ""},
-      {"empty", 0, 144, false, "RELOAD"},
-      {"reloading", 2, 144, true, "RELOADING"},
-      {"nothing left at all", 0, 0, false, "NO AMMO"},
+      {"a full magazine", 12, 144, false, ""},       {"a quarter left", 3, 144, false, "RELOAD"},
+      {"more than a quarter", 4, 144, false, ""},    {"empty", 0, 144, false, "RELOAD"},
+      {"reloading", 2, 144, true, "RELOADING"},      {"nothing left at all", 0, 0, false, "NO AMMO"},
       {"low with nothing to load", 2, 0, false, ""},
   };
   for (const auto& c : cases) {
@@ -146,7 +143,8 @@ TEST(LevelHud, AHurtFlashesTheEdgeRedAndItFadesOut) {
   auto redEdges = [&] {
     int n = 0;
     for (const engine::GuiDrawn& d : level.world->service<engine::Gui>().drawn()) {
-      if (d.kind == engine::GuiDrawn::Kind::Rect && d.colour.r > 0.8f && d.colour.g < 0.1f && d.colour.a > 0.0f)
+      if (d.kind == engine::GuiDrawn::Kind::Rect && d.colour.r > 0.8f && d.colour.g < 0.1f &&
+          d.colour.a > 0.0f)
         ++n;
     }
     return n;

@@ -103,7 +103,8 @@ TEST(HudWindow, AHurtReddensTheEdgesAndTheRedFades) {
   const struct {
     const char* where;
     float fx, fy;
-  } edges[] = {{"left", 0.0f, 0.5f}, {"right", 1.0f, 0.5f}, {"bottom", 0.3f, 1.0f}, {"bottom left", 0.0f, 1.0f}};
+  } edges[] = {
+      {"left", 0.0f, 0.5f}, {"right", 1.0f, 0.5f}, {"bottom", 0.3f, 1.0f}, {"bottom left", 0.0f, 1.0f}};
   for (const auto& e : edges) EXPECT_FALSE(redDominant(w.rig.at(e.fx, e.fy))) << e.where << " before";
 
   w.player().applyDamage(30.0f, nullptr, true);

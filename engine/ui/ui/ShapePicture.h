@@ -27,7 +27,8 @@ class ShapePicture : public Component {
   // The shape is dropped, with false, when the picture is full.
   bool addRect(Vec2 min, Vec2 size, Vec4 colour) { return add({Shape::Kind::Rect, min, size, colour}); }
   bool addDisc(Vec2 centre, float radius, Vec4 colour) {
-    return add({Shape::Kind::Disc, centre - Vec2{radius, radius}, Vec2{2.0f * radius, 2.0f * radius}, colour});
+    return add(
+        {Shape::Kind::Disc, centre - Vec2{radius, radius}, Vec2{2.0f * radius, 2.0f * radius}, colour});
   }
   std::size_t count() const { return count_; }
   const Shape& shape(std::size_t i) const { return shapes_[i]; }
