@@ -31,7 +31,7 @@ float HurtFlash::strength() const {
 void HurtFlash::onGui() {
   const float s = strength();
   if (s <= 0.0f) return;
-  const engine::Screen& screen = engine::Screen::instance();
+  const engine::Screen& screen = engine::screen(world());
   const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
   if (w <= 0.0f || h <= 0.0f) return;
   const float reach = std::max(1.0f, reachOfHeight * std::min(w, h));

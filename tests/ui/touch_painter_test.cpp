@@ -50,7 +50,7 @@ struct Painted {
   // Discs of a touch control's size: the smallest control is over a tenth of the screen height
   // across, the in-play display's icons well under that.
   int circles() {
-    const float least = 0.08f * static_cast<float>(Screen::instance().height());
+    const float least = 0.08f * static_cast<float>(screen(world).height());
     int n = 0;
     for (const GuiDrawn& d : world.service<Gui>().drawn())
       n += d.kind == GuiDrawn::Kind::Circle && d.size.x >= least;

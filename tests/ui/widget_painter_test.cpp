@@ -157,7 +157,7 @@ struct OneWidget {
   GameObject& widget = world.createObject("Widget", &root.transform());
 
   OneWidget() {
-    Screen::instance().setSize(1920, 1080);
+    screen(world).setSize(1920, 1080);
     world.createObject("ScreenWidgets").addComponent<WidgetPainter>();
     auto& fill = root.addComponent<RectPlacement>();
     fill.anchorMin = {0.0f, 0.0f};
@@ -165,7 +165,6 @@ struct OneWidget {
     fill.size = {0.0f, 0.0f};
     widget.addComponent<RectPlacement>().size = {400.0f, 100.0f};  // x 760..1160, y 490..590
   }
-  ~OneWidget() { Screen::instance().reset(); }
   std::vector<GuiDrawn> pass() {
     world.runFrame();
     auto drawn = world.service<Gui>().drawn();

@@ -26,7 +26,6 @@ struct LevelWindow {
     rig.world->loadScene(content::kLevelScene);
     rig.frames(3);
   }
-  ~LevelWindow() { Screen::instance().reset(); }
 
   // Where a widget is drawn, in pixels.
   struct Box {
@@ -38,7 +37,8 @@ struct LevelWindow {
     const GameObject* object = rig.world->find(name);
     EXPECT_NE(object, nullptr) << name << " is not shown";
     if (object) {
-      EXPECT_TRUE(WidgetPainter::screenRectOf(*object, WidgetPainter::screenFrame(), b.min, b.size));
+      EXPECT_TRUE(WidgetPainter::screenRectOf(*object, WidgetPainter::screenFrame(screen(*rig.world)), b.min,
+                                              b.size));
     }
     return b;
   }
