@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Captions.h"
 #include "feedback/HurtFlash.h"
 #include "fps/PlayerArsenal.h"
 #include "fps/WeaponUnit.h"
@@ -75,7 +76,7 @@ TEST(LevelHud, AmmunitionShowsTheMagazineAndReserveUnderTheWeaponsName) {
   level.frames(1);
   auto* arsenal = level.world->findObjectOfType<engine::PlayerArsenal>();
   ASSERT_EQ(arsenal->selectedSlot(), 2);
-  EXPECT_EQ(level.text("weaponTxt"), "PISTOL");
+  EXPECT_EQ(level.text("weaponTxt"), content::gunName(0)) << "the shop's name of gun 0";
   EXPECT_EQ(level.text("ammoTxt"), "30 / 360");
   ASSERT_TRUE(arsenal->select(1));
   level.frames(1);
