@@ -74,9 +74,10 @@ MeshData tree(const LevelSetting& s) {
       break;
     }
     case TreeShape::Conifer: {
-      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.08f, 0.3f, 0.08f}), s.bark);
-      const float bases[] = {0.14f, 0.38f, 0.6f}, widths[] = {1.0f, 0.76f, 0.5f},
-                  heights[] = {0.44f, 0.38f, 0.4f};
+      // The lowest boughs start above a walker's head on all but the smallest trees.
+      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.08f, 0.34f, 0.08f}), s.bark);
+      const float bases[] = {0.22f, 0.43f, 0.62f}, widths[] = {1.0f, 0.74f, 0.48f},
+                  heights[] = {0.4f, 0.36f, 0.38f};
       for (int i = 0; i < 3; ++i) {
         part(m, meshkit::cone(6), at({0, bases[i], 0}, {widths[i], heights[i], widths[i]}),
              s.leaves * (0.92f + 0.08f * static_cast<float>(i)));
