@@ -7,9 +7,12 @@
 #include "anim/AnimationController.h"
 #include "app/ConsoleNumbers.h"
 #include "audio/AudioSystem.h"
+#include "content/DinoBody.h"
 #include "content/LevelGround.h"
 #include "core/World.h"
 #include "creatures/AI.h"
+#include "creatures/Enemy.h"
+#include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
 #include "fps/KillShotView.h"
 #include "fps/LookInput.h"
@@ -226,13 +229,56 @@ bool spawn(engine::World& world, const std::vector<std::string_view>& words, std
   return true;
 }
 
+// Holds a dinosaur (hunted or roaming) in one clip where it stands: what moves it stops, and its
+// body poses the clip; `dead` poses the fall without killing it.
+bool holdPose(engine::World& world, std::string_view name, std::string_view clip, std::string& problem,
+              Json& answer) {
+  static constexpr std::pair<std::string_view, content::DinoAnim> kClips[] = {
+      {"idle", content::DinoAnim::Idle},
+      {"walk", content::DinoAnim::Walk},
+      {"run", content::DinoAnim::Run},
+      {"attack", content::DinoAnim::Attack},
+      {"dead", content::DinoAnim::Dead}};
+  const auto* found =
+      std::find_if(std::begin(kClips), std::end(kClips), [clip](const auto& c) { return c.first == clip; });
+  if (found == std::end(kClips)) {
+    problem = "usage: creature NAME pose idle|walk|run|attack|dead";
+    return false;
+  }
+  AI* brain = findCreature(world, name);
+  engine::GameObject* dino = brain ? &brain->gameObject() : world.find(name);
+  content::DinoBody* body = dino ? dino->getComponent<content::DinoBody>() : nullptr;
+  if (!body) {
+    problem = "no dinosaur named '" + std::string(name) + "'";
+    return false;
+  }
+  if (brain) {
+    brain->stopAllRoutines();
+    brain->setEnabled(false);
+    if (engine::NavAgent* agent = dino->getComponent<engine::NavAgent>()) agent->stop();
+  }
+  if (auto* wanderer = dino->getComponent<hunt::Enemy>()) wanderer->setEnabled(false);
+  if (auto* walker = dino->getComponent<hunt::EnemyPlayer>()) walker->setEnabled(false);
+  body->hold(static_cast<int>(found->second));
+  answer = {{"name", std::string(name)}, {"pose", std::string(clip)}};
+  return true;
+}
+
 bool creature(engine::World& world, const std::vector<std::string_view>& words, std::string& problem,
               Json& answer) {
   static const char* kUsage =
-      "usage: creature NAME set FIELD VALUE | goto X Z run|walk | faction N | slow | normal | hit DAMAGE";
+      "usage: creature NAME set FIELD VALUE | goto X Z run|walk | faction N | slow | normal | hit DAMAGE | "
+      "pose idle|walk|run|attack|dead";
   if (words.size() < 3) {
     problem = kUsage;
     return false;
+  }
+  if (words[2] == "pose") {
+    if (words.size() != 4) {
+      problem = kUsage;
+      return false;
+    }
+    return holdPose(world, words[1], words[3], problem, answer);
   }
   AI* brain = findCreature(world, words[1]);
   if (!brain) {

@@ -8,6 +8,7 @@
 
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
+#include "content/DinoBody.h"
 #include "content/PlayerRig.h"
 #include "content/SoundClips.h"
 #include "core/World.h"
@@ -16,6 +17,7 @@
 #include "fps/NpcAttackUnit.h"
 #include "game/LevelRun.h"
 #include "nav/NavAgent.h"
+#include "physics/CapsuleCollider.h"
 #include "physics/RigidBodyPart.h"
 #include "physics/SphereCollider.h"
 
@@ -33,78 +35,31 @@ struct Kind {
   float listenRange;                // metres
   float eyeHeight;                  // metres
   float runStepTime, walkStepTime;  // seconds between footsteps
-  // Body
+  // Body (its shape and hit parts come from the kind's posed body, content/DinoPose)
   float hitPoints;
   float agentRadius, agentHeight;  // metres
-  Vec3 bodyCentre;
-  float bodyRadius;
-  Vec3 headCentre;
-  float headRadius;
   // Attack
   float biteRange, biteDamage, biteRate;  // metres, hit points, seconds
 };
 
 constexpr float kStopShortOfContact = 0.1f;  // metres
 
+// clang-format off
 const Kind kKinds[] = {
-    {kRaptor,
-     7.0f,
-     1.5f,
-     2.5f,
-     35.0f,
-     35.0f,
-     0.9f,
-     0.3f,
-     0.6f,
-     100.0f,
-     0.4f,
-     1.2f,
-     {0.0f, 0.7f, 0.0f},
-     0.45f,
-     {0.0f, 1.0f, 0.55f},
-     0.22f,
-     2.6f,
-     10.0f,
-     1.0f},
-    {kStego,
-     5.0f,
-     1.2f,
-     3.5f,
-     30.0f,
-     30.0f,
-     1.6f,
-     0.45f,
-     0.9f,
-     300.0f,
-     0.7f,
-     2.0f,
-     {0.0f, 1.1f, 0.0f},
-     0.9f,
-     {0.0f, 1.5f, 1.3f},
-     0.35f,
-     4.0f,
-     20.0f,
-     1.5f},
-    {kRex,
-     4.0f,
-     1.0f,
-     5.0f,
-     40.0f,
-     45.0f,
-     3.5f,
-     0.7f,
-     1.2f,
-     800.0f,
-     1.0f,
-     4.0f,
-     {0.0f, 2.0f, 0.0f},
-     1.4f,
-     {0.0f, 3.6f, 1.8f},
-     0.55f,
-     6.5f,
-     35.0f,
-     2.0f},
+    // name   run   walk  shoot attack listen eye   steps       hp      agent       bite
+    {kRaptor, 7.0f, 1.5f, 2.5f, 35.0f, 35.0f, 0.9f, 0.3f, 0.6f, 100.0f, 0.4f, 1.2f, 2.6f, 10.0f, 1.0f},
+    {kStego,  5.0f, 1.2f, 3.5f, 30.0f, 30.0f, 1.6f, 0.45f, 0.9f, 300.0f, 0.7f, 2.0f, 4.0f, 20.0f, 1.5f},
+    {kRex,    4.0f, 1.0f, 5.0f, 40.0f, 45.0f, 3.5f, 0.7f, 1.2f, 800.0f, 1.0f, 4.0f, 6.5f, 35.0f, 2.0f},
 };
+// clang-format on
+
+// How the kind is drawn, its feet keeping pace with its brain's speeds.
+DinoKind bodyOf(const Kind& kind) {
+  DinoKind body = dinoKindFromName(kind.name);
+  body.walkSpeed = kind.walkSpeed;
+  body.runSpeed = kind.runSpeed;
+  return body;
+}
 
 // The clips of a kind, made once and shared by every creature of the kind.
 struct Sounds {
@@ -147,7 +102,8 @@ void addAnimations(engine::AnimationController& anim) {
 }
 
 // How near the creature's origin may come to the player's feet, head on, before its body or head
-// touches the player's standing capsule (a head that passes over the player's does not count).
+// touches the player's standing capsule (a head that passes over the player's does not count), in
+// any moment of its stance or of its bite.
 float contactDistance(const Kind& kind) {
   auto reach = [](Vec3 centre, float radius) {
     // The capsule's axis runs between its two end spheres' centres.
@@ -156,18 +112,26 @@ float contactDistance(const Kind& kind) {
     const float touch = radius + kPlayerBodyRadius;
     return rise < touch ? centre.z + std::sqrt(touch * touch - rise * rise) : 0.0f;
   };
-  return std::max(reach(kind.bodyCentre, kind.bodyRadius), reach(kind.headCentre, kind.headRadius));
+  float nearest = 0.0f;
+  DinoPose pose;
+  for (int sample = 0; sample <= 8; ++sample) {
+    const bool idle = sample == 0;
+    poseDinosaur(bodyOf(kind), static_cast<int>(idle ? DinoAnim::Idle : DinoAnim::Attack), 0.0f,
+                 0.1f * static_cast<float>(sample), pose);
+    const Vec3 torsoFront = pose.torsoCentre + pose.torsoAxis * pose.torsoHalfLength;
+    nearest =
+        std::max({nearest, reach(torsoFront, pose.torsoRadius), reach(pose.headCentre, pose.headRadius)});
+  }
+  return nearest;
 }
 
-GameObject& part(engine::World& world, const char* name, GameObject& root, Vec3 centre, float radius) {
+template <class Shape>
+void part(engine::World& world, const char* name, GameObject& root) {
   GameObject& o = world.createObject(name, &root.transform());
   o.setLayer(kCreatureLayer);
   o.setTag("Enemy");
-  auto& collider = o.addComponent<engine::SphereCollider>();
-  collider.setRadius(radius);
-  collider.setCentre(centre);
+  o.addComponent<Shape>();
   o.addComponent<engine::RigidBodyPart>();
-  return o;
 }
 
 GameObject& build(engine::World& world, const Kind& kind) {
@@ -200,8 +164,10 @@ GameObject& build(engine::World& world, const Kind& kind) {
 
   GameObject& model = world.createObject("Model", &root.transform());
   addAnimations(model.addComponent<engine::AnimationController>());
-  part(world, "Body", root, kind.bodyCentre, kind.bodyRadius);
-  part(world, "Head", root, kind.headCentre, kind.headRadius);
+  // The hit parts, which the posed body sizes and moves onto its torso and head.
+  part<engine::CapsuleCollider>(world, DinoBody::kBodyName, root);
+  part<engine::SphereCollider>(world, DinoBody::kHeadName, root);
+  root.addComponent<DinoBody>().setKind(bodyOf(kind));
 
   auto& brain = root.addComponent<hunt::AI>();
   brain.objectWithAnims = model;
@@ -228,6 +194,41 @@ void registerDinosaurTemplates(engine::World& world) {
     const Kind* k = &kind;
     templates.add(kind.name, [k](engine::World& w) -> GameObject& { return build(w, *k); });
   }
+}
+
+DinosaurFootprint dinosaurFootprint(std::string_view name) {
+  DinosaurFootprint print;
+  for (const Kind& kind : kKinds) {
+    if (name != kind.name) continue;
+    DinoPose pose;
+    poseDinosaur(bodyOf(kind), static_cast<int>(DinoAnim::Idle), 0.0f, 0.0f, pose);
+    for (std::size_t i = 0; i < pose.count; ++i) {
+      const PosedPart& part = pose.parts[i];
+      const engine::Mat4& m = part.placement;
+      // The shape's reach about its origin along a world axis: half the unit ball's extent, or for a
+      // taper its round base and its point.
+      auto extent = [&](int axis, float& lo, float& hi) {
+        const float centre = m[3][axis];
+        if (part.shape == PartShape::Ellipsoid) {
+          const float r =
+              0.5f * std::sqrt(m[0][axis] * m[0][axis] + m[1][axis] * m[1][axis] + m[2][axis] * m[2][axis]);
+          lo = centre - r;
+          hi = centre + r;
+        } else {
+          const float r = 0.5f * std::sqrt(m[0][axis] * m[0][axis] + m[2][axis] * m[2][axis]);
+          lo = std::min(centre - r, centre + m[1][axis]);
+          hi = std::max(centre + r, centre + m[1][axis]);
+        }
+      };
+      float lo = 0.0f, hi = 0.0f;
+      extent(2, lo, hi);
+      print.ahead = std::max(print.ahead, hi);
+      print.behind = std::max(print.behind, -lo);
+      extent(0, lo, hi);
+      print.halfWidth = std::max({print.halfWidth, hi, -lo});
+    }
+  }
+  return print;
 }
 
 GameObject* makeDinosaur(engine::World& world, std::string_view kind, std::string name, GameObject* parent,

@@ -23,8 +23,16 @@ inline constexpr const char* kDinosaurKinds[] = {kRaptor, kStego, kRex};
 // Registers the dinosaur templates (once per world). Each makes an inactive creature at the
 // origin: whoever makes one places it, sets it up and then activates it, so that its brain starts
 // where it stands. Root: navigation agent, hit points, attack unit, brain; children: "Model" (the
-// animation controller and the yaw offset), "Body" and "Head" (colliders, one physics part each).
+// animation controller and the yaw offset), "Body" (a capsule) and "Head" (a sphere), one physics
+// part each, which the root's DinoBody sizes and moves onto its posed torso and head.
 void registerDinosaurTemplates(engine::World& world);
+
+// Where the drawn body of a kind reaches on the ground around its origin as it stands: metres
+// ahead of it (the nose), behind it (the tail's tip) and to either side. Zero for an unknown kind.
+struct DinosaurFootprint {
+  float ahead = 0.0f, behind = 0.0f, halfWidth = 0.0f;
+};
+DinosaurFootprint dinosaurFootprint(std::string_view kind);
 
 // Makes a dinosaur of a kind, inactive, named and placed under parent at a local position and yaw.
 engine::GameObject* makeDinosaur(engine::World& world, std::string_view kind, std::string name,

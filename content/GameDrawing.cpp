@@ -7,8 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "anim/AnimationController.h"
-#include "anim/ClipPlayer.h"
+#include "content/DinoBody.h"
 #include "content/GunShapes.h"
 #include "core/GameObject.h"
 #include "core/TextMatch.h"
@@ -41,8 +40,6 @@ namespace math = engine::math;
 
 namespace {
 constexpr float kEyeHeight = 1.7f;  // metres above the player's feet when there is no camera
-constexpr engine::AnimationController::ParameterId kAnimState =
-    engine::AnimationController::parameterId("AnimState");
 constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
 constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
 constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
@@ -134,13 +131,13 @@ bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
     return true;
   }
   if (object.getComponent<engine::HealthUnit>()) {
-    addCreature(object, view, now);
+    addDinosaur(object, view, now);
+    ++view.marks().creatures;
     return true;
   }
   if (const auto* look = object.getComponent<Appearance>()) {
     if (look->look == Appearance::Look::Dinosaur) {
-      // Posed by the clip it plays, when it plays clips.
-      addDinosaur(object, clipState(object), view, now);
+      addDinosaur(object, view, now);
       return true;
     }
     if (look->look == Appearance::Look::Figure) {
@@ -228,73 +225,39 @@ void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float no
   }
 }
 
-GameDrawing::Track& GameDrawing::track(GameObject& creature, int state, float now) {
+GameDrawing::Track& GameDrawing::track(GameObject& creature) {
   for (std::size_t i = 0; i < trackCount_; ++i) {
     Track& t = tracks_[i];
     if (t.creature.get() != &creature) continue;
-    if (t.state != state) {
-      t.state = state;
-      t.since = now;
-    }
     t.seen = true;
     return t;
   }
   if (trackCount_ == kTrackedCreatures) {
-    overflow_ = Track{creature, state, now, true};
+    overflow_ = Track{creature, {}, true};
     return overflow_;
   }
   Track& t = tracks_[trackCount_++];
-  t = Track{creature, state, now, true};
+  t = Track{creature, {}, true};
   return t;
 }
 
-void GameDrawing::addCreature(GameObject& object, SceneView& view, float now) {
-  const auto* health = object.getComponent<engine::HealthUnit>();
-  int state = 0;
-  if (health->dead()) {
-    state = static_cast<int>(DinoAnim::Dead);
-  } else if (const auto* anims = object.getComponentInChildren<engine::AnimationController>()) {
-    state = anims->getInteger(kAnimState);
+void GameDrawing::addDinosaur(GameObject& object, SceneView& view, float now) {
+  const DinoPose* pose = nullptr;
+  if (const auto* body = object.getComponent<DinoBody>()) {
+    pose = &body->pose();
   } else {
-    state = clipState(object);  // a roaming creature, posed by the clip it plays
+    Track& t = track(object);
+    t.motion.follow(object, now);
+    // Each creature breathes and steps out of step with its neighbours.
+    float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
+    poseDinosaur(dinoKindFromName(object.name()), t.motion.state(), now + offset, now - t.motion.since(),
+                 pose_);
+    pose = &pose_;
   }
-  addDinosaur(object, state, view, now);
-  ++view.marks().creatures;
-}
-
-int GameDrawing::clipState(GameObject& object) const {
-  const auto* clips = object.getComponent<engine::ClipPlayer>();
-  if (!clips) return 0;
-  constexpr int kDead = static_cast<int>(DinoAnim::Dead);
-  if (!clips->isPlaying()) {
-    // A death clip plays once; the body stays down after it.
-    for (std::size_t i = 0; i < trackCount_; ++i) {
-      if (tracks_[i].creature.get() == &object) return tracks_[i].state == kDead ? kDead : 0;
-    }
-    return 0;
-  }
-  std::string_view clip = clips->currentClipName();
-  using engine::containsIgnoringCase;
-  if (containsIgnoringCase(clip, "death") || containsIgnoringCase(clip, "die")) return kDead;
-  if (containsIgnoringCase(clip, "run")) return static_cast<int>(DinoAnim::Run);
-  if (containsIgnoringCase(clip, "walk")) return static_cast<int>(DinoAnim::Walk);
-  if (containsIgnoringCase(clip, "attack") || containsIgnoringCase(clip, "bite"))
-    return static_cast<int>(DinoAnim::Attack);
-  return 0;
-}
-
-void GameDrawing::addDinosaur(GameObject& object, int state, SceneView& view, float now) {
-  const Track& t = track(object, state, now);
-  DinoKind kind = dinoKindFromName(object.name());
-  // Each creature breathes and steps out of step with its neighbours.
-  float offset = static_cast<float>(object.handleSlot() % 97U) * 0.37f;
-  poseDinosaur(kind, state, now + offset, now - t.since, pose_);
-  Mat4 root = engine::placementOf(object);
-  for (std::size_t i = 0; i < pose_.count; ++i) {
-    const PosedPart& p = pose_.parts[i];
-    MeshKind mesh = p.shape == PartShape::Sphere ? MeshKind::Sphere
-                    : p.shape == PartShape::Cone ? MeshKind::Cone
-                                                 : MeshKind::Box;
+  const Mat4 root = engine::placementOf(object);
+  for (std::size_t i = 0; i < pose->count; ++i) {
+    const PosedPart& p = pose->parts[i];
+    MeshKind mesh = p.shape == PartShape::Taper ? MeshKind::Taper : MeshKind::Ellipsoid;
     view.push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "content/DinoMotion.h"
 #include "content/DinoPose.h"
 #include "core/Object.h"
 #include "math/Math.h"
@@ -16,11 +17,12 @@ class TrailRenderer;
 namespace content {
 
 // How the game draws itself beyond the engine's shapes, through the scene view's hook: creatures
-// (a HealthUnit) as dinosaurs posed by their animation state, dinosaur looks posed by their
-// clips, the player's figure and held weapon, bullets in flight, scenery named for what it is (a house, a
-// tree, a rock), and the view's marks: the crosshair, the scope, the hit marker, the muzzle flash. Without a
-// main camera it looks through the player's eyes. The player's own body and a creature's parts are not
-// scenery. Steady frames allocate nothing.
+// (a HealthUnit) and dinosaur looks as dinosaurs, in the pose of their DinoBody (which their hit
+// parts follow) or, without one, posed by their animation state or clips, the player's figure and held
+// weapon, bullets in flight, scenery named for what it is (a house, a tree, a rock), and the view's marks:
+// the crosshair, the scope, the hit marker, the muzzle flash. Without a main camera it looks through the
+// player's eyes. The player's own body and a creature's parts are not scenery. Steady frames allocate
+// nothing.
 class GameDrawing final : public engine::SceneDrawer {
  public:
   static constexpr std::size_t kTrackedCreatures = 256;
@@ -34,21 +36,19 @@ class GameDrawing final : public engine::SceneDrawer {
   void endGather(engine::World& world, engine::SceneView& view, float now) override;
 
  private:
+  // The motion of a creature drawn without a posed body of its own (DinoBody).
   struct Track {
     engine::Handle<engine::GameObject> creature;
-    int state = -1;
-    float since = 0.0f;  // game clock when the state began
+    DinoMotion motion;
     bool seen = false;
   };
 
   void lookThroughThePlayer(const engine::GameObject& player, engine::SceneView& view, float aspect);
   void addWeapon(const engine::GameObject& weapons, engine::SceneView& view, float now);
   void addBullet(const engine::GameObject& bullet, engine::SceneView& view);
-  void addCreature(engine::GameObject& object, engine::SceneView& view, float now);
-  void addDinosaur(engine::GameObject& object, int state, engine::SceneView& view, float now);
-  int clipState(engine::GameObject& object) const;
+  void addDinosaur(engine::GameObject& object, engine::SceneView& view, float now);
   void addFigure(engine::GameObject& object, engine::SceneView& view);
-  Track& track(engine::GameObject& creature, int state, float now);
+  Track& track(engine::GameObject& creature);
 
   std::array<Track, kTrackedCreatures> tracks_{};
   std::size_t trackCount_ = 0;

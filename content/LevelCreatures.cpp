@@ -1,7 +1,9 @@
 #include "content/LevelCreatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,43 @@ std::pair<float, float> spot(bool placementA, int i) {
   return {x, z};
 }
 
+// A creature's body on the ground: the line from its nose to its tail's tip, and how far it reaches
+// to either side of that line.
+struct Placed {
+  engine::Vec2 nose, tail;
+  float halfWidth;
+};
+
+Placed placed(const DinosaurFootprint& print, float x, float z, float yawDegrees) {
+  const float yaw = yawDegrees * 0.0174532925f;
+  const engine::Vec2 at{x, z}, ahead{std::sin(yaw), std::cos(yaw)};
+  return {at + ahead * print.ahead, at - ahead * print.behind, print.halfWidth};
+}
+
+float segmentDistance(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d) {
+  auto toSegment = [](engine::Vec2 p, engine::Vec2 s0, engine::Vec2 s1) {
+    engine::Vec2 along = s1 - s0;
+    float lengthSquared = glm::dot(along, along);
+    float t = lengthSquared > 0.0f ? std::clamp(glm::dot(p - s0, along) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (s0 + along * t));
+  };
+  auto side = [](engine::Vec2 p, engine::Vec2 q, engine::Vec2 r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  if (side(a, b, c) * side(a, b, d) < 0.0f && side(c, d, a) * side(c, d, b) < 0.0f) return 0.0f;  // crossing
+  return std::min({toSegment(a, c, d), toSegment(b, c, d), toSegment(c, a, b), toSegment(d, a, b)});
+}
+
+bool clearOf(const Placed& body, const std::vector<Placed>& others) {
+  constexpr float kSpace = 1.0f;  // metres of ground between two bodies at least
+  for (const Placed& other : others) {
+    if (segmentDistance(body.nose, body.tail, other.nose, other.tail) <
+        body.halfWidth + other.halfWidth + kSpace)
+      return false;
+  }
+  return true;
+}
+
 const char* kindFor(int level, int i) {
   // More and bigger dinosaurs as the levels go on; the kill target's first ones are the quick kind.
   int mix = (level + i) % (level < 4 ? 4 : 3);
@@ -145,11 +184,18 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
     GameObject& group = world.createObject(groupName, &root.transform());
     group.setActive(false);
     const auto& levelRoutes = placementA ? routes.a : routes.b;
+    std::vector<Placed> bodies;
+    int slot = 0;  // the next spot of the spiral; one that would put a body into another is passed by
     for (int i = 0; i < hunt::GameManager::killTarget(level); ++i) {
-      auto [x, z] = spot(placementA, i);
+      const char* kind = kindFor(level, i);
+      const DinosaurFootprint print = dinosaurFootprint(kind);
       float yaw = static_cast<float>((i * 97 + level * 31) % 360);
-      GameObject* dino = makeDinosaur(world, kindFor(level, i), groupName + "Dino" + std::to_string(i + 1),
-                                      &group, x, groundHeight(x, z), z, yaw);
+      auto [x, z] = spot(placementA, slot++);
+      for (int tries = 0; tries < 32 && !clearOf(placed(print, x, z, yaw), bodies); ++tries)
+        std::tie(x, z) = spot(placementA, slot++);
+      bodies.push_back(placed(print, x, z, yaw));
+      GameObject* dino = makeDinosaur(world, kind, groupName + "Dino" + std::to_string(i + 1), &group, x,
+                                      groundHeight(x, z), z, yaw);
       if (!dino) continue;
       auto* brain = dino->getComponent<hunt::AI>();
       // Every third creature patrols a route, starting at a corner of its own; the rest guard.

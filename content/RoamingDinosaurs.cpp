@@ -1,5 +1,6 @@
 #include "content/RoamingDinosaurs.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "anim/AnimationClip.h"
 #include "anim/ClipPlayer.h"
 #include "audio/SoundSource.h"
+#include "content/DinoBody.h"
 #include "content/LevelGround.h"
 #include "content/SoundClips.h"
 #include "core/World.h"
@@ -14,9 +16,9 @@
 #include "creatures/Enemy.h"
 #include "creatures/EnemyPlayer.h"
 #include "fps/HealthUnit.h"
-#include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/CharacterMover.h"
+#include "physics/Physics.h"
 #include "physics/SphereCollider.h"
 #include "render/Appearance.h"
 
@@ -32,6 +34,7 @@ using engine::World;
 constexpr Vec3 kJawOffset{0.0f, 1.1f, 1.2f};
 constexpr float kJawRadius = 0.5f;
 constexpr float kWandererHitPoints = 100.0f;  // a small hunted dinosaur's
+constexpr float kWalkerSpeed = 1.8f;          // metres per second: the route step at 60 frames a second
 
 struct Wanderer {
   const char* name;
@@ -95,14 +98,26 @@ void addVoice(GameObject& dino, engine::HealthUnit& health) {
   health.deathSound = soundClip(creatureSoundName(kRoamerSoundKind, "Death"));
 }
 
+// The hit parts of a roaming dinosaur, which its posed body (the kind of its name) sizes and moves
+// onto its torso and head. No physics parts: its death is no hunted creature's animated death.
+std::array<engine::Collider*, 2> addPosedBody(World& world, GameObject& dino, float speed) {
+  GameObject& body = world.createObject(DinoBody::kBodyName, &dino.transform());
+  GameObject& head = world.createObject(DinoBody::kHeadName, &dino.transform());
+  std::array<engine::Collider*, 2> parts{&body.addComponent<engine::CapsuleCollider>(),
+                                         &head.addComponent<engine::SphereCollider>()};
+  DinoKind kind = dinoKindFromName(dino.name());
+  kind.walkSpeed = speed;
+  kind.runSpeed = speed;
+  dino.addComponent<DinoBody>().setKind(kind);
+  return parts;
+}
+
 void buildWanderer(World& world, GameObject& root, const Wanderer& w, engine::LayerMask bites) {
   GameObject& dino = world.createObject(w.name, &root.transform());
   dino.transform().setPosition({w.start.x, groundHeight(w.start.x, w.start.z), w.start.z});
-  // A body for shots and sight lines; it moves straight, through whatever stands in its way, with
-  // its feet on the terrain (not on the houses it runs through).
-  auto& body = dino.addComponent<engine::BoxCollider>();
-  body.setSize({1.2f, 1.6f, 3.2f});
-  body.setCentre({0.0f, 0.8f, 0.0f});
+  // It moves straight, through whatever stands in its way, with its feet on the terrain (not on the
+  // houses it runs through); shots and sight lines meet its posed body.
+  addPosedBody(world, dino, w.speed);
   auto& player = dino.addComponent<engine::ClipPlayer>();
   player.addClip(*clips().run);
   player.addClip(*clips().death);
@@ -132,6 +147,12 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   mover.setRadius(0.6f);
   mover.setHeight(1.8f);
   mover.setCentre({0.0f, 0.9f, 0.0f});
+  // The capsule only walks it: shots and sight lines pass it by for the posed body (between the
+  // legs is open air), which the capsule's own sweeps leave out. It tells no trigger contacts.
+  mover.setTrigger(true);
+  mover.setTriggerMask(0);
+  for (engine::Collider* part : addPosedBody(world, dino, kWalkerSpeed))
+    engine::physics(world).ignoreCollision(mover, *part);
   auto& player = dino.addComponent<engine::ClipPlayer>();
   dino.addComponent<engine::Appearance>().look = engine::Appearance::Look::Dinosaur;
   const Clips& c = clips();

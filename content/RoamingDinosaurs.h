@@ -11,7 +11,8 @@ class World;
 namespace content {
 
 // The open ground's ambient life: dinosaurs that wander (Enemy) or walk a route (EnemyPlayer),
-// each with a bite collider. They take the player's shots through a HealthUnit (a walker falls to
+// each with a posed body (DinoBody: its hit parts "Body" and "Head" follow the drawn torso and
+// head) and a bite collider. They take the player's shots through a HealthUnit (a walker falls to
 // the first hit, a wanderer to its hit points), but they are outside the level groups and carry
 // no kill counter, so they never count toward a level's kill target. Built into the level scene
 // for every level. Their bites reach the layers of `bites` (the player's).

@@ -964,7 +964,7 @@ TEST(ConsoleLevel, AimAndShootReachARoamingWalkerWhichFallsToOneShotOutsideTheKi
   rig.take();
   EXPECT_EQ(rig.run("aim Walker1")["ok"], true);
   const Json shot = rig.run("shoot");
-  EXPECT_EQ(shot["struck"], "Walker1");
+  EXPECT_EQ(shot["struck"], "Body");  // its posed torso
   EXPECT_EQ(shot["killed"], true);
   const Json after = walker();
   EXPECT_EQ(after["dead"], true);

@@ -150,15 +150,16 @@ TEST(SceneView, ACreatureFallsFromTheMomentItDies) {
   auto& anims = d.addComponent<AnimationController>();
   anims.addInteger("AnimState");
   s.frame();
-  Mat4 standing = s.view.instances(MeshKind::Sphere).at(0).model;
+  Mat4 standing = s.view.instances(MeshKind::Ellipsoid).at(0).model;
   for (int i = 0; i < 120; ++i) s.world.runFrame();  // two seconds alive: nothing to fall yet
   d.getComponent<HealthUnit>()->applyDamage(1000.0f, nullptr);
   s.frame();
-  Mat4 justDead = s.view.instances(MeshKind::Sphere).at(0).model;
+  Mat4 justDead = s.view.instances(MeshKind::Ellipsoid).at(0).model;
   for (int i = 0; i < 120; ++i) s.world.runFrame();
   s.frame();
-  Mat4 lying = s.view.instances(MeshKind::Sphere).at(0).model;
-  auto tilt = [](const Mat4& m) { return math::angle(Vec3(m[1]), math::kUp); };
+  Mat4 lying = s.view.instances(MeshKind::Ellipsoid).at(0).model;
+  // How far the body has rolled over: its side axis turning from level towards straight up.
+  auto tilt = [](const Mat4& m) { return std::fabs(90.0f - math::angle(Vec3(m[0]), math::kUp)); };
   EXPECT_LT(tilt(standing), 1.0f);
   EXPECT_LT(tilt(justDead), 15.0f);
   EXPECT_GT(tilt(lying), 80.0f);
@@ -177,7 +178,8 @@ TEST(SceneView, ADinosaurLookIsPosedByItsClips) {
   ASSERT_TRUE(clips.play("Run"));
   s.frame();
   auto tilt = [&s] {
-    return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp);
+    return std::fabs(90.0f -
+                     math::angle(Vec3(s.view.instances(MeshKind::Ellipsoid).at(0).model[0]), math::kUp));
   };
   EXPECT_LT(tilt(), 1.0f);
   EXPECT_EQ(s.view.creatureCount(), 0u);  // not a creature: nothing to shoot
@@ -206,7 +208,8 @@ TEST(SceneView, AShootableRoamerIsACreaturePosedByItsClips) {
   ASSERT_TRUE(clips.play("Run"));
   s.frame();
   auto tilt = [&s] {
-    return math::angle(Vec3(s.view.instances(MeshKind::Sphere).at(0).model[1]), math::kUp);
+    return std::fabs(90.0f -
+                     math::angle(Vec3(s.view.instances(MeshKind::Ellipsoid).at(0).model[0]), math::kUp));
   };
   EXPECT_EQ(s.view.creatureCount(), 1u);
   EXPECT_LT(tilt(), 1.0f);

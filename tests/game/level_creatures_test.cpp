@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "anim/AnimationController.h"
+#include "content/DinoBody.h"
 #include "content/Dinosaurs.h"
 #include "core/Log.h"
 #include "creatures/AI.h"
 #include "fps/WaypointSet.h"
 #include "nav/NavAgent.h"
 #include "nav/Navigation.h"
+#include "physics/CapsuleCollider.h"
 #include "tests/game/LevelRig.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -104,4 +107,72 @@ TEST(LevelCreatures, ASteadyLevelFrameWithItsDinosaursAllocatesNothing) {
   std::size_t before = engine::test::allocationCount();
   rig.frames(100);
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
+}
+
+namespace {
+// The closest distance between two segments (a capsule's axis), in metres.
+float segmentGap(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 q0, engine::Vec3 q1) {
+  float best = 1e9f;
+  for (int i = 0; i <= 32; ++i) {
+    const engine::Vec3 p = engine::math::lerp(p0, p1, static_cast<float>(i) / 32.0f);
+    const engine::Vec3 along = q1 - q0;
+    const float t = std::clamp(
+        engine::math::dot(p - q0, along) / std::max(engine::math::dot(along, along), 1e-9f), 0.0f, 1.0f);
+    best = std::min(best, engine::math::distance(p, q0 + along * t));
+  }
+  return best;
+}
+}  // namespace
+
+// At the start of every level no creature stands inside another: their body capsules are apart, and
+// so are their drawn bodies (nose to tail, and their width).
+TEST(LevelCreatures, NoTwoBodiesOverlapAtTheStartOfAnyLevel) {
+  LevelRig rig(1);
+  for (int level = 1; level <= 30; ++level) {
+    if (level > 1) rig.start(level);
+    rig.frames(1);
+    std::vector<engine::CapsuleCollider*> bodies;
+    rig.manager()
+        .levels[static_cast<std::size_t>(level - 1)]
+        ->getComponentsInChildren<engine::CapsuleCollider>(bodies);
+    ASSERT_GE(static_cast<int>(bodies.size()), GameManager::killTarget(level));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+        engine::Vec3 a0, a1, b0, b1;
+        bodies[i]->worldSphereCentres(a0, a1);
+        bodies[j]->worldSphereCentres(b0, b1);
+        EXPECT_GT(segmentGap(a0, a1, b0, b1), bodies[i]->worldRadius() + bodies[j]->worldRadius())
+            << "level " << level << ": " << bodies[i]->transform().parent()->gameObject().name() << " and "
+            << bodies[j]->transform().parent()->gameObject().name();
+      }
+    }
+    std::vector<content::DinoBody*> drawn;
+    rig.manager().levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<content::DinoBody>(
+        drawn);
+    auto line = [](const content::DinoBody& body, engine::Vec3& nose, engine::Vec3& tail, float& half) {
+      content::DinosaurFootprint print;
+      for (const char* kind : content::kDinosaurKinds) {
+        if (content::dinoKindFromName(kind).plan == body.kind().plan)
+          print = content::dinosaurFootprint(kind);
+      }
+      const engine::Transform& t = body.transform();
+      const engine::Vec3 ahead =
+          engine::math::normalized(engine::math::projectOnPlane(t.forward(), engine::math::kUp));
+      const engine::Vec3 at{t.position().x, 0.0f, t.position().z};
+      nose = at + ahead * print.ahead;
+      tail = at - ahead * print.behind;
+      half = print.halfWidth;
+    };
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+        engine::Vec3 a0, a1, b0, b1;
+        float ha = 0.0f, hb = 0.0f;
+        line(*drawn[i], a0, a1, ha);
+        line(*drawn[j], b0, b1, hb);
+        EXPECT_GT(segmentGap(a0, a1, b0, b1), ha + hb)
+            << "level " << level << ": " << drawn[i]->gameObject().name() << " and "
+            << drawn[j]->gameObject().name();
+      }
+    }
+  }
 }

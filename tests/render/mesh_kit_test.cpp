@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/MeshKit.h"
 
 namespace engine {
@@ -22,7 +24,10 @@ TEST(MeshKit, ClosedShapesFaceOutwards) {
                   {"sphere", meshkit::sphere(2)},
                   {"cylinder", meshkit::cylinder(8)},
                   {"cone", meshkit::cone(7)},
-                  {"rock", meshkit::rock(3)}};
+                  {"rock", meshkit::rock(3)},
+                  {"ellipsoid", meshkit::ellipsoid(12, 8)},
+                  {"taper", meshkit::taper(10, 0.2f)},
+                  {"smooth cone", meshkit::taper(10, 0.0f)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.mesh.indices.empty());
@@ -37,6 +42,25 @@ TEST(MeshKit, ClosedShapesFaceOutwards) {
       Vec3 wound = math::cross(b.position - a.position, d.position - a.position);
       EXPECT_GT(math::dot(wound, a.normal), 0.0f) << "winding disagrees with the normal, triangle " << i / 3;
     }
+  }
+}
+
+// The smooth shapes share their vertices between faces (no facets in the light), with normals
+// across the surface: radial on the ellipsoid, leaning up by the narrowing on the taper's side.
+TEST(MeshKit, SmoothShapesShareVerticesWithTheSurfacesNormals) {
+  MeshData ball = meshkit::ellipsoid(12, 8);
+  EXPECT_LT(ball.vertices.size(), ball.indices.size() / 2);
+  for (const MeshVertex& v : ball.vertices) {
+    EXPECT_NEAR(math::magnitude(v.position), 0.5f, 1e-5f);
+    EXPECT_TRUE(math::approximately(v.normal, v.position * 2.0f));
+  }
+  MeshData rod = meshkit::taper(10, 0.25f);
+  for (const MeshVertex& v : rod.vertices) {
+    if (std::fabs(v.normal.y) > 0.99f) continue;  // the caps
+    // Perpendicular to the side line from the foot's rim to the top's rim at this angle.
+    Vec3 rim{v.normal.x, 0.0f, v.normal.z};
+    Vec3 side = rim / math::magnitude(rim) * -0.25f + Vec3{0.0f, 1.0f, 0.0f};
+    EXPECT_NEAR(math::dot(v.normal, side), 0.0f, 1e-4f);
   }
 }
 

@@ -154,6 +154,74 @@ MeshData disc(int segments) {
   return mesh;
 }
 
+MeshData ellipsoid(int segments, int rings) {
+  ENGINE_ASSERT(segments >= 3 && rings >= 2, "an ellipsoid needs at least 3 segments and 2 rings");
+  MeshData mesh;
+  for (int r = 0; r <= rings; ++r) {
+    float polar = kPi * static_cast<float>(r) / static_cast<float>(rings);
+    for (int s = 0; s <= segments; ++s) {
+      float around = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      Vec3 n{std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)};
+      mesh.vertices.push_back({n * 0.5f, n, kWhite});
+    }
+  }
+  const auto row = static_cast<std::uint32_t>(segments + 1);
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      std::uint32_t a = static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
+      std::uint32_t b = a + row, c = b + 1, d = a + 1;
+      // The pole rows' quads fold to one triangle each.
+      if (r != 0) mesh.indices.insert(mesh.indices.end(), {a, d, b});
+      if (r != rings - 1) mesh.indices.insert(mesh.indices.end(), {d, c, b});
+    }
+  }
+  return mesh;
+}
+
+MeshData taper(int segments, float topRadius) {
+  ENGINE_ASSERT(segments >= 3 && topRadius >= 0.0f && topRadius <= 0.5f,
+                "a taper needs at least 3 segments and a top radius of 0 to 0.5");
+  MeshData mesh;
+  // The side's normal leans up by the slope of the narrowing.
+  const float slope = 0.5f - topRadius;
+  const float ny = slope / std::sqrt(1.0f + slope * slope), nr = 1.0f / std::sqrt(1.0f + slope * slope);
+  for (int s = 0; s <= segments; ++s) {
+    float around = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    float c = std::cos(around), sn = std::sin(around);
+    Vec3 n{nr * c, ny, nr * sn};
+    mesh.vertices.push_back({{0.5f * c, 0.0f, 0.5f * sn}, n, kWhite});
+    mesh.vertices.push_back({{topRadius * c, 1.0f, topRadius * sn}, n, kWhite});
+  }
+  for (int s = 0; s < segments; ++s) {
+    auto b0 = static_cast<std::uint32_t>(2 * s), t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+    mesh.indices.insert(mesh.indices.end(), {b0, t1, b1});
+    if (topRadius > 0.0f) mesh.indices.insert(mesh.indices.end(), {b0, t0, t1});
+  }
+  // Flat caps with their own vertices, so the side's smooth normals stay its own.
+  auto cap = [&](float y, float radius, bool up) {
+    if (radius <= 0.0f) return;
+    auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
+    Vec3 n{0.0f, up ? 1.0f : -1.0f, 0.0f};
+    mesh.vertices.push_back({{0.0f, y, 0.0f}, n, kWhite});
+    for (int s = 0; s < segments; ++s) {
+      float around = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      mesh.vertices.push_back({{radius * std::cos(around), y, radius * std::sin(around)}, n, kWhite});
+    }
+    for (int s = 0; s < segments; ++s) {
+      std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
+      std::uint32_t b = centre + 1 + static_cast<std::uint32_t>((s + 1) % segments);
+      if (up) {
+        mesh.indices.insert(mesh.indices.end(), {centre, b, a});
+      } else {
+        mesh.indices.insert(mesh.indices.end(), {centre, a, b});
+      }
+    }
+  };
+  cap(0.0f, 0.5f, false);
+  cap(1.0f, topRadius, true);
+  return mesh;
+}
+
 MeshData house() {
   MeshData mesh;
   const Vec3 wall{0.93f, 0.88f, 0.78f}, roof{0.62f, 0.22f, 0.16f}, door{0.35f, 0.22f, 0.12f};

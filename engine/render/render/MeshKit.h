@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// One vertex of a generated mesh. Shapes are flat-shaded low-poly, every face with its own
-// vertices; terrain shares its corners between faces.
+// One vertex of a generated mesh. The low-poly shapes are flat-shaded (every face has its own
+// vertices); the smooth ones share vertices whose normals follow the surface.
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
@@ -36,6 +36,12 @@ MeshData cylinder(int segments);
 MeshData cone(int segments);
 // A flat disc of radius 0.5 across the origin, facing +Y, from `segments` triangles.
 MeshData disc(int segments);
+// Smooth sphere of radius 0.5 around the origin, `segments` around and `rings` from pole to pole
+// (an ellipsoid once scaled per axis). Shares its vertices; normals are the surface's.
+MeshData ellipsoid(int segments, int rings);
+// Smooth tapered round rod along +Y: radius 0.5 at y = 0 narrowing to `topRadius` (0..0.5) at
+// y = 1, both ends capped. A top radius of 0 makes a smooth cone.
+MeshData taper(int segments, float topRadius);
 // A cottage of footprint 1 x 1 from y = 0 to y = 1: walls up to 0.62, a gable roof above, a door
 // on the +Z side. Roof and door carry their own vertex colours.
 MeshData house();

@@ -15,8 +15,9 @@ class InstanceBatch;
 class MeshCollider;
 class World;
 
-// The generated meshes every instance is drawn with: one instanced draw per kind.
-enum class MeshKind { Box, Sphere, Cylinder, Cone, House, Rock, Count };
+// The generated meshes every instance is drawn with: one instanced draw per kind. Ellipsoid and
+// Taper are the smooth-shaded ones (MeshKit's ellipsoid, and its taper narrowing to a point).
+enum class MeshKind { Box, Sphere, Cylinder, Cone, House, Rock, Ellipsoid, Taper, Count };
 inline constexpr std::size_t kMeshKindCount = static_cast<std::size_t>(MeshKind::Count);
 
 // The object's world placement (position, rotation, lossy scale) as one matrix: where a mesh of

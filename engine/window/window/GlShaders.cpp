@@ -21,7 +21,9 @@ out float vClear;
 out float vPatch;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(aModel) * aNormal);
+  // The cofactor matrix carries normals through a scale that differs per axis (an ellipsoid's).
+  mat3 m = mat3(aModel);
+  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
   vWorld = world.xyz;
   vNormal = n;
   vColour = vec4(aColour, 1.0) * aTint;

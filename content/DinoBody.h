@@ -1,0 +1,54 @@
+#pragma once
+
+#include "content/DinoMotion.h"
+#include "content/DinoPose.h"
+#include "core/Component.h"
+#include "core/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace content {
+
+// A dinosaur's posed body, on the creature's root: once a frame (late, after the brains have set
+// the animation state) it poses the kind for the creature's motion, and moves its hit parts onto
+// what is drawn: the child "Head" (a sphere collider) onto the posed head, the child "Body" (a
+// capsule collider) along the posed torso. The drawing draws this same pose, so a shot hits what
+// the player sees. Children it does not find are left alone. Steady frames allocate nothing.
+class DinoBody final : public engine::Component {
+ public:
+  static constexpr const char* kHeadName = "Head";
+  static constexpr const char* kBodyName = "Body";
+
+  const DinoKind& kind() const { return kind_; }
+  // Sets the kind, sizes the hit parts to it and poses it.
+  void setKind(const DinoKind& kind);
+
+  // Holds the body in an animation state (DinoAnim) whatever the creature does, from now; a
+  // negative state lets it follow the creature again.
+  void hold(int state);
+  bool held() const { return held_ >= 0; }
+
+  const DinoPose& pose() const { return pose_; }
+  const DinoMotion& motion() const { return motion_; }
+  // Poses for the game clock now and moves the hit parts. The frame does it; call it after moving
+  // the creature by hand, so its colliders follow at once.
+  void repose();
+
+ protected:
+  void onEnable() override;
+  void onLateUpdate() override;
+
+ private:
+  void fitColliders();
+
+  DinoKind kind_;
+  DinoMotion motion_;
+  DinoPose pose_;
+  engine::Handle<engine::GameObject> head_, body_;
+  bool fitted_ = false;
+  int held_ = -1;
+};
+
+}  // namespace content
