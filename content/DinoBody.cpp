@@ -27,20 +27,41 @@ void DinoBody::hold(int state) {
 
 void DinoBody::repose() {
   const float now = world().time().now;
+  const int before = motion_.state();
   if (held_ >= 0) {
     motion_.set(held_, now);
   } else {
     motion_.follow(gameObject(), now);
   }
+  // In a pose that has settled the hit parts stay where they are: only the drawing's clocks move on.
+  const bool settled = fitted_ && motion_.state() == before && hitShapesSettle(before, stateSeconds_);
   // Each creature breathes and steps out of step with its neighbours.
   const float offset = static_cast<float>(gameObject().handleSlot() % 97U) * 0.37f;
-  poseDinosaur(kind_, motion_.state(), now + offset, now - motion_.since(), pose_);
+  cycle_ = now + offset;
+  stateSeconds_ = now - motion_.since();
+  drawn_ = false;
+  if (settled) return;
+  poseDinosaur(kind_, motion_.state(), cycle_, stateSeconds_, shapes_, PoseDetail::HitShapes);
   if (!fitted_) fitColliders();
-  if (engine::GameObject* head = head_.get()) head->transform().setLocalPosition(pose_.headCentre);
-  if (engine::GameObject* body = body_.get()) {
-    body->transform().setLocalPosition(pose_.torsoCentre);
-    body->transform().setLocalRotation(math::fromToRotation(math::kUp, pose_.torsoAxis));
+  // Only what moved is set: a part whose transform changes is re-posed in the physics world.
+  if (engine::GameObject* head = head_.get()) {
+    engine::Transform& t = head->transform();
+    if (t.localPosition() != shapes_.headCentre) t.setLocalPosition(shapes_.headCentre);
   }
+  if (engine::GameObject* body = body_.get()) {
+    engine::Transform& t = body->transform();
+    if (t.localPosition() != shapes_.torsoCentre) t.setLocalPosition(shapes_.torsoCentre);
+    const engine::Quat along = math::fromToRotation(math::kUp, shapes_.torsoAxis);
+    if (t.localRotation() != along) t.setLocalRotation(along);
+  }
+}
+
+const DinoPose& DinoBody::pose() const {
+  if (!drawn_) {
+    poseDinosaur(kind_, motion_.state(), cycle_, stateSeconds_, pose_);
+    drawn_ = true;
+  }
+  return pose_;
 }
 
 // The parts' sizes come from the first pose; later poses only move them (a new size rebuilds the
@@ -51,15 +72,15 @@ void DinoBody::fitColliders() {
     head_ = engine::Handle<engine::GameObject>(head->gameObject());
     if (auto* sphere = head->gameObject().getComponent<engine::SphereCollider>()) {
       sphere->setCentre(Vec3{0.0f});
-      sphere->setRadius(pose_.headRadius);
+      sphere->setRadius(shapes_.headRadius);
     }
   }
   if (engine::Transform* body = transform().find(kBodyName)) {
     body_ = engine::Handle<engine::GameObject>(body->gameObject());
     if (auto* capsule = body->gameObject().getComponent<engine::CapsuleCollider>()) {
       capsule->setCentre(Vec3{0.0f});
-      capsule->setRadius(pose_.torsoRadius);
-      capsule->setHeight(2.0f * (pose_.torsoHalfLength + pose_.torsoRadius));
+      capsule->setRadius(shapes_.torsoRadius);
+      capsule->setHeight(2.0f * (shapes_.torsoHalfLength + shapes_.torsoRadius));
     }
   }
 }

@@ -30,7 +30,10 @@ class DinoBody final : public engine::Component {
   void hold(int state);
   bool held() const { return held_ >= 0; }
 
-  const DinoPose& pose() const { return pose_; }
+  // The full pose (every part, as drawn) for the game clock now; the hit parts sit on its head and
+  // torso. Posed on the first call of a frame (headless nothing asks, and only the hit shapes are
+  // posed).
+  const DinoPose& pose() const;
   const DinoMotion& motion() const { return motion_; }
   // Poses for the game clock now and moves the hit parts. The frame does it; call it after moving
   // the creature by hand, so its colliders follow at once.
@@ -45,7 +48,10 @@ class DinoBody final : public engine::Component {
 
   DinoKind kind_;
   DinoMotion motion_;
-  DinoPose pose_;
+  DinoPose shapes_;                           // the hit shapes' pose of the last repose
+  float cycle_ = 0.0f, stateSeconds_ = 0.0f;  // the last repose's clocks
+  mutable DinoPose pose_;
+  mutable bool drawn_ = false;  // pose_ is the full pose of the last repose
   engine::Handle<engine::GameObject> head_, body_;
   bool fitted_ = false;
   int held_ = -1;

@@ -17,6 +17,8 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr float kPi = 3.14159265359f;
 constexpr Vec3 kSide{1.0f, 0.0f, 0.0f};
+constexpr float kBiteSeconds = 0.7f;  // the bite's snap, forward and back
+constexpr float kFallSeconds = 0.9f;  // the fall onto the side
 
 // One leg: where it hangs from the body, its two bones (metres at the plan's own size), how thick
 // the upper bone is, and which way its middle joint bends (a hind knee forward, a front elbow back).
@@ -50,8 +52,8 @@ struct Plan {
 
 const Plan& planOf(DinoPlan plan) {
   static const Plan kBigBiped{10.7f,
-                              {0.0f, 2.75f, 0.2f},
-                              {1.5f, 1.8f, 3.6f},
+                              {0.0f, 2.4f, 0.25f},
+                              {1.6f, 2.0f, 3.7f},
                               -5.0f,
                               {0.0f, 3.15f, 1.6f},
                               {},
@@ -158,10 +160,10 @@ const Plan& planOf(DinoPlan plan) {
                               {0.0f, 2.35f, -1.8f},
                               {0.0f, 1.2f, -7.7f},
                               1.0f,
-                              {{{{0.65f, 1.95f, -1.1f}, 1.0f, 1.0f, 0.55f, true},
-                                {{-0.65f, 1.95f, -1.1f}, 1.0f, 1.0f, 0.55f, true},
-                                {{0.65f, 1.95f, 1.1f}, 1.0f, 1.0f, 0.5f, false},
-                                {{-0.65f, 1.95f, 1.1f}, 1.0f, 1.0f, 0.5f, false}}},
+                              {{{{0.65f, 1.95f, -1.1f}, 1.0f, 1.0f, 0.8f, true},
+                                {{-0.65f, 1.95f, -1.1f}, 1.0f, 1.0f, 0.8f, true},
+                                {{0.65f, 1.95f, 1.1f}, 1.0f, 1.0f, 0.72f, false},
+                                {{-0.65f, 1.95f, 1.1f}, 1.0f, 1.0f, 0.72f, false}}},
                               4,
                               {},
                               0.0f,
@@ -295,12 +297,12 @@ DinoKind dinoKindFromName(std::string_view name) {
              containsIgnoringCase(name, "spino")) {
     kind = {DinoPlan::BigBiped, greenSkin, greenBelly, 10.7f, 1.0f, 4.0f};
   } else if (containsIgnoringCase(name, "stego") || containsIgnoringCase(name, "ankylo")) {
-    kind = {DinoPlan::Plated, {0.5f, 0.5f, 0.38f}, {0.78f, 0.74f, 0.6f}, 6.9f, 1.2f, 5.0f};
+    kind = {DinoPlan::Plated, {0.5f, 0.5f, 0.38f}, {0.78f, 0.74f, 0.6f}, 5.0f, 1.2f, 5.0f};
   } else if (containsIgnoringCase(name, "tri") || containsIgnoringCase(name, "horn") ||
              containsIgnoringCase(name, "roamer")) {
     // The open ground's wanderers are small horned grazers.
     const bool roamer = containsIgnoringCase(name, "roamer");
-    kind = {DinoPlan::Horned, {0.48f, 0.42f, 0.5f}, {0.76f, 0.72f, 0.7f}, roamer ? 3.6f : 7.2f, 1.2f, 3.0f};
+    kind = {DinoPlan::Horned, {0.56f, 0.5f, 0.34f}, {0.8f, 0.76f, 0.6f}, roamer ? 3.6f : 7.2f, 1.2f, 3.0f};
   } else if (containsIgnoringCase(name, "bronto") || containsIgnoringCase(name, "diplo") ||
              containsIgnoringCase(name, "brachio") || containsIgnoringCase(name, "neck") ||
              containsIgnoringCase(name, "walker")) {
@@ -321,8 +323,16 @@ DinoKind dinoKindFromName(std::string_view name) {
   return kind;
 }
 
-void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds,
-                  DinoPose& out) {
+bool hitShapesSettle(int animState, float stateSeconds) {
+  switch (static_cast<DinoAnim>(animState)) {
+    case DinoAnim::Attack: return stateSeconds >= kBiteSeconds;
+    case DinoAnim::Dead: return stateSeconds >= kFallSeconds;
+    default: return true;
+  }
+}
+
+void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds, DinoPose& out,
+                  PoseDetail detail) {
   out.count = 0;
   const Plan& plan = planOf(kind.plan);
   const float s = kind.length / plan.length;
@@ -345,25 +355,18 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
     gait.frequency = speed > 0.0f ? speed * gait.duty / gait.stance : 0.0f;
   }
   const float step = fraction(cycleSeconds * gait.frequency);
-  float bob = 0.0f, lean = 0.0f, lunge = 0.0f, breathe = 0.0f, tailYaw = 0.0f, headYaw = 0.0f, fall = 0.0f;
+  float lunge = 0.0f, breathe = 0.0f, tailYaw = 0.0f, headYaw = 0.0f, fall = 0.0f;
   switch (anim) {
-    case DinoAnim::Walk:
-      bob = 0.025f * hipHeight * std::cos(2.0f * kTau * step);
-      tailYaw = 5.0f * std::sin(kTau * step);
-      break;
-    case DinoAnim::Run:
-      bob = 0.05f * hipHeight * std::cos(2.0f * kTau * step) - 0.05f * hipHeight;
-      lean = 6.0f;
-      tailYaw = 3.0f * std::sin(kTau * step);
-      break;
+    case DinoAnim::Walk: tailYaw = 5.0f * std::sin(kTau * step); break;
+    case DinoAnim::Run: tailYaw = 3.0f * std::sin(kTau * step); break;
     case DinoAnim::Attack: {
       // Forward and back over 0.7 s, then held back until the state changes.
-      float t = math::clamp01(stateSeconds / 0.7f);
+      float t = math::clamp01(stateSeconds / kBiteSeconds);
       lunge = std::sin(t * kPi);
       break;
     }
     case DinoAnim::Dead:
-      fall = math::clamp01(stateSeconds / 0.9f);
+      fall = math::clamp01(stateSeconds / kFallSeconds);
       fall = 1.0f - (1.0f - fall) * (1.0f - fall);  // falls fast, settles
       break;
     case DinoAnim::Idle:
@@ -382,28 +385,24 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
   Builder put(out, root);
 
   const Vec3 skin = kind.skin, belly = kind.belly, dark = kind.skin * 0.7f;
+  // Faces that look at the ground get little of the light: the belly is brightened to read lighter
+  // than the back from where the player stands.
+  const Vec3 underside = kind.belly * 1.7f;
   const Vec3 accent = math::lerp(kind.skin, Vec3{0.62f, 0.3f, 0.16f}, 0.6f);
-  // The attack is a snap: the head dips with the jaw wide and the body leans in a little, but the
-  // head reaches hardly further ahead than it stands (a creature stops where its head would touch
-  // the player, and a part pushed into the player's body would let the player walk through it).
-  const Vec3 body{0.0f, bob, 0.0f};
-  // The body turns (lean, lunge) about the hips; everything carried by it follows.
-  const Vec3 hipCentre = Vec3{0.0f, plan.legs[0].hip.y, plan.legs[0].hip.z} * s;
-  const float bodyPitch = lean + lunge * (fourLegs ? 2.0f : 4.0f);
-  Mat4 carry = glm::translate(Mat4(1.0f), hipCentre + body);
-  carry = glm::rotate(carry, glm::radians(bodyPitch), kSide);
-  carry = glm::translate(carry, -hipCentre);
-  auto onBody = [&](Vec3 planPoint) { return transformPoint(carry, planPoint * s); };
-  const Mat4 carryTurn = glm::rotate(Mat4(1.0f), glm::radians(bodyPitch), kSide);
+  // The body keeps its height and slope through the gait and the bite, while legs, tail, head and
+  // jaw move: what the player's body meets stays where the creature stopped short of it (a part
+  // pushed into the player's body would let the player walk through it). The bite is a snap: the
+  // head dips with the jaw wide, reaching no further ahead.
+  auto onBody = [s](Vec3 planPoint) { return planPoint * s; };
 
   // Torso and the lighter belly under it.
-  const Mat4 torsoTurn = carryTurn * turned(plan.torsoPitch);
+  const Mat4 torsoTurn = turned(plan.torsoPitch);
   const Vec3 torso = onBody(plan.torso);
   const Vec3 torsoSize = plan.torsoSize * s * Vec3{1.0f, 1.0f + breathe, 1.0f};
   put.ellipsoid(PartRole::Torso, torso, torsoTurn, torsoSize, skin);
   put.ellipsoid(PartRole::Belly,
                 torso + Vec3(torsoTurn * engine::Vec4(0.0f, -0.16f * torsoSize.y, 0.05f * torsoSize.z, 0.0f)),
-                torsoTurn, torsoSize * Vec3{0.86f, 0.78f, 0.86f}, belly);
+                torsoTurn, torsoSize * Vec3{0.86f, 0.78f, 0.86f}, underside);
   Vec3 torsoAxis = math::normalized(Vec3(root * torsoTurn * engine::Vec4(0.0f, 0.0f, 1.0f, 0.0f)));
   out.torsoCentre = transformPoint(root, torso);
   out.torsoAxis = torsoAxis;
@@ -412,7 +411,7 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
 
   // Neck and head: the attack reaches out and down with the jaw open; idle looks about.
   const float headPitch = plan.headPitch + lunge * 20.0f;
-  const Mat4 headTurn = carryTurn * turned(headPitch, headYaw);
+  const Mat4 headTurn = turned(headPitch, headYaw);
   Vec3 headReach = Vec3{0.0f, -0.05f, 0.0f} * lunge * kind.length;
   Vec3 head = onBody(plan.head) + headReach;
   const Vec3 headSize = plan.headSize * s;
@@ -429,12 +428,13 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
   put.ellipsoid(PartRole::Head, head, headTurn, headSize, skin);
   out.headCentre = transformPoint(root, head);
   out.headRadius = 0.25f * (headSize.y + headSize.z);
+  if (detail == PoseDetail::HitShapes) return;
   const float jawOpen = 8.0f + 32.0f * lunge;
   const Mat4 jawTurn = headTurn * turned(jawOpen);
   put.ellipsoid(PartRole::Jaw,
                 head + Vec3(headTurn * engine::Vec4(0.0f, -0.3f * headSize.y, -0.05f * headSize.z, 0.0f)) +
                     Vec3(jawTurn * engine::Vec4(0.0f, 0.0f, 0.08f * headSize.z, 0.0f)),
-                jawTurn, headSize * Vec3{0.8f, 0.42f, 0.92f}, belly);
+                jawTurn, headSize * Vec3{0.8f, 0.42f, 0.92f}, underside);
   for (float side : {-1.0f, 1.0f}) {
     Vec3 eye = head + Vec3(headTurn * engine::Vec4(side * 0.45f * headSize.x, 0.22f * headSize.y,
                                                    0.12f * headSize.z, 0.0f));
@@ -465,7 +465,7 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
     const Mat4 sway = turned(0.0f, tailYaw);
     Vec3 base = onBody(plan.tailBase);
     Vec3 tipLocal = plan.tailTip * s - plan.tailBase * s;
-    Vec3 tip = base + Vec3(carryTurn * sway * engine::Vec4(tipLocal, 0.0f));
+    Vec3 tip = base + Vec3(sway * engine::Vec4(tipLocal, 0.0f));
     Vec3 middle = math::lerp(base, tip, 0.3f);
     const float width = plan.tailWidth * s;
     put.bone(PartRole::Tail, math::lerp(torso, base, 0.6f), middle, width, width * 1.1f, skin);
@@ -474,8 +474,7 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
       float along = 0.72f + 0.12f * static_cast<float>(i / 2);
       float side = (i % 2 == 0) ? 1.0f : -1.0f;
       Vec3 at = math::lerp(base, tip, along) + Vec3{0.0f, 0.1f * width, 0.0f};
-      Vec3 point = at + Vec3(carryTurn * sway *
-                             engine::Vec4(side * 0.9f * width, 0.55f * width, -0.35f * width, 0.0f));
+      Vec3 point = at + Vec3(sway * engine::Vec4(side * 0.9f * width, 0.55f * width, -0.35f * width, 0.0f));
       put.spike(PartRole::Horn, at, point, 0.14f * width, 0.14f * width, belly);
     }
     // Plates down the spine, tallest over the hips.

@@ -65,7 +65,13 @@ struct DinoPose {
 // clock); `stateSeconds` is how long the state has lasted (the attack lunge and the death fall play
 // out over it). Walking and running, the feet stay planted on the ground while they carry the
 // weight, moving back at the kind's speed, and swing forward between steps. Unknown states pose
-// as idle. Allocates nothing.
-void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds, DinoPose& out);
+// as idle. Allocates nothing. `PoseDetail::HitShapes` poses only as far as the hit shapes (the
+// same ones a full pose gives), for a creature that is not being drawn.
+enum class PoseDetail { Full, HitShapes };
+// True when the hit shapes of a state no longer change once it has lasted `stateSeconds`: at once
+// for the gaits (the body keeps its place over the legs), after the bite and the fall have played.
+bool hitShapesSettle(int animState, float stateSeconds);
+void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float stateSeconds, DinoPose& out,
+                  PoseDetail detail = PoseDetail::Full);
 
 }  // namespace content

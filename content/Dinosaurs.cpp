@@ -102,12 +102,12 @@ void addAnimations(engine::AnimationController& anim) {
 }
 
 // How near the creature's origin may come to the player's feet, head on, before its body or head
-// touches the player's standing capsule (a head that passes over the player's does not count), in
-// any moment of its stance or of its bite.
+// touches the player's standing capsule, which rides up by its step offset as it walks (a head that
+// passes over it does not count), in any moment of its stance or of its bite.
 float contactDistance(const Kind& kind) {
   auto reach = [](Vec3 centre, float radius) {
     // The capsule's axis runs between its two end spheres' centres.
-    const float low = kPlayerBodyRadius, high = kPlayerBodyHeight - kPlayerBodyRadius;
+    const float low = kPlayerBodyRadius, high = kPlayerBodyHeight - kPlayerBodyRadius + kPlayerStepOffset;
     const float rise = centre.y < low ? low - centre.y : centre.y > high ? centre.y - high : 0.0f;
     const float touch = radius + kPlayerBodyRadius;
     return rise < touch ? centre.z + std::sqrt(touch * touch - rise * rise) : 0.0f;

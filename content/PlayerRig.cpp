@@ -112,7 +112,9 @@ engine::GameObject& buildPlayerRig(engine::World& world, hunt::GameManager& mana
   core.voiceFx = player.addComponent<engine::SoundSource>();
   core.hurtSound = soundClip(kPlayerHurtSound);
   core.deathSound = soundClip(kPlayerDeathSound);
-  player.addComponent<engine::CharacterMover>().setRadius(kPlayerBodyRadius);
+  auto& mover = player.addComponent<engine::CharacterMover>();
+  mover.setRadius(kPlayerBodyRadius);
+  mover.stepOffset = kPlayerStepOffset;
   auto& walker = player.addComponent<engine::PlayerWalker>();
   walker.standCapsuleHeight = kPlayerBodyHeight;
   player.addComponent<engine::AimSights>();

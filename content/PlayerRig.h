@@ -16,6 +16,7 @@ inline constexpr int kPlayerLayer =
 // The player's standing body, its character mover's capsule; creatures stop short of it.
 inline constexpr float kPlayerBodyRadius = 0.4f;  // metres
 inline constexpr float kPlayerBodyHeight = 1.8f;  // metres
+inline constexpr float kPlayerStepOffset = 0.3f;  // metres the body rides up as it walks (steps it climbs)
 
 // What the shop tells of a weapon (slot 1 to 8 as the arsenal numbers them; another gives the pistol's).
 struct WeaponFigures {

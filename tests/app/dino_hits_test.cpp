@@ -145,8 +145,11 @@ TEST(DinoHits, ShotsAtTheDrawnHeadTorsoAndLegGapHitHeadBodyAndNothing) {
     const char* name;
     const char* spawn;  // a template, or null for a roaming dinosaur of that name
     bool fourLegs;
-  } kinds[] = {{"Raptor", "Raptor", false}, {"Stego", "Stego", true}, {"Rex", "Rex", false},
-               {"Roamer1", nullptr, true},  {"Walker1", nullptr, true}};
+  } kinds[] = {{"Raptor", "Raptor", false},
+               {"Stego", "Stego", true},
+               {"Rex", "Rex", false},
+               {"Roamer1", nullptr, true},
+               {"Walker1", nullptr, true}};
   int cases = 0;
   std::vector<Vec3> placed;
   for (const Kind& kind : kinds) {
@@ -226,9 +229,9 @@ TEST(DinoHits, AimingAtTheHeadPutsTheCrosshairOnTheDrawnHead) {
     const Vec3 head = partCentre(dino, content::PartRole::Head);
     const Vec3 eye = camera->transform().position();
     const float sight = math::angle(camera->transform().forward(), head - eye);
-    const float headAngle = std::atan2(dino.getComponent<content::DinoBody>()->pose().headRadius,
-                                       math::distance(eye, head)) *
-                            57.2957795f;
+    const float headAngle =
+        std::atan2(dino.getComponent<content::DinoBody>()->pose().headRadius, math::distance(eye, head)) *
+        57.2957795f;
     EXPECT_LT(sight, 0.5f * headAngle);
     engine::WeaponUnit* gun = rig.world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon();
     gun->spread = gun->aimSpread = 0.0f;

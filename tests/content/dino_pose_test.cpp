@@ -120,6 +120,23 @@ TEST(DinoPose, TheHitShapesSitOnTheDrawnHeadAndTorsoInEveryState) {
       EXPECT_TRUE(math::approximately(pose.torsoCentre, origin(torso), 1e-4f));
       EXPECT_GT(math::dot(pose.torsoAxis, math::normalized(Vec3(torso.placement[2]))), 0.999f);
       EXPECT_LT(pose.torsoHalfLength + pose.torsoRadius, 0.5f * math::magnitude(Vec3(torso.placement[2])));
+      // Posed for the hit shapes alone (nothing drawn), they are the same.
+      DinoPose shapes;
+      poseDinosaur(kindOf(plan), state, 0.3f, 0.4f, shapes, PoseDetail::HitShapes);
+      EXPECT_EQ(shapes.headCentre, pose.headCentre);
+      EXPECT_EQ(shapes.torsoCentre, pose.torsoCentre);
+      EXPECT_EQ(shapes.torsoAxis, pose.torsoAxis);
+      EXPECT_LT(shapes.count, pose.count);
+      // Once a state has settled, its hit shapes stay put however its clocks run on.
+      const float settledAt = state == 3 ? 0.7f : state == 5 ? 0.9f : 0.0f;
+      EXPECT_FALSE(state >= 3 && hitShapesSettle(state, settledAt - 0.1f));
+      ASSERT_TRUE(hitShapesSettle(state, settledAt));
+      DinoPose early, late;
+      poseDinosaur(kindOf(plan), state, 0.3f, settledAt, early, PoseDetail::HitShapes);
+      poseDinosaur(kindOf(plan), state, 2.9f, settledAt + 2.0f, late, PoseDetail::HitShapes);
+      EXPECT_TRUE(math::approximately(early.headCentre, late.headCentre, 1e-4f));
+      EXPECT_TRUE(math::approximately(early.torsoCentre, late.torsoCentre, 1e-4f));
+      EXPECT_TRUE(math::approximately(early.torsoAxis, late.torsoAxis, 1e-4f));
     }
   }
 }
