@@ -35,7 +35,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   // Draws the GUI pass's widgets and overlays over the scene.
   void finishFrame(World& world) override;
 
-  static constexpr int kShadowMapSize = 1024;         // texels a side
+  static constexpr int kShadowMapSize = 768;          // texels a side
   static constexpr float kShadowHalfSize = 40.0f;     // metres each side of the box's centre
   static constexpr float kShadowDepthRange = 150.0f;  // metres before and behind it along the light
   static constexpr int kShadowEveryFrames = 2;        // the map is drawn anew every this many frames

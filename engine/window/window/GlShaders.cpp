@@ -97,8 +97,8 @@ void main() {
   albedo = mix(albedo, uRock, clamp((slope - 0.22) * 8.0, 0.0, 1.0));
   albedo *= vColour.rgb * (0.84 + 0.32 * grain);
   // Fog by the pixel here: terrain may come in triangles too large for their corners to tell.
-  float d = length(vWorld - uCamera) * uFogDensity;
-  fragColour = vec4(shade(albedo, n, exp(-d * d)), 1.0);
+  vec3 away = vWorld - uCamera;
+  fragColour = vec4(shade(albedo, n, exp2(-dot(away, away) * uFogDensity * uFogDensity * 1.442695)), 1.0);
 }
 )";
 
