@@ -469,8 +469,8 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   std::size_t oursAllocations = 0, bareAllocations = 0, news = 0;
   const std::size_t logCapacity = level.crowdLog.capacity();
   const std::uint64_t mismatchesBefore = twin.mismatches();
-  Probes::reset();
-  Probes::setEnabled(true);
+  Probes& probes = level.world->probes();
+  probes.setEnabled(true);
   level.stepTimes = {};
   twin.resetTotals();
   for (auto _ : state) {
@@ -487,7 +487,7 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
     waitingSum += waiting;
     waitingMax = std::max(waitingMax, waiting);
   }
-  Probes::setEnabled(false);
+  probes.setEnabled(false);
   if (level.crowdLog.capacity() != logCapacity) state.SkipWithError("the crowd log grew while measuring");
 
   // Both sides must have done the same.
@@ -504,8 +504,8 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
 
   const double n = static_cast<double>(ours.size());
   const double ms = 1000.0;
-  auto perFrame = [&](ProbeSection s) { return Probes::totals(s).seconds * ms / n; };
-  const ProbeTotals& rays = Probes::totals(ProbeSection::PhysicsQuery);
+  auto perFrame = [&](ProbeSection s) { return probes.totals(s).seconds * ms / n; };
+  const ProbeTotals& rays = probes.totals(ProbeSection::PhysicsQuery);
   const double twinQueries = twin.querySeconds() * ms / n;
 
   state.counters["mean_ms"] = bench::mean(ours) * ms;
@@ -539,10 +539,10 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["reposes_per_frame"] = static_cast<double>(twin.totals().reposes) / n;
   state.counters["roster_ms"] = perFrame(ProbeSection::RosterQuery);
   state.counters["roster_per_frame"] =
-      static_cast<double>(Probes::totals(ProbeSection::RosterQuery).calls) / n;
+      static_cast<double>(probes.totals(ProbeSection::RosterQuery).calls) / n;
   state.counters["resume_ms"] = perFrame(ProbeSection::RoutineResume);
   state.counters["resumes_per_frame"] =
-      static_cast<double>(Probes::totals(ProbeSection::RoutineResume).items) / n;
+      static_cast<double>(probes.totals(ProbeSection::RoutineResume).items) / n;
   state.counters["allocs_per_frame"] = static_cast<double>(oursAllocations) / n;
   state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
   state.counters["news_per_frame"] = static_cast<double>(news) / n;  // of ours, by operator new
@@ -553,7 +553,6 @@ void BM_Creatures(benchmark::State& state, Mix mix) {
   state.counters["shots"] = level.shooter->shots;
   state.counters["shot_hits"] = level.shooter->hits;
   bench::reportLoad(state);
-  Probes::reset();
   built.reset();  // while the twin still mirrors the removals
 }
 

@@ -52,7 +52,7 @@ const std::vector<Handle<NpcBrain>>& NpcRoster::live() {
 }
 
 void NpcRoster::SelectTarget(GameObject& npc, NpcBrain& brain, Vec3 position, float range, int faction) {
-  ProbeScope probe(ProbeSection::RosterQuery);
+  ProbeScope probe(world().probes(), ProbeSection::RosterQuery);
   // Liveness costs a component search per creature, so it is checked only for a creature that
   // would become the nearest; the list itself is cleaned at most once a frame.
   const std::uint64_t frame = world().time().frameCount;

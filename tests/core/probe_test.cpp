@@ -20,47 +20,55 @@ class ThreeSteps : public Component {
 };
 
 struct ProbesOn {
-  ProbesOn() {
-    Probes::reset();
-    Probes::setEnabled(true);
-  }
-  ~ProbesOn() {
-    Probes::setEnabled(false);
-    Probes::reset();
-  }
+  explicit ProbesOn(Probes& probes) : probes(probes) { probes.setEnabled(true); }
+  ~ProbesOn() { probes.setEnabled(false); }
+  Probes& probes;
 };
 }  // namespace
 
 TEST(ProbeTest, CountsCallsAndItemsOnlyWhileEnabledAndTimesNestedScopesOnce) {
-  Probes::reset();
-  { ProbeScope off(ProbeSection::RosterQuery); }
-  EXPECT_EQ(Probes::totals(ProbeSection::RosterQuery).calls, 0u);
+  Probes probes;
+  { ProbeScope off(probes, ProbeSection::RosterQuery); }
+  EXPECT_EQ(probes.totals(ProbeSection::RosterQuery).calls, 0u);
 
-  ProbesOn on;
+  ProbesOn on(probes);
   {
-    ProbeScope outer(ProbeSection::RosterQuery);
+    ProbeScope outer(probes, ProbeSection::RosterQuery);
     outer.addItems(2);
     {
-      ProbeScope inner(ProbeSection::RosterQuery);
+      ProbeScope inner(probes, ProbeSection::RosterQuery);
       inner.addItems(1);
     }
-    ProbeScope other(ProbeSection::PhysicsQuery);
+    ProbeScope other(probes, ProbeSection::PhysicsQuery);
   }
-  const ProbeTotals& roster = Probes::totals(ProbeSection::RosterQuery);
+  const ProbeTotals& roster = probes.totals(ProbeSection::RosterQuery);
   EXPECT_EQ(roster.calls, 2u);
   EXPECT_EQ(roster.items, 3u);
   EXPECT_GE(roster.seconds, 0.0);
-  EXPECT_EQ(Probes::totals(ProbeSection::PhysicsQuery).calls, 1u);
-  EXPECT_EQ(Probes::totals(ProbeSection::Navigation).calls, 0u);
+  EXPECT_EQ(probes.totals(ProbeSection::PhysicsQuery).calls, 1u);
+  EXPECT_EQ(probes.totals(ProbeSection::Navigation).calls, 0u);
 }
 
 TEST(ProbeTest, EveryRoutineResumeIsCountedTheFirstRunIncluded) {
   TestWorld t;
   auto& c = t.world->createObject("stepper").addComponent<ThreeSteps>();
-  ProbesOn on;
+  ProbesOn on(t.world->probes());
   c.begin();  // runs up to its first wait
   t.frames(5);
-  const ProbeTotals& resumes = Probes::totals(ProbeSection::RoutineResume);
+  const ProbeTotals& resumes = t.world->probes().totals(ProbeSection::RoutineResume);
   EXPECT_EQ(resumes.items, 4u);
   EXPECT_EQ(resumes.calls, 4u);
+}
+
+TEST(ProbeTest, EachWorldMeasuresOnlyItsOwnWork) {
+  TestWorld measured;
+  TestWorld other;
+  measured.world->createObject("stepper").addComponent<ThreeSteps>().begin();
+  other.world->createObject("stepper").addComponent<ThreeSteps>().begin();
+  ProbesOn on(measured.world->probes());
+  measured.frames(5);
+  other.frames(5);
+  EXPECT_EQ(measured.world->probes().totals(ProbeSection::RoutineResume).calls, 3u);
+  EXPECT_EQ(other.world->probes().totals(ProbeSection::RoutineResume).calls, 0u)
+      << "probing one game leaves the other unmeasured";
 }

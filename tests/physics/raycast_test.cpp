@@ -312,8 +312,8 @@ TEST(RaycastTest, ProbesCountQueriesAndTheirHits) {
   rig.box("b", {0, 0, 20}, {2, 2, 2});
   GameObject& walker = rig.object("walker", {0, 0, -5});
   auto& mover = walker.addComponent<CharacterMover>();
-  Probes::reset();
-  Probes::setEnabled(true);
+  Probes& probes = rig.world.probes();
+  probes.setEnabled(true);
   RaycastHit hit;
   std::vector<RaycastHit> hits;
   rig.physics.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit);                       // 1 hit
@@ -323,9 +323,8 @@ TEST(RaycastTest, ProbesCountQueriesAndTheirHits) {
   rig.physics.sphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
   rig.physics.sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, kAllLayers, hit);  // 1 hit
   mover.move({0, 0, 1});
-  Probes::setEnabled(false);
-  const ProbeTotals& queries = Probes::totals(ProbeSection::PhysicsQuery);
+  probes.setEnabled(false);
+  const ProbeTotals& queries = probes.totals(ProbeSection::PhysicsQuery);
   EXPECT_EQ(queries.calls, 6u);
   EXPECT_EQ(queries.items, 6u);
-  Probes::reset();
 }

@@ -10,7 +10,8 @@ namespace engine {
 // ProbeScope adds its calls, its items (rays' hits, resumed routines) and, for the outermost scope
 // of a section, its wall time, while probing is on. Off (the default), a scope costs one branch.
 // Sections may nest inside each other (a routine that casts a ray): each counts its own time.
-// Main thread only, like everything it measures.
+// Each world has its own (World::probes()), so one game's measures hold only its own work; main
+// thread only, like everything it measures.
 enum class ProbeSection : std::uint8_t {
   Navigation,     // the crowd step and the agents' moves
   PhysicsQuery,   // ray, line and sphere casts; items: hits
@@ -27,41 +28,43 @@ struct ProbeTotals {
 
 class Probes {
  public:
-  static bool enabled() { return enabled_; }
-  static void setEnabled(bool on) { enabled_ = on; }
-  static const ProbeTotals& totals(ProbeSection section) { return totals_[index(section)]; }
-  static void reset() { totals_ = {}; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+  const ProbeTotals& totals(ProbeSection section) const { return totals_[index(section)]; }
+  void reset() { totals_ = {}; }
 
  private:
   friend class ProbeScope;
   static constexpr std::size_t index(ProbeSection s) { return static_cast<std::size_t>(s); }
-  static inline bool enabled_ = false;
-  static inline std::array<ProbeTotals, static_cast<std::size_t>(ProbeSection::Count)> totals_{};
-  static inline std::array<int, static_cast<std::size_t>(ProbeSection::Count)> depth_{};
+  bool enabled_ = false;
+  std::array<ProbeTotals, static_cast<std::size_t>(ProbeSection::Count)> totals_{};
+  std::array<int, static_cast<std::size_t>(ProbeSection::Count)> depth_{};
 };
 
 class ProbeScope {
  public:
-  explicit ProbeScope(ProbeSection section) : section_(section), on_(Probes::enabled_) {
+  ProbeScope(Probes& probes, ProbeSection section)
+      : probes_(probes), section_(section), on_(probes.enabled_) {
     if (!on_) return;
-    ++Probes::totals_[Probes::index(section_)].calls;
-    if (Probes::depth_[Probes::index(section_)]++ == 0) start_ = std::chrono::steady_clock::now();
+    ++probes_.totals_[Probes::index(section_)].calls;
+    if (probes_.depth_[Probes::index(section_)]++ == 0) start_ = std::chrono::steady_clock::now();
   }
   ~ProbeScope() {
     if (!on_) return;
-    if (--Probes::depth_[Probes::index(section_)] == 0) {
+    if (--probes_.depth_[Probes::index(section_)] == 0) {
       std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
-      Probes::totals_[Probes::index(section_)].seconds += spent.count();
+      probes_.totals_[Probes::index(section_)].seconds += spent.count();
     }
   }
   ProbeScope(const ProbeScope&) = delete;
   ProbeScope& operator=(const ProbeScope&) = delete;
 
   void addItems(std::uint64_t n) {
-    if (on_) Probes::totals_[Probes::index(section_)].items += n;
+    if (on_) probes_.totals_[Probes::index(section_)].items += n;
   }
 
  private:
+  Probes& probes_;
   ProbeSection section_;
   bool on_;
   std::chrono::steady_clock::time_point start_{};

@@ -66,7 +66,7 @@ void RoutineAwaiter::await_suspend(Routine::CoroutineHandle waiting) const {
 
 // ---- Scheduler: routines ----------------------------------------------------------------------
 
-Scheduler::Scheduler() {
+Scheduler::Scheduler(Probes& probes) : probes_(probes) {
   records_.reserve(64);
   frameWaits_.reserve(64);
   frameWaitsScratch_.reserve(64);
@@ -138,7 +138,7 @@ std::size_t Scheduler::runningCount(const Component& owner) const {
 }
 
 void Scheduler::resume(std::uint32_t index) {
-  ProbeScope probe(ProbeSection::RoutineResume);
+  ProbeScope probe(probes_, ProbeSection::RoutineResume);
   probe.addItems(1);
   Record* r = &records_[index];
   r->wait = detail::WaitKind::None;

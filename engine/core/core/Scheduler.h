@@ -26,9 +26,12 @@ struct DelayedCallTarget {
 
 // Runs timed routines and delayed calls. Owned by the world; all storage grows to the peak
 // number of routines and calls and is then reused, so steady frames do not allocate.
+class Probes;
+
 class Scheduler {
  public:
-  Scheduler();
+  // Resumes are measured by the world's probes.
+  explicit Scheduler(Probes& probes);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -72,6 +75,7 @@ class Scheduler {
   RoutineHandle startNested(std::uint32_t parentRecord, Routine routine);
 
  private:
+  Probes& probes_;
   struct Record {
     Routine::CoroutineHandle coroutine;
     Component* owner = nullptr;

@@ -13,6 +13,7 @@
 #include "core/Component.h"
 #include "core/FrameTime.h"
 #include "core/GameObject.h"
+#include "core/Probe.h"
 #include "core/Random.h"
 #include "core/SceneRegistry.h"
 #include "core/Scheduler.h"
@@ -152,6 +153,8 @@ class World {
   const LimitHits& limitHits() const { return limitHits_; }
 
   // ---- Services ----
+  // Where this world's frame time goes, measured on demand (benchmarks, tools).
+  Probes& probes() { return probes_; }
   Scheduler& scheduler() { return scheduler_; }
   // The running game's context: what outlives the scenes of this world.
   AppContext& context() { return *context_; }
@@ -212,7 +215,8 @@ class World {
   bool inFrame_ = false;
   bool inGuiPass_ = false;
 
-  Scheduler scheduler_;
+  Probes probes_;
+  Scheduler scheduler_{probes_};
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
   std::vector<Component*> components_;                // creation order; null once destroyed
   std::vector<std::uint8_t> componentFlags_;          // beside components_, from flagsOf()

@@ -320,7 +320,7 @@ void Navigation::turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSe
 
 void Navigation::step(float deltaSeconds) {
   if (!crowd_ || active_.empty() || deltaSeconds <= 0.0f) return;
-  ProbeScope probe(ProbeSection::Navigation);
+  ProbeScope probe(world_.probes(), ProbeSection::Navigation);
   updateDetail();
   crowd_->update(deltaSeconds);
   for (NavAgent* agent : active_) {

@@ -629,7 +629,7 @@ Physics::~Physics() { world_->removeSystem(*this); }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                       bool includeTriggers) {
-  ProbeScope probe(ProbeSection::PhysicsQuery);
+  ProbeScope probe(world_->probes(), ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
   impl_->sync();
   float t0, t1;
@@ -648,7 +648,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
 
 int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                         std::vector<RaycastHit>& hits, bool includeTriggers) {
-  ProbeScope probe(ProbeSection::PhysicsQuery);
+  ProbeScope probe(world_->probes(), ProbeSection::PhysicsQuery);
   hits.clear();
   if (!prepareRay(direction, maxDistance)) return 0;
   impl_->sync();
@@ -685,7 +685,7 @@ bool Physics::linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit, bool
 bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
                          RaycastHit& hit, bool includeTriggers) {
   if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, mask, hit, includeTriggers);
-  ProbeScope probe(ProbeSection::PhysicsQuery);
+  ProbeScope probe(world_->probes(), ProbeSection::PhysicsQuery);
   if (!prepareRay(direction, maxDistance)) return false;
   impl_->sync();
   float t0, t1;
