@@ -4,6 +4,7 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/SoundSource.h"
+#include "core/Log.h"
 #include "tests/core/TestWorld.h"
 
 using namespace engine;
@@ -214,4 +215,17 @@ TEST(SoundSourceWorlds, EachWorldHearsAndPausesOnlyItsOwnSounds) {
   b.frames(2);
   EXPECT_FLOAT_EQ(inA.playbackSeconds(), 0.0f);
   EXPECT_FLOAT_EQ(inB.playbackSeconds(), 0.5f) << "pausing one game's sound leaves the other's playing";
+}
+
+TEST(SoundSourceLimits, TheWorldsOneShotRoomIsKeptAndEachOverflowIsCountedWithOneWarning) {
+  WorldLimits limits;
+  limits.oneShotsPerSource = 2;
+  World world(std::make_unique<ManualClock>(0.25), nullptr, limits);
+  SoundSource& s = world.createObject("Radio").addComponent<SoundSource>();
+  LogCapture log;
+  for (int i = 0; i < 5; ++i) s.playOneShot({"bell", 10.0f});
+  EXPECT_EQ(s.activeOneShots(), 2u);
+  EXPECT_EQ(world.limitHits()[static_cast<std::size_t>(Capacity::OneShots)], 3u);
+  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+  EXPECT_EQ(audio(world).counters().oneShots, 5u) << "every one-shot is still heard";
 }

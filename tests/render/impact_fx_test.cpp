@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "render/MarkRing.h"
 #include "render/ParticleField.h"
 #include "render/SceneView.h"
@@ -53,6 +54,7 @@ TEST(ParticleField, ManyBurstsStayWithinTheCapacityWithoutAllocating) {
   test::TestWorld t;
   auto& field = t.world->createObject("Impacts").addComponent<ParticleField>(40);
   auto& floor = t.world->createObject("Floor").addComponent<ParticleField>(8);
+  LogScope game(log(*t.world));  // the bursts are the game's: a full field's warning goes to its log
   ParticleField::Burst down = burstAt({0.0f, 1.0f, 0.0f}, 8);
   down.floorY = 1.0f;
   down.direction = {0.0f, -1.0f, 0.0f};
@@ -139,4 +141,20 @@ TEST(MarkRing, TheNewestMarkTakesTheOldestsPlace) {
     EXPECT_NEAR(mark.model[3].z, -ring.lift, 1e-4f);
   }
   EXPECT_EQ(oldest, 7.0f);
+}
+
+TEST(ParticleField, ABurstThatTakesLiveParticlesIsCountedByTheWorldsProbe) {
+  engine::test::TestWorld t;
+  auto& field = t.world->createObject("Impacts").addComponent<ParticleField>(4);
+  ParticleField::Burst burst;
+  burst.count = 3;
+  burst.lifeSeconds = 10.0f;
+  LogCapture log;
+  field.burst(burst);
+  EXPECT_EQ(t.world->limitHits()[static_cast<std::size_t>(Capacity::Particles)], 0u) << "room enough";
+  field.burst(burst);
+  field.burst(burst);
+  EXPECT_EQ(field.liveCount(), 4u);
+  EXPECT_EQ(t.world->limitHits()[static_cast<std::size_t>(Capacity::Particles)], 2u);
+  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
 }

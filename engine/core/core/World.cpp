@@ -17,6 +17,8 @@ const char* toString(Capacity capacity) {
   switch (capacity) {
     case Capacity::Tweens: return "tweens";
     case Capacity::NavAgents: return "navAgents";
+    case Capacity::OneShots: return "oneShots";
+    case Capacity::Particles: return "particles";
     case Capacity::Count: break;
   }
   return "?";
@@ -31,6 +33,8 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context, const WorldL
   ENGINE_ASSERT(limits.tweens >= 1 && limits.tweens <= 4096, "WorldLimits::tweens is within 1..4096");
   ENGINE_ASSERT(limits.navAgents >= 1 && limits.navAgents <= 65535,
                 "WorldLimits::navAgents is within 1..65535");
+  ENGINE_ASSERT(limits.oneShotsPerSource >= 1 && limits.oneShotsPerSource <= 8,
+                "WorldLimits::oneShotsPerSource is within 1..8");
   log_ = &context_->service<Log>();
   objects_.reserve(256);
   components_.reserve(512);

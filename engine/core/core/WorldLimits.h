@@ -10,6 +10,8 @@ namespace engine {
 enum class Capacity : std::uint8_t {
   Tweens,     // tweens running at once (tween)
   NavAgents,  // agents walking in the navigation crowd (nav)
+  OneShots,   // one-shot sounds playing at once on one source (audio)
+  Particles,  // live particles of one particle field (render)
   Count
 };
 const char* toString(Capacity capacity);
@@ -26,6 +28,11 @@ struct WorldLimits {
   // Agents in the navigation crowd, its default budget (NavCrowdSettings::maxAgents, which a game
   // may set per mesh). An agent past it is refused and stays where it is. [Limit: 1..65535]
   int navAgents = 1024;
+  // One-shot sounds playing at once on one sound source. A further one replaces the oldest.
+  // [Limit: 1..8, the sources' own room]
+  std::size_t oneShotsPerSource = 8;
+  // A particle field's room is its own, given when it is made; a burst into a full field takes
+  // the oldest particles, still live, and that is counted here as reaching the capacity.
 };
 
 // How often each capacity was reached.

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Assert.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "render/SceneView.h"
 
@@ -20,8 +21,10 @@ void ParticleField::burst(const Burst& b) {
   Vec3 axis = math::sqrMagnitude(b.direction) > 1e-12f ? math::normalized(b.direction) : math::kUp;
   Vec3 across = math::normalized(math::cross(axis, std::fabs(axis.y) > 0.99f ? math::kRight : math::kUp));
   const int count = std::clamp(b.count, 0, static_cast<int>(particles_.size()));
+  bool tookLive = false;
   for (int i = 0; i < count; ++i) {
     Particle& p = particles_[next_];
+    tookLive = tookLive || (p.life > 0.0f && now >= p.born && now < p.born + p.life);
     next_ = (next_ + 1) % particles_.size();
     // A direction within the cone: a tilt off the axis about a random line across it.
     Quat roll = math::angleAxis(random_.range(0.0f, 360.0f), axis);
@@ -37,6 +40,10 @@ void ParticleField::burst(const Burst& b) {
     p.life = std::max(b.lifeSeconds, 1e-3f) * random_.range(0.67f, 1.33f);
     p.gravity = kGravity * b.gravityScale;
     p.floorY = b.floorY;
+  }
+  if (tookLive && world().noteLimitReached(Capacity::Particles)) {
+    logWarning("particle field '%s' is full (%zu); bursts take its oldest particles",
+               gameObject().name().c_str(), particles_.size());
   }
 }
 

@@ -13,7 +13,8 @@ class SceneView;
 
 // Short bursts of particles thrown from a point: small boxes that fly out about a direction, fall
 // under gravity, tumble and shrink away. At most `capacity` (fixed at construction) live at once;
-// a burst takes the oldest slots when the field is full. Each particle's place follows from its
+// a burst takes the oldest slots when the field is full (the world's limit probe counts a burst that
+// takes live ones; the first warns). Each particle's place follows from its
 // launch on the game clock, so nothing steps them and a frame only reads them. The scene view
 // draws the live ones with its boxes. Its own seeded random numbers keep the game's untouched.
 class ParticleField : public Component {

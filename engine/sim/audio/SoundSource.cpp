@@ -50,9 +50,15 @@ void SoundSource::play() {
 
 void SoundSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
   if (!canPlay("play a one-shot")) return;
-  if (oneShotCount_ == kMaxOneShots) {
-    std::rotate(oneShotRemaining_.begin(), oneShotRemaining_.begin() + 1, oneShotRemaining_.end());
+  const std::size_t room = std::min(kMaxOneShots, world().limits().oneShotsPerSource);
+  if (oneShotCount_ >= room) {
+    const auto first = oneShotRemaining_.begin();
+    std::rotate(first, first + 1, first + static_cast<std::ptrdiff_t>(oneShotCount_));
     --oneShotCount_;
+    if (world().noteLimitReached(Capacity::OneShots)) {
+      logWarning("sound source on '%s' plays %zu one-shots at once; the oldest makes way",
+                 gameObject().name().c_str(), room);
+    }
   }
   oneShotRemaining_[oneShotCount_++] = std::max(0.0f, oneShot.lengthSeconds);
   audio(world()).record(AudioEventKind::OneShot, gameObject().name(), oneShot.name, volume * volumeScale,

@@ -21,7 +21,9 @@ enum class Rolloff { Linear, Logarithmic };
 // playOnStart it plays again each time it is re-enabled.
 class SoundSource : public Component {
  public:
-  static constexpr std::size_t kMaxOneShots = 8;  // a further one-shot replaces the oldest
+  // Its room for one-shots at once; the world's WorldLimits::oneShotsPerSource may ask for less. A
+  // further one-shot replaces the oldest (the world's limit probe counts it; the first warns).
+  static constexpr std::size_t kMaxOneShots = 8;
 
   std::shared_ptr<const SoundClip> clip;  // content owns clips; shared so a source never dangles
   float volume = 1.0f;                    // [Limit: 0..1]
