@@ -59,6 +59,18 @@ constexpr float kLegSwingDegrees = 28.0f;  // each way from straight down, at fu
 constexpr float kKneeBendDegrees = 35.0f;
 constexpr float kArmSwingDegrees = 22.0f;
 
+// Whether a sphere is at least partly inside the view volume of `viewProjection` (its planes as
+// Gribb and Hartmann read them off the matrix's rows).
+bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
+  const glm::mat4 m = glm::transpose(viewProjection);
+  const Vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (const Vec4& plane : planes) {
+    const float length = math::magnitude(Vec3(plane));
+    if (length > 0.0f && (math::dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
+  }
+  return true;
+}
+
 void addLimb(SceneView& view, Vec3 from, Vec3 to, float thickness, Vec4 colour) {
   Vec3 along = to - from;
   float length = math::magnitude(along);
@@ -131,8 +143,7 @@ bool GameDrawing::drawObject(GameObject& object, SceneView& view, float now) {
     return true;
   }
   if (object.getComponent<engine::HealthUnit>()) {
-    addDinosaur(object, view, now);
-    ++view.marks().creatures;
+    if (addDinosaur(object, view, now)) ++view.marks().creatures;
     return true;
   }
   if (const auto* look = object.getComponent<Appearance>()) {
@@ -241,9 +252,17 @@ GameDrawing::Track& GameDrawing::track(GameObject& creature) {
   return t;
 }
 
-void GameDrawing::addDinosaur(GameObject& object, SceneView& view, float now) {
+bool GameDrawing::addDinosaur(GameObject& object, SceneView& view, float now) {
+  const auto* body = object.getComponent<DinoBody>();
+  const Mat4 root = engine::placementOf(object);
+  // Out of the view, nothing is posed or drawn: the software renderer pays for every triangle it
+  // is sent, seen or not. The sphere round the animal reaches from its origin past nose and tail.
+  const float length = body ? body->kind().length : dinoKindFromName(object.name()).length;
+  const Vec3 centre = Vec3(root * Vec4(0.0f, 0.2f * length, 0.0f, 1.0f));
+  const engine::ViewCamera& camera = view.camera();
+  if (camera.present && !inView(camera.projection * camera.view, centre, 0.7f * length)) return false;
   const DinoPose* pose = nullptr;
-  if (const auto* body = object.getComponent<DinoBody>()) {
+  if (body) {
     pose = &body->pose();
   } else {
     Track& t = track(object);
@@ -254,12 +273,15 @@ void GameDrawing::addDinosaur(GameObject& object, SceneView& view, float now) {
                  pose_);
     pose = &pose_;
   }
-  const Mat4 root = engine::placementOf(object);
+  // Eyes are too small to see from afar.
+  const bool eyes = !camera.present || math::distance(camera.position, centre) < kEyesSeenMetres;
   for (std::size_t i = 0; i < pose->count; ++i) {
     const PosedPart& p = pose->parts[i];
+    if (p.role == PartRole::Eye && !eyes) continue;
     MeshKind mesh = p.shape == PartShape::Taper ? MeshKind::Taper : MeshKind::Ellipsoid;
     view.push(mesh, root * p.placement, Vec4(p.colour, 1.0f));
   }
+  return true;
 }
 
 void GameDrawing::addFigure(GameObject& object, SceneView& view) {

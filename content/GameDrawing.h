@@ -28,6 +28,7 @@ class GameDrawing final : public engine::SceneDrawer {
   static constexpr std::size_t kTrackedCreatures = 256;
   static constexpr float kFlashSeconds = 0.06f;      // game seconds the muzzle flash shows
   static constexpr float kHitMarkerSeconds = 0.25f;  // game seconds the hit marker shows
+  static constexpr float kEyesSeenMetres = 30.0f;    // a dinosaur's eyes are drawn nearer than this
 
   void beginGather(engine::World& world, engine::SceneView& view, float aspect) override;
   bool drawObject(engine::GameObject& object, engine::SceneView& view, float now) override;
@@ -46,7 +47,8 @@ class GameDrawing final : public engine::SceneDrawer {
   void lookThroughThePlayer(const engine::GameObject& player, engine::SceneView& view, float aspect);
   void addWeapon(const engine::GameObject& weapons, engine::SceneView& view, float now);
   void addBullet(const engine::GameObject& bullet, engine::SceneView& view);
-  void addDinosaur(engine::GameObject& object, engine::SceneView& view, float now);
+  // Draws it when it is in view; true when it was.
+  bool addDinosaur(engine::GameObject& object, engine::SceneView& view, float now);
   void addFigure(engine::GameObject& object, engine::SceneView& view);
   Track& track(engine::GameObject& creature);
 

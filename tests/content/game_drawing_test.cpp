@@ -144,6 +144,22 @@ TEST(SceneView, TheLevelGroundShowsItsTerrainButNotItsEdgeWalls) {
   EXPECT_EQ(walls, 4u);
 }
 
+// Creatures out of the view are neither posed nor drawn (the software renderer pays for every
+// triangle sent); one just off the edge, reaching into it, is.
+TEST(SceneView, OnlyCreaturesInTheViewAreDrawn) {
+  Scene s;
+  s.player();                     // looking along +Z from 1.7 m
+  s.dino("Raptor", {0, 0, -30});  // behind
+  s.dino("Raptor", {60, 0, 10});  // far off to the side
+  s.frame();
+  EXPECT_EQ(s.view.creatureCount(), 0u);
+  EXPECT_EQ(s.view.instances(MeshKind::Ellipsoid).size(), 0u);
+  s.dino("Raptor", {0, 0, 20});    // ahead
+  s.dino("Raptor", {-12, 0, 18});  // at the edge, its tail across it
+  s.frame();
+  EXPECT_EQ(s.view.creatureCount(), 2u);
+}
+
 TEST(SceneView, ACreatureFallsFromTheMomentItDies) {
   Scene s;
   GameObject& d = s.dino("Raptor", {0, 0, 10});

@@ -75,7 +75,7 @@ MeshData meshOf(MeshKind kind) {
     case MeshKind::Cone: return meshkit::cone(8);
     case MeshKind::House: return meshkit::house();
     case MeshKind::Rock: return meshkit::rock(7);
-    case MeshKind::Ellipsoid: return meshkit::ellipsoid(12, 8);
+    case MeshKind::Ellipsoid: return meshkit::ellipsoid(10, 6);
     case MeshKind::Taper: return meshkit::taper(10, 0.0f);
     case MeshKind::Count: break;
   }
