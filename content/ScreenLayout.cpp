@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/HudLayout.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "ui/Backdrop.h"
@@ -178,27 +179,11 @@ void layOutMenu(engine::World& world) {
 
 void layOutLevel(engine::World& world) {
   root(world, "Canvas");
-  // The in-play bar along the top, clear of the touch controls below it: on the left the kills and
-  // the coins, each after its icon, then the health bar with its cross and number; on the right the
-  // weapon's name and its rounds before the pause button.
-  if (GameObject* hod = world.findIncludingInactive("hod"); RectPlacement* bar = placementOf(hod)) {
-    bar->anchorMin = {0.0f, 1.0f};
-    bar->anchorMax = {1.0f, 1.0f};
-    bar->pivot = {0.5f, 1.0f};
-    bar->size = {0.0f, 84.0f};
-    bar->anchoredPosition = {0.0f, 0.0f};
+  // The in-play bar along the top, clear of the touch controls below it (HudLayout places its
+  // widgets for the screen's width, at the end here and again whenever the width changes).
+  GameObject* hod = world.findIncludingInactive("hod");
+  if (hod && placementOf(hod)) {
     if (!hod->getComponent<engine::Backdrop>()) hod->addComponent<engine::Backdrop>().colour.a = 0.6f;
-    const Vec2 left{0.0f, 0.5f}, right{1.0f, 0.5f};
-    pin(world.findIncludingInactive("dinoIcon"), left, {64.0f, 64.0f}, {18.0f, 0.0f});
-    pin(world.findIncludingInactive("Enemy"), left, {150.0f, 72.0f}, {94.0f, 0.0f});
-    pin(world.findIncludingInactive("coinIcon"), left, {52.0f, 52.0f}, {262.0f, 0.0f});
-    pin(world.findIncludingInactive("scoreTxt"), left, {190.0f, 72.0f}, {326.0f, 0.0f});
-    pin(world.findIncludingInactive("healthIcon"), left, {46.0f, 46.0f}, {556.0f, 0.0f});
-    pin(world.findIncludingInactive("healthBar"), left, {330.0f, 30.0f}, {614.0f, 0.0f});
-    pin(world.findIncludingInactive("healthTxt"), left, {100.0f, 72.0f}, {960.0f, 0.0f});
-    pin(world.findIncludingInactive("weaponTxt"), right, {330.0f, 56.0f}, {-452.0f, 0.0f});
-    pin(world.findIncludingInactive("ammoTxt"), right, {220.0f, 72.0f}, {-218.0f, 0.0f});
-    pin(world.findIncludingInactive("pause"), right, {180.0f, 66.0f}, {-18.0f, 0.0f});
     // Counters read on from their icons; the weapon's name and rounds lean on the pause button.
     for (const char* name : {"Enemy", "scoreTxt", "healthTxt"}) align(world, name, engine::Text::Align::Left);
     for (const char* name : {"weaponTxt", "ammoTxt"}) align(world, name, engine::Text::Align::Right);
@@ -216,6 +201,10 @@ void layOutLevel(engine::World& world) {
   overlay(world, "helptext", {960.0f, 160.0f});  // three lines of help over its button
   if (RectPlacement* got = placementOf(world.findIncludingInactive("close"))) got->size = {480.0f, 84.0f};
   for (const char* p : {"pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
+  if (hod && placementOf(hod)) {
+    auto* bar = hod->getComponent<HudLayout>();
+    (bar ? *bar : hod->addComponent<HudLayout>()).arrange();
+  }
 }
 
 void layOutLoading(engine::World& world) {

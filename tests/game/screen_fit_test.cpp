@@ -12,6 +12,7 @@
 #include "content/MenuScene.h"
 #include "core/World.h"
 #include "game/LevelRun.h"
+#include "input/TouchControls.h"
 #include "os/Screen.h"
 #include "os/UtcClock.h"
 #include "ui/Backdrop.h"
@@ -268,6 +269,53 @@ TEST(ScreenFit, TheShopsCardsShowEveryGunInsideTheWindowOverTheMenu) {
       EXPECT_TRUE(buy.min.x >= card.min.x && buy.max().x <= card.max().x && buy.min.y >= card.min.y &&
                   buy.max().y <= card.max().y)
           << where;
+    }
+  }
+}
+
+// The in-play display's widgets lie inside the safe area, apart from each other and from the touch
+// controls (the stick's base and every on-screen button), at every window size, upright too.
+TEST(ScreenFit, TheInPlayDisplayFitsEveryWindowClearOfTheTouchControls) {
+  const char* const widgets[] = {"dinoIcon",  "Enemy",     "coinIcon",  "scoreTxt", "healthIcon",
+                                 "healthBar", "healthTxt", "weaponTxt", "ammoTxt",  "pause"};
+  for (const Size& size : kSizes) {
+    const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(at);
+    Painted p(size);
+    p.load(content::kLevelScene);
+    p.showOnly({"helptext"}, "none");
+    const engine::UiFrame frame = WidgetPainter::screenFrame(engine::screen(*p.world));
+    const float left = static_cast<float>(size.safe.left), top = static_cast<float>(size.safe.top);
+    const float right = static_cast<float>(size.width - size.safe.right),
+                bottom = static_cast<float>(size.height - size.safe.bottom);
+    std::vector<Box> placed;
+    for (const char* name : widgets) {
+      const engine::GameObject* o = p.world->find(name);
+      ASSERT_NE(o, nullptr) << name;
+      Box box;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*o, frame, box.min, box.size)) << name;
+      EXPECT_GE(box.min.x, left - 0.01f) << name;
+      EXPECT_GE(box.min.y, top - 0.01f) << name;
+      EXPECT_LE(box.max().x, right + 0.01f) << name;
+      EXPECT_LE(box.max().y, bottom + 0.01f) << name;
+      for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Box& o2 = placed[i];
+        const bool apart = box.max().x <= o2.min.x || o2.max().x <= box.min.x || box.max().y <= o2.min.y ||
+                           o2.max().y <= box.min.y;
+        EXPECT_TRUE(apart) << name << " overlaps " << widgets[i];
+      }
+      placed.push_back(box);
+    }
+    const engine::TouchControls& touch = p.world->service<engine::TouchControls>();
+    std::vector<engine::TouchControls::Circle> circles{touch.stickBase()};
+    for (std::size_t i = 0; i < touch.controls().size(); ++i) circles.push_back(touch.controlCircle(i));
+    for (std::size_t w = 0; w < placed.size(); ++w) {
+      for (const engine::TouchControls::Circle& c : circles) {
+        const Box& b = placed[w];
+        const bool clear = b.max().x <= c.x - c.radius || c.x + c.radius <= b.min.x ||
+                           b.max().y <= c.y - c.radius || c.y + c.radius <= b.min.y;
+        EXPECT_TRUE(clear) << widgets[w] << " under the touch control at " << c.x << "," << c.y;
+      }
     }
   }
 }
