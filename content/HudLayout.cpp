@@ -13,8 +13,9 @@ namespace content {
 namespace {
 using engine::Vec2;
 
-constexpr const char* kNames[] = {"dinoIcon",   "Enemy",     "coinIcon",  "scoreTxt", "healthIcon", "healthBar",
-                                  "healthTxt",  "weaponTxt", "ammoTxt",   "pause",    "levelInfoPanel"};
+constexpr const char* kNames[] = {"dinoIcon",   "Enemy",     "coinIcon",      "scoreTxt",
+                                  "healthIcon", "healthBar", "healthTxt",     "weaponTxt",
+                                  "ammoTxt",    "pause",     "levelInfoPanel"};
 
 // A fixed size with its middle on a line across the bar (`row` of its height from the bottom),
 // its left (side 0) or right (side 1) edge `inset` units in from that side of the bar.
@@ -27,7 +28,9 @@ void place(engine::RectPlacement* p, float side, float row, Vec2 size, float ins
 }
 }  // namespace
 
-engine::RectPlacement* HudLayout::placement(Slot slot) { return widgets_[static_cast<std::size_t>(slot)].get(); }
+engine::RectPlacement* HudLayout::placement(Slot slot) {
+  return widgets_[static_cast<std::size_t>(slot)].get();
+}
 
 void HudLayout::arrange() {
   if (!found_) {

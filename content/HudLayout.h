@@ -19,8 +19,8 @@ namespace content {
 // screen's width moves anything; nothing is allocated.
 class HudLayout : public engine::Component {
  public:
-  static constexpr float kRowUnits = 84.0f;          // the height of one row of the bar
-  static constexpr float kOneRowUnits = 1880.0f;     // the least width that holds the bar in one row
+  static constexpr float kRowUnits = 84.0f;       // the height of one row of the bar
+  static constexpr float kOneRowUnits = 1880.0f;  // the least width that holds the bar in one row
 
   // Lays the bar out now, for the screen's width.
   void arrange();
