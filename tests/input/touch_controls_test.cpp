@@ -130,9 +130,9 @@ TEST(TouchControls, EachButtonHoldsItsNamedButtonWhileAFingerIsOnIt) {
   }
 }
 
-// Sized against the height: every control lies on the screen and apart from the others and from
-// the stick, from the smallest phone to the widest.
-TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheSafeArea) {
+// Every control lies on the screen and apart from the others and from the stick, from the smallest
+// phone to the widest, and on a phone held upright.
+TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080AndUprightInsideTheSafeArea) {
   const struct {
     int size[2];
     Screen::Insets insets;
@@ -141,7 +141,9 @@ TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheS
                {{1920, 1080}, {}},
                {{2400, 1080}, {}},
                {{2400, 1080}, {96, 0, 96, 40}},
-               {{640, 360}, {24, 0, 24, 12}}};
+               {{640, 360}, {24, 0, 24, 12}},
+               {{1080, 2400}, {}},
+               {{1080, 2400}, {0, 96, 0, 40}}};
   for (const auto& c : cases) {
     const int* size = c.size;
     TouchRig rig(size[0], size[1]);
@@ -156,7 +158,8 @@ TEST(TouchControls, TheLayoutFitsWithoutOverlapsFrom640x360To2400x1080InsideTheS
       EXPECT_LE(a.x + a.radius, w - static_cast<float>(c.insets.right)) << i;
       EXPECT_GE(a.y - a.radius, static_cast<float>(c.insets.top)) << i;
       EXPECT_LE(a.y + a.radius, h - static_cast<float>(c.insets.bottom)) << i;
-      EXPECT_GE(a.radius, 0.05f * h) << i;  // a thumb's width even on the smallest screen
+      // A thumb's width even on the smallest screen; upright, against the width.
+      EXPECT_GE(a.radius, w >= h ? 0.05f * h : 0.03f * w) << size[0] << "x" << size[1] << ": " << i;
       for (std::size_t j = i + 1; j < circles.size(); ++j) {
         const TouchControls::Circle& b = circles[j];
         EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), (a.radius + b.radius) * TouchControls::kHitSlop)

@@ -55,6 +55,7 @@ TouchControls::TouchControls(World& world) : input_(world.service<Input>()), scr
 
 float TouchControls::screenWidth() const { return static_cast<float>(std::max(1, screen_.width())); }
 float TouchControls::screenHeight() const { return static_cast<float>(std::max(1, screen_.height())); }
+float TouchControls::layoutUnit() const { return std::min(screenHeight(), screenWidth() * 9.0f / 16.0f); }
 
 std::span<const TouchControls::Control> TouchControls::controls() const { return {kControls, kControlCount}; }
 
@@ -78,23 +79,24 @@ bool TouchControls::controlShown(std::size_t index) const {
 
 TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
   const Control& c = kControls[index];
-  const float w = screenWidth(), h = screenHeight();
+  const float w = screenWidth(), h = screenHeight(), u = layoutUnit();
   // Corners are the safe area's, so no thumb has to reach under a notch or the home bar.
   const Screen::Insets in = screen_.safeArea();
   const float left = static_cast<float>(in.left), top = static_cast<float>(in.top);
   const float right = w - static_cast<float>(in.right), bottom = h - static_cast<float>(in.bottom);
-  Circle circle{0.0f, 0.0f, c.radius * h};
+  Circle circle{0.0f, 0.0f, c.radius * u};
   switch (c.corner) {
     case Corner::BottomLeft:
-      circle.x = left + c.dx * h;
-      circle.y = bottom - c.dy * h;
+      circle.x = left + c.dx * u;
+      circle.y = bottom - c.dy * u;
       break;
     case Corner::BottomRight:
-      circle.x = right - c.dx * h;
-      circle.y = bottom - c.dy * h;
+      circle.x = right - c.dx * u;
+      circle.y = bottom - c.dy * u;
       break;
     case Corner::TopRight:
-      circle.x = right - c.dx * h;
+      // Hung from the top by screen heights: upright, the in-play bar takes two rows.
+      circle.x = right - c.dx * u;
       circle.y = top + c.dy * h;
       break;
   }
@@ -102,15 +104,15 @@ TouchControls::Circle TouchControls::controlCircle(std::size_t index) const {
 }
 
 TouchControls::Circle TouchControls::stickBase() const {
-  const float h = screenHeight();
+  const float h = screenHeight(), u = layoutUnit();
   const Screen::Insets in = screen_.safeArea();
-  return {static_cast<float>(in.left) + kStickX * h, h - static_cast<float>(in.bottom) - kStickY * h,
-          kStickRadius * h};
+  return {static_cast<float>(in.left) + kStickX * u, h - static_cast<float>(in.bottom) - kStickY * u,
+          kStickRadius * u};
 }
 
 TouchControls::Circle TouchControls::stickKnob() const {
   Circle base = stickBase();
-  return {base.x + stickX_ * base.radius, base.y - stickY_ * base.radius, kKnobRadius * screenHeight()};
+  return {base.x + stickX_ * base.radius, base.y - stickY_ * base.radius, kKnobRadius * layoutUnit()};
 }
 
 int TouchControls::fingersDown() const {

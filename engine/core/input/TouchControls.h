@@ -117,6 +117,9 @@ class TouchControls final : public WorldService {
   void feedStick(float x, float y);
   float screenWidth() const;
   float screenHeight() const;
+  // Screen heights on a landscape screen; on a narrower one (a phone held upright) the height of a
+  // 16:9 screen as wide, so the thumbs' clusters keep their shape and stay apart and on screen.
+  float layoutUnit() const;
   bool levelPlays() const;
 
   Input& input_;
