@@ -82,17 +82,17 @@ WatchVideo* WatchVideo::Instance(engine::World& world) {
 bool WatchVideo::CanWatchVideo() { return CalculateTime() <= TimeSpan::zero(); }
 
 void WatchVideo::WatchSuccess() {
-  StartCoolDown(engine::prefs(world()), MinutesTime);
+  StartCoolDown(engine::prefs(world()), engine::utcClock(world()), MinutesTime);
   cachedRevision_ = kNoRevision;
 }
 
-void WatchVideo::StartCoolDown(engine::PrefsStore& prefs, float minutes) {
-  auto now = engine::UtcClock::now();
+void WatchVideo::StartCoolDown(engine::PrefsStore& prefs, engine::UtcClock& clock, float minutes) {
+  auto now = clock.now();
   auto whole = floor<seconds>(now);
   // Added before the fraction is dropped, so that the stored time is the true end, truncated.
   double later = duration<double>(now - whole).count() + coolDownSeconds(minutes);
   prefs.setString(kNextBonusKey, ToText(whole + seconds{static_cast<std::int64_t>(std::floor(later))}));
-  prefs.setString(kLastWatchKey, ToText(GetToday()));
+  prefs.setString(kLastWatchKey, ToText(GetToday(clock)));
 }
 
 double WatchVideo::coolDownSeconds(float minutes) {
@@ -120,7 +120,7 @@ WatchVideo::DateTime WatchVideo::LastWatchTime() {
     }
   }
   if (!at) {
-    at = floor<seconds>(engine::UtcClock::now());
+    at = floor<seconds>(engine::utcClock(world()).now());
     prefs.setString(kNextBonusKey, ToText(*at));
   }
   cachedNext_ = *at;
@@ -133,22 +133,22 @@ void WatchVideo::SetLastWatchTime(DateTime at) {
   cachedRevision_ = kNoRevision;
 }
 
-WatchVideo::DateTime WatchVideo::GetToday() { return floor<days>(engine::UtcClock::now()); }
+WatchVideo::DateTime WatchVideo::GetToday(engine::UtcClock& clock) { return floor<days>(clock.now()); }
 
-WatchVideo::DateTime WatchVideo::InitDateTime() { return GetToday() - days{2}; }
+WatchVideo::DateTime WatchVideo::InitDateTime(engine::UtcClock& clock) { return GetToday(clock) - days{2}; }
 
 WatchVideo::DateTime WatchVideo::GetLastDateTime() {
   std::string text = engine::prefs(world()).getString(kLastWatchKey, kAbsent);
-  if (text == kAbsent) return InitDateTime();
+  if (text == kAbsent) return InitDateTime(engine::utcClock(world()));
   if (std::optional<DateTime> at = ParseText(text)) return *at;
   engine::logWarning("'%s' holds '%.40s', which is not a date-time; taking two days before today",
                      kLastWatchKey, text.c_str());
-  return InitDateTime();
+  return InitDateTime(engine::utcClock(world()));
 }
 
 WatchVideo::TimeSpan WatchVideo::CalculateTime() {
   DateTime next = LastWatchTime();
-  auto now = engine::UtcClock::now();
+  auto now = engine::utcClock(world()).now();
   // In whole seconds first: the stored date may lie centuries beyond what nanoseconds can span.
   auto whole = floor<seconds>(now);
   // A device clock put back after a watch must not lock the bonus for as long as the jump.

@@ -15,6 +15,7 @@ namespace engine {
 class ClipPlayer;
 class PrefsStore;
 class Text;
+class UtcClock;
 class GameObject;
 class World;
 }  // namespace engine
@@ -48,7 +49,7 @@ class WatchVideo : public engine::Component {
   // Starts the next cool-down of MinutesTime minutes from now.
   void WatchSuccess();
   // The same without a bonus object, for a reward that ends after the menu is gone.
-  static void StartCoolDown(engine::PrefsStore& prefs, float minutes);
+  static void StartCoolDown(engine::PrefsStore& prefs, engine::UtcClock& clock, float minutes);
   void OnClick();
 
   // "nextBonusDate". Reading it with nothing stored, or with a text that does not read back,
@@ -56,8 +57,9 @@ class WatchVideo : public engine::Component {
   DateTime LastWatchTime();
   void SetLastWatchTime(DateTime at);
 
-  static DateTime GetToday();
-  static DateTime InitDateTime();
+  // On the game's own clock (engine::utcClock(world)).
+  static DateTime GetToday(engine::UtcClock& clock);
+  static DateTime InitDateTime(engine::UtcClock& clock);
   // "LASTWATCHTIME", or InitDateTime() when it is absent or does not read back.
   DateTime GetLastDateTime();
 

@@ -18,6 +18,7 @@ namespace app {
 AutoplayRun::AutoplayRun(engine::World& world, EventStream& events, HeadlessRunner& runner,
                          const Options& options)
     : world_(world),
+      clock_(engine::utcClock(world)),
       events_(events),
       options_(options),
       bot_(std::make_unique<Autoplay>(world, events, AutoplaySettings{options.seed, options.untilLevel})),
@@ -29,15 +30,15 @@ AutoplayRun::AutoplayRun(engine::World& world, EventStream& events, HeadlessRunn
   });
 }
 
-AutoplayRun::~AutoplayRun() { engine::UtcClock::clearFixed(); }
+AutoplayRun::~AutoplayRun() { clock_.clearFixed(); }
 
 bool AutoplayRun::stuck() const { return bot_->stuck(); }
 
 void AutoplayRun::pinUtcClock() const {
   using namespace std::chrono;
   static const engine::UtcClock::time_point start = sys_days{year{2026} / January / 1};
-  engine::UtcClock::setFixed(
-      start + round<engine::UtcClock::time_point::duration>(duration<double>(world_.realSeconds())));
+  clock_.setFixed(start +
+                  round<engine::UtcClock::time_point::duration>(duration<double>(world_.realSeconds())));
 }
 
 void AutoplayRun::report() {

@@ -4,8 +4,9 @@
 #include <memory>
 
 namespace engine {
+class UtcClock;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -34,6 +35,7 @@ class AutoplayRun {
   void pinUtcClock() const;
 
   engine::World& world_;
+  engine::UtcClock& clock_;  // the game's, pinned to the simulated time; its context outlives this
   EventStream& events_;
   const Options& options_;
   std::unique_ptr<Autoplay> bot_;

@@ -320,7 +320,7 @@ void Console::time(const Line& line) {
   if (!seconds) {
     return events_.error("time", "usage: time utc-offset SECONDS | time scale S");
   }
-  setUtcOffset(*seconds);
+  setUtcOffset(world_, *seconds);
   events_.answer("time", {{"utcOffset", *seconds}});
 }
 

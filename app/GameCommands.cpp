@@ -134,7 +134,7 @@ nlohmann::ordered_json describeMenu(engine::World& world) {
            {{"modes", std::move(modes)}, {"ownedGuns", std::move(guns)}, {"videoBonus", std::move(bonus)}}}};
 }
 
-void setUtcOffset(double seconds) { engine::UtcClock::setOffsetSeconds(seconds); }
+void setUtcOffset(engine::World& world, double seconds) { engine::utcClock(world).setOffsetSeconds(seconds); }
 
 void playLevel(engine::World& world, int level) {
   // The run being left stands still for its last frame: a completion it still holds back (a

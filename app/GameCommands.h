@@ -26,7 +26,7 @@ nlohmann::ordered_json describeMenu(engine::World& world);
 nlohmann::ordered_json describeScenery(engine::World& world);
 
 // Shifts the UTC clock the game reads, as a change of the device's clock would.
-void setUtcOffset(double seconds);
+void setUtcOffset(engine::World& world, double seconds);
 
 // Sets the level and loads the level scene, as the menu's level button does minus its ad counting.
 void playLevel(engine::World& world, int level);

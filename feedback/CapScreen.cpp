@@ -95,7 +95,7 @@ engine::Routine CapScreen::capture() {
     finish(std::move(report));
     co_return;
   }
-  const std::string name = fileNameFor(engine::toLocalTime(engine::UtcClock::now()));
+  const std::string name = fileNameFor(engine::toLocalTime(engine::utcClock(world()).now()));
   report.path = folder / name;
   engine::logInfo("picPath:%s", report.path.c_str());
 

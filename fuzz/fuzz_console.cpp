@@ -14,7 +14,6 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "fuzz/FuzzTarget.h"
-#include "os/UtcClock.h"
 
 namespace {
 constexpr double kFrameSeconds = 0.25;
@@ -25,7 +24,6 @@ constexpr std::size_t kMostLines = 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const engine::Log::SinkId quiet = engine::Log::current().addSink([](const engine::LogLine&) {});
   (void)quiet;
-  engine::UtcClock::reset();
   {
     auto world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds));
     engine::log(*world).addSink([](const engine::LogLine&) {});  // the game's lines, as quiet
@@ -48,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text.remove_prefix(end + 1);
     }
   }
-  engine::UtcClock::reset();
   return 0;
 }

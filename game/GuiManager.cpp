@@ -12,6 +12,7 @@
 #include "game/LevelRun.h"
 #include "game/MenuItems.h"
 #include "game/Progress.h"
+#include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 #include "services/StoreView.h"
 #include "ui/RectPlacement.h"
@@ -275,7 +276,7 @@ void GuiManager::OnClickVedio() {
       if (WatchVideo* watch = WatchVideo::Instance(*w)) {
         watch->WatchSuccess();
       } else {
-        WatchVideo::StartCoolDown(prefs, coolDownMinutes);
+        WatchVideo::StartCoolDown(prefs, engine::utcClock(*w), coolDownMinutes);
       }
     }
     if (GuiManager* menu = self.get()) menu->showBalance(progress::coins(prefs));

@@ -43,13 +43,13 @@ struct AutoplayRig {
     runner.emplace(*world, events, std::nullopt);
     bot.emplace(*world, events, app::AutoplaySettings{7, untilLevel});
     runner->setBeforeFrame([this] {
-      UtcClock::setFixed(UtcClock::time_point{} + std::chrono::hours(24 * 20000) +
-                         std::chrono::milliseconds(static_cast<long long>(world->realSeconds() * 1000.0)));
+      engine::utcClock(*world).setFixed(
+          UtcClock::time_point{} + std::chrono::hours(24 * 20000) +
+          std::chrono::milliseconds(static_cast<long long>(world->realSeconds() * 1000.0)));
       bot->beforeFrame();
     });
     world->loadScene(0);
   }
-  ~AutoplayRig() { UtcClock::reset(); }
 
   // Runs frames until `done` holds or `seconds` of simulated time have passed; true when it held.
   bool runUntil(double seconds, const std::function<bool()>& done) {

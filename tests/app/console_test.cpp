@@ -477,8 +477,8 @@ namespace {
 struct GameRig : ConsoleRig {
   // Without fill no ad ever loads: the networks are told before the mediator's first requests.
   explicit GameRig(bool fill = true) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
-                               std::chrono::hours{10} + std::chrono::milliseconds{700});
+    engine::utcClock(*world).setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                                      std::chrono::hours{10} + std::chrono::milliseconds{700});
     engine::AdSdks::installSimulated(*world);
     content::registerScenes(*world);
     if (!fill) {
@@ -489,7 +489,6 @@ struct GameRig : ConsoleRig {
     runner->step();
     run("wait 2.5");  // the loading scene hands over to the menu
   }
-  ~GameRig() { engine::UtcClock::reset(); }
   Json state() { return run("state"); }
   int coins() { return engine::prefs(*world).getInt("coins", 50); }
   void completeLevel(int level) {

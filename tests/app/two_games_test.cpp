@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "os/AppPaths.h"
 #include "os/Screen.h"
 #include "os/UrlOpener.h"
+#include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
 #include "tests/prefs/TempDir.h"
 
@@ -256,4 +258,18 @@ TEST(TwoSessions, InterleavedFramesKeepEachGamesCountersAdsToastsLogsAudioAndScr
   b.session.finish();
   EXPECT_TRUE(std::filesystem::exists(a.dir.path() / "data" / engine::PrefsStore::kFileName));
   EXPECT_TRUE(std::filesystem::exists(b.dir.path() / "data" / engine::PrefsStore::kFileName));
+}
+
+TEST(TwoSessions, EachGameReadsItsOwnUtcClock) {
+  FullGame a(1);
+  FullGame b(2);
+  const auto noon = std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{12};
+  engine::utcClock(a.world()).setFixed(noon);
+  engine::utcClock(b.world()).setFixed(noon);
+  a.command("time utc-offset 3600");
+  interleave(a, b, 1);
+  EXPECT_EQ(engine::utcClock(a.world()).now(), noon + std::chrono::hours{1});
+  EXPECT_EQ(engine::utcClock(b.world()).now(), noon) << "a shift of the one game's clock moves only its own";
+  engine::utcClock(b.world()).setFixed(noon + std::chrono::hours{48});
+  EXPECT_EQ(engine::utcClock(a.world()).now(), noon + std::chrono::hours{1});
 }

@@ -32,8 +32,7 @@ struct MenuRig {
   WatchVideo* video = nullptr;
 
   explicit MenuRig(float sceneMinutes = 60.0f) {
-    UtcClock::reset();
-    UtcClock::setFixed(kWatchedAt);
+    clock().setFixed(kWatchedAt);
     t.world->scenes().add(kMenu, [this, sceneMinutes](engine::World& w) {
       timeObj = &w.createObject("time");
       label = &w.createObject("label", &timeObj->transform()).addComponent<engine::Text>("--");
@@ -47,7 +46,7 @@ struct MenuRig {
     t.world->loadScene(kMenu);
     t.frames(1);  // built, and created, at the end of this frame; no frame step yet
   }
-  ~MenuRig() { UtcClock::reset(); }
+  UtcClock& clock() { return engine::utcClock(*t.world); }
 
   engine::PrefsStore& prefs() { return engine::prefs(*t.world); }
   std::string stored(const char* key) { return prefs().getString(key, "<absent>"); }
@@ -109,7 +108,7 @@ class WatchVideoDeviceClock : public testing::TestWithParam<ClockCase> {};
 TEST_P(WatchVideoDeviceClock, DecidesFromTheClockAtEachFrame) {
   MenuRig rig;
   rig.video->WatchSuccess();
-  UtcClock::setOffsetSeconds(GetParam().offsetSeconds);
+  rig.clock().setOffsetSeconds(GetParam().offsetSeconds);
   rig.frame();
   if (GetParam().countdown) {
     EXPECT_TRUE(rig.coolingDownShown());
@@ -136,11 +135,11 @@ TEST(WatchVideoCoolDown, AvailableFramesLeaveTheLastCountdownAlone) {
   MenuRig rig;
   rig.video->WatchSuccess();
   rig.frame();
-  UtcClock::setOffsetSeconds(600);
+  rig.clock().setOffsetSeconds(600);
   rig.frame();
   EXPECT_TRUE(rig.availableShown());
   EXPECT_EQ(rig.label->text, "00:04:59");
-  UtcClock::setOffsetSeconds(0);
+  rig.clock().setOffsetSeconds(0);
   rig.video->WatchSuccess();
   rig.frame();
   EXPECT_TRUE(rig.coolingDownShown());
@@ -160,8 +159,8 @@ class WatchVideoClockWentBack : public testing::TestWithParam<ReadingPair> {};
 TEST_P(WatchVideoClockWentBack, BetweenTwoReadingsShowsMinutesAndSeconds) {
   MenuRig rig;
   rig.video->WatchSuccess();
-  ASSERT_TRUE(UtcClock::queueReading(GetParam().first));
-  ASSERT_TRUE(UtcClock::queueReading(GetParam().second));
+  ASSERT_TRUE(rig.clock().queueReading(GetParam().first));
+  ASSERT_TRUE(rig.clock().queueReading(GetParam().second));
   rig.frame();
   EXPECT_TRUE(rig.coolingDownShown());
   EXPECT_EQ(rig.label->text, GetParam().countdown);
@@ -257,7 +256,7 @@ TEST_P(WatchVideoUnreadable, CountsAsAbsentAndIsReported) {
   EXPECT_EQ(rig.stored(WatchVideo::kNextBonusKey), "2026-03-01T10:00:00Z");
   EXPECT_TRUE(log.contains(engine::LogLevel::Warning, WatchVideo::kNextBonusKey));
 
-  EXPECT_EQ(rig.video->GetLastDateTime(), WatchVideo::InitDateTime());
+  EXPECT_EQ(rig.video->GetLastDateTime(), WatchVideo::InitDateTime(rig.clock()));
   EXPECT_TRUE(log.contains(engine::LogLevel::Warning, WatchVideo::kLastWatchKey));
   EXPECT_EQ(log.count(engine::LogLevel::Warning), 2u);
 
@@ -286,11 +285,10 @@ void PrintTo(const TodayCase& c, std::ostream* os) { *os << WatchVideo::ToText(c
 class WatchVideoToday : public testing::TestWithParam<TodayCase> {};
 
 TEST_P(WatchVideoToday, IsTheUtcDateAtMidnight) {
-  UtcClock::reset();
-  UtcClock::setFixed(GetParam().now);
-  EXPECT_EQ(WatchVideo::GetToday(), WatchVideo::DateTime{GetParam().today});
-  EXPECT_EQ(WatchVideo::InitDateTime(), WatchVideo::DateTime{GetParam().init});
-  UtcClock::reset();
+  UtcClock clock;
+  clock.setFixed(GetParam().now);
+  EXPECT_EQ(WatchVideo::GetToday(clock), WatchVideo::DateTime{GetParam().today});
+  EXPECT_EQ(WatchVideo::InitDateTime(clock), WatchVideo::DateTime{GetParam().init});
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, WatchVideoToday,
@@ -303,9 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, WatchVideoToday,
 // ---- Instance --------------------------------------------------------------------------------
 
 TEST(WatchVideoInstance, FallsBackOnAnActiveOneAndKeepsIt) {
-  UtcClock::reset();
-  UtcClock::setFixed(kWatchedAt);
   engine::test::TestWorld t;
+  engine::utcClock(*t.world).setFixed(kWatchedAt);
   auto& hidden = t.world->createObject("hidden").addComponent<WatchVideo>();
   hidden.gameObject().setActive(false);
   auto& shown = t.world->createObject("shown").addComponent<WatchVideo>();
@@ -325,20 +322,18 @@ TEST(WatchVideoInstance, FallsBackOnAnActiveOneAndKeepsIt) {
   hidden.gameObject().setActive(true);
   EXPECT_EQ(WatchVideo::Instance(*t.world), &hidden);
   EXPECT_EQ(WatchVideo::Instance(*t.world), &hidden);
-  UtcClock::reset();
 }
 
 TEST(WatchVideoInstance, EachGameHasItsOwn) {
-  UtcClock::reset();
-  UtcClock::setFixed(kWatchedAt);
   engine::test::TestWorld a, b;
+  engine::utcClock(*a.world).setFixed(kWatchedAt);
+  engine::utcClock(*b.world).setFixed(kWatchedAt);
   auto& inA = a.world->createObject("bonus").addComponent<WatchVideo>();
   EXPECT_EQ(WatchVideo::Instance(*b.world), nullptr);
   EXPECT_EQ(WatchVideo::Instance(*a.world), &inA);
   auto& inB = b.world->createObject("bonus").addComponent<WatchVideo>();
   EXPECT_EQ(WatchVideo::Instance(*a.world), &inA);
   EXPECT_EQ(WatchVideo::Instance(*b.world), &inB);
-  UtcClock::reset();
 }
 
 }  // namespace
@@ -347,12 +342,12 @@ TEST(WatchVideoInstance, EachGameHasItsOwn) {
 // bonus comes back when it runs out, not a year later.
 TEST(WatchVideoCoolDown, AClockPutBackAfterAWatchLocksTheBonusForTheCoolDownOnly) {
   MenuRig rig;
-  UtcClock::setOffsetSeconds(365.0 * 86400.0);
+  rig.clock().setOffsetSeconds(365.0 * 86400.0);
   rig.video->WatchSuccess();
-  UtcClock::setOffsetSeconds(0.0);
+  rig.clock().setOffsetSeconds(0.0);
   rig.frame();
   EXPECT_EQ(rig.label->text, "00:04:59");
-  UtcClock::setFixed(kWatchedAt + 301s);
+  rig.clock().setFixed(kWatchedAt + 301s);
   rig.frame();
   EXPECT_TRUE(rig.availableShown());
   EXPECT_TRUE(rig.video->CanWatchVideo());
@@ -368,7 +363,7 @@ TEST(WatchVideoCoolDown, TheCountdownIsRewrittenOnlyWhenItsTextChanges) {
   rig.label->text = "marker";
   rig.frame();
   EXPECT_EQ(rig.label->text, "marker");
-  UtcClock::setFixed(kWatchedAt + 2s);
+  rig.clock().setFixed(kWatchedAt + 2s);
   rig.frame();
   EXPECT_EQ(rig.label->text, "00:04:57");
   rig.prefs().setString(WatchVideo::kNextBonusKey, "2026-03-01T10:00:00Z");

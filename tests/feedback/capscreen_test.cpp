@@ -58,14 +58,11 @@ struct CaptureRig {
     tzset();
     screen(*t.world).setSize(64, 32);
     appPaths(*t.world).configure(persistent, applicationDir);
-    UtcClock::setFixed(kMoment());
+    utcClock(*t.world).setFixed(kMoment());
     CapScreen::onCaptured(t.world->context()) = [this](const CapScreen::Report& r) { reports.push_back(r); };
     t.frames(1);
   }
-  ~CaptureRig() {
-    CapScreen::onCaptured(t.world->context()) = nullptr;
-    UtcClock::reset();
-  }
+  ~CaptureRig() { CapScreen::onCaptured(t.world->context()) = nullptr; }
 
   fs::path folder() const { return persistent / "app" / "screenshots"; }
   // Runs frames until `seconds` of real time have passed since the start.

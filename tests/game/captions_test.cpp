@@ -34,8 +34,8 @@ struct PaintedMenu {
   std::unique_ptr<engine::World> world =
       std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   PaintedMenu() {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
-                               std::chrono::hours{10});
+    engine::utcClock(*world).setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                                      std::chrono::hours{10});
     engine::screen(*world).setSize(1280, 720);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
     world->dontDestroyOnLoad(widgets);
@@ -44,7 +44,6 @@ struct PaintedMenu {
     world->loadScene(content::kMenuScene);
     frames(2);
   }
-  ~PaintedMenu() { engine::UtcClock::reset(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world->runFrame();
   }
@@ -176,7 +175,8 @@ TEST(Captions, MenuCaptionsFollowProgressBalanceAndTheBonusCoolDown) {
   hunt::WatchVideo::Instance(*menu.world)->WatchSuccess();
   menu.frames(1);
   EXPECT_EQ(menu.button("videoBonus").caption, "NEXT BONUS IN 05:00");
-  engine::UtcClock::setFixed(engine::UtcClock::now() + std::chrono::seconds{2});
+  engine::UtcClock& clock = engine::utcClock(*menu.world);
+  clock.setFixed(clock.now() + std::chrono::seconds{2});
   menu.frames(1);
   EXPECT_EQ(menu.button("videoBonus").caption, "NEXT BONUS IN 04:58");
   EXPECT_EQ(menu.button("videoBonus").mark, Button::Mark::None);

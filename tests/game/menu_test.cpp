@@ -46,12 +46,11 @@ struct MenuRig {
   std::unique_ptr<engine::World> world =
       std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   MenuRig() {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
-                               std::chrono::hours{10});
+    engine::utcClock(*world).setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                                      std::chrono::hours{10});
     world->scenes().add(content::kMenuScene, content::buildMenuScene);
     world->scenes().add(2, [](engine::World& w) { w.createObject("level"); });
   }
-  ~MenuRig() { engine::UtcClock::reset(); }
   engine::PrefsStore& prefs() { return engine::prefs(*world); }
   LevelRun& run() { return LevelRun::of(*world); }
   void start(int levelComplete = 0) {
@@ -290,7 +289,7 @@ TEST(Menu, TheVideoBonusPaysFiveHundredThenCoolsDown) {
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
 
   ads.reward = false;
-  engine::UtcClock::setOffsetSeconds(301.0);
+  engine::utcClock(*rig.world).setOffsetSeconds(301.0);
   ASSERT_TRUE(rig.press("videoBonus"));  // closed early: no reward, no cool-down
   EXPECT_EQ(rig.prefs().getInt("coins", 0), 550);
   EXPECT_TRUE(WatchVideo::Instance(*rig.world)->CanWatchVideo());

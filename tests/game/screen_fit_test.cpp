@@ -50,8 +50,8 @@ struct Painted {
   std::unique_ptr<engine::World> world =
       std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
   explicit Painted(const Size& size) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
-                               std::chrono::hours{10});
+    engine::utcClock(*world).setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                                      std::chrono::hours{10});
     engine::screen(*world).setSize(size.width, size.height);
     engine::screen(*world).setSafeArea(size.safe);
     engine::GameObject& widgets = world->createObject("ScreenWidgets");
@@ -60,7 +60,6 @@ struct Painted {
     world->scenes().add(content::kMenuScene, content::buildMenuScene);
     world->scenes().add(content::kLevelScene, content::buildLevelScene);
   }
-  ~Painted() { engine::UtcClock::reset(); }
   void load(int scene) {
     hunt::LevelRun& run = hunt::LevelRun::of(*world);
     run.LevelComplete = 0;

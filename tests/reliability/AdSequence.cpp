@@ -206,8 +206,8 @@ class Session {
  public:
   Session(Ledger& ledger, EarnedShows& earned)
       : world_(std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(kFrameSeconds))) {
-    engine::UtcClock::setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
-                               std::chrono::hours{10});
+    engine::utcClock(*world_).setFixed(std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} +
+                                       std::chrono::hours{10});
     ledger.world = world_.get();
     logScope_.emplace(engine::log(*world_));  // the walk's presses between frames are the game's
     sink_ = engine::log(*world_).addSink([&earned](const engine::LogLine& line) { earned.read(line.text); });
@@ -229,8 +229,6 @@ class Session {
     engine::log(*world_).removeSink(sink_);
     logScope_.reset();
     world_.reset();
-    engine::UtcClock::reset();
-    setUtcOffsetSeconds(0.0);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -248,7 +246,7 @@ class Session {
     std::string problem;
     return app::applyAdsCommand(*world_, words, problem);
   }
-  static void setUtcOffsetSeconds(double seconds) { app::setUtcOffset(seconds); }
+  void setUtcOffsetSeconds(double seconds) { app::setUtcOffset(*world_, seconds); }
 
  private:
   std::unique_ptr<engine::World> world_;
@@ -374,7 +372,7 @@ AdSequenceResult runAdSequence(std::uint64_t seed, const AdSequenceOptions& opti
       } else if (roll < 55) {
         utcOffset += walk.chance(80) ? 301.0 : -86400.0;
         line = format("time utc-offset %.0f", utcOffset);
-        Session::setUtcOffsetSeconds(utcOffset);
+        s.setUtcOffsetSeconds(utcOffset);
       } else if (roll < 75) {
         line = adFault(walk, options);
         s.ads(std::string_view(line).substr(4));
