@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "nav/Navigation.h"
 #include "nav/SceneNavGeometry.h"
+#include "physics/BoxCollider.h"
 
 namespace content {
 
@@ -71,7 +72,7 @@ struct Routes {
   std::vector<engine::Handle<engine::WaypointSet>> a, b;
 };
 
-// Round each house of placement A (the houses are 10 m at most across), and in the open at B.
+// Near the houses of placement A, and in the open at B.
 Routes buildRoutes(engine::World& world) {
   GameObject& root = world.createObject("Waypoints");
   Routes r;
@@ -90,26 +91,14 @@ Routes buildRoutes(engine::World& world) {
   return r;
 }
 
-bool nearAHouse(float x, float z) {
-  // The houses of placement A; a creature is not placed within 9 m of one's centre.
-  const float houses[][2] = {{38.0f, 30.0f}, {20.0f, 45.0f}, {50.0f, 55.0f}, {12.0f, 12.0f}};
-  for (const auto& h : houses) {
-    if (std::hypot(x - h[0], z - h[1]) < 9.0f) return true;
-  }
-  return false;
-}
-
 // The i-th creature of a group (from 0): a spot ahead of the placement, spread on a sunflower
-// spiral so that no two stand together, kept clear of the houses.
+// spiral so that no two stand together.
 std::pair<float, float> spot(bool placementA, int i) {
   const Vec3 centre = placementA ? Vec3{75.0f, 0.0f, 65.0f} : Vec3{45.0f, 0.0f, 222.0f};
   constexpr float kGolden = 2.3999632f;  // radians
   float radius = 6.0f + 5.0f * std::sqrt(static_cast<float>(i) + 0.5f);
   float angle = kGolden * static_cast<float>(i);
-  float x = centre.x + radius * std::cos(angle);
-  float z = centre.z + radius * std::sin(angle);
-  for (int tries = 0; placementA && nearAHouse(x, z) && tries < 8; ++tries) x += 6.0f;
-  return {x, z};
+  return {centre.x + radius * std::cos(angle), centre.z + radius * std::sin(angle)};
 }
 
 // A creature's body on the ground: the line from its nose to its tail's tip, and how far it reaches
@@ -149,6 +138,51 @@ bool clearOf(const Placed& body, const std::vector<Placed>& others) {
   return true;
 }
 
+// A built house seen from above: its centre, half its size and its turn, as its box collider
+// stands (shown or hidden: the level flow shows them only in some levels).
+struct HouseArea {
+  engine::Vec2 centre, half;
+  float yaw;
+};
+
+std::vector<HouseArea> builtHouses(engine::World& world) {
+  std::vector<HouseArea> areas;
+  GameObject* houses = world.findIncludingInactive("Houses");
+  if (!houses) return areas;
+  std::vector<engine::BoxCollider*> boxes;
+  houses->getComponentsInChildren(boxes, true);
+  for (const engine::BoxCollider* box : boxes) {
+    const engine::Transform& t = box->transform();
+    const Vec3 size = box->size() * t.lossyScale();
+    const Vec3 c = box->worldCentre();
+    areas.push_back({{c.x, c.z}, {size.x * 0.5f, size.z * 0.5f}, t.eulerAngles().y * 0.0174532925f});
+  }
+  return areas;
+}
+
+// Metres from p to a house's walls seen from above; 0 inside.
+float distanceToHouse(engine::Vec2 p, const HouseArea& house) {
+  const engine::Vec2 d = p - house.centre;
+  const float c = std::cos(house.yaw), s = std::sin(house.yaw);
+  // Into the house's own axes (a turn about Y by yaw takes its X to (cos, -sin) on X Z).
+  const engine::Vec2 local{d.x * c - d.y * s, d.x * s + d.y * c};
+  const engine::Vec2 out = glm::max(glm::abs(local) - house.half, engine::Vec2{0.0f});
+  return glm::length(out);
+}
+
+// Whether the body keeps kHouseSpace of ground from every house's walls.
+bool clearOfHouses(const Placed& body, const std::vector<HouseArea>& houses) {
+  constexpr float kHouseSpace = 2.0f;  // metres
+  constexpr int kSamples = 8;          // points along the body's line
+  for (const HouseArea& house : houses) {
+    for (int k = 0; k <= kSamples; ++k) {
+      const engine::Vec2 p = glm::mix(body.nose, body.tail, static_cast<float>(k) / kSamples);
+      if (distanceToHouse(p, house) < body.halfWidth + kHouseSpace) return false;
+    }
+  }
+  return true;
+}
+
 const char* kindFor(int level, int i) {
   // More and bigger dinosaurs as the levels go on; the kill target's first ones are the quick kind.
   int mix = (level + i) % (level < 4 ? 4 : 3);
@@ -177,6 +211,7 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
   world.createObject("NPC Manager").addComponent<engine::NpcRoster>();
   Routes routes = buildRoutes(world);
 
+  const std::vector<HouseArea> houses = builtHouses(world);
   GameObject& root = world.createObject("Levels");
   for (int level = 1; level <= 30; ++level) {
     const bool placementA = level <= 10;
@@ -191,7 +226,9 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
       const DinosaurFootprint print = dinosaurFootprint(kind);
       float yaw = static_cast<float>((i * 97 + level * 31) % 360);
       auto [x, z] = spot(placementA, slot++);
-      for (int tries = 0; tries < 32 && !clearOf(placed(print, x, z, yaw), bodies); ++tries)
+      for (int tries = 0; tries < 32 && !(clearOf(placed(print, x, z, yaw), bodies) &&
+                                          clearOfHouses(placed(print, x, z, yaw), houses));
+           ++tries)
         std::tie(x, z) = spot(placementA, slot++);
       bodies.push_back(placed(print, x, z, yaw));
       GameObject* dino = makeDinosaur(world, kind, groupName + "Dino" + std::to_string(i + 1), &group, x,

@@ -35,7 +35,8 @@ inline constexpr engine::Vec3 kPlacementB{95.41f, 0.0f, 227.436f};
 
 // "NPC Manager" with the roster, the patrol routes, and the 30 creature groups, each with at
 // least its kill target of dinosaurs around its placement, guards and patrols mixed. Registers the
-// dinosaur templates.
+// dinosaur templates. Build it after the houses: it reads their boxes below "Houses", and no
+// dinosaur's body is placed within two metres of their walls.
 void buildLevelCreatures(engine::World& world, hunt::GameManager& manager);
 
 }  // namespace content

@@ -7,11 +7,13 @@
 #include "anim/AnimationController.h"
 #include "content/DinoBody.h"
 #include "content/Dinosaurs.h"
+#include "content/LevelCreatures.h"
 #include "core/Log.h"
 #include "creatures/AI.h"
 #include "fps/WaypointSet.h"
 #include "nav/NavAgent.h"
 #include "nav/Navigation.h"
+#include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "tests/game/LevelRig.h"
 #include "tests/support/AllocationCounter.h"
@@ -172,6 +174,53 @@ TEST(LevelCreatures, NoTwoBodiesOverlapAtTheStartOfAnyLevel) {
         EXPECT_GT(segmentGap(a0, a1, b0, b1), ha + hb)
             << "level " << level << ": " << drawn[i]->gameObject().name() << " and "
             << drawn[j]->gameObject().name();
+      }
+    }
+  }
+}
+
+// The creatures are placed round the houses the level actually built: a house standing where the
+// first dinosaur of level 1 would otherwise stand pushes every dinosaur out of it, with room to
+// spare for its body.
+TEST(LevelCreatures, NoDinosaurIsPlacedInsideABuiltHouse) {
+  const struct {
+    float x, z, width, depth;
+  } houses[] = {
+      {84.5f, 65.0f, 10.0f, 10.0f},  // on the first spot of the placement's spiral
+      {65.0f, 72.0f, 14.0f, 8.0f},
+  };
+  engine::World world(std::make_unique<engine::ManualClock>(0.1));
+  engine::GameObject& root = world.createObject("Houses");
+  for (const auto& h : houses) {
+    engine::GameObject& house = world.createObject("House", &root.transform());
+    house.transform().setPosition({h.x, 0.0f, h.z});
+    house.addComponent<engine::BoxCollider>().setSize({h.width, 5.0f, h.depth});
+  }
+  auto& manager = world.createObject("GameManager").addComponent<GameManager>();
+  content::buildLevelCreatures(world, manager);
+  for (int level = 1; level <= 10; ++level) {
+    std::vector<content::DinoBody*> drawn;
+    manager.levels[static_cast<std::size_t>(level - 1)]->getComponentsInChildren<content::DinoBody>(drawn,
+                                                                                                    true);
+    ASSERT_GE(static_cast<int>(drawn.size()), GameManager::killTarget(level));
+    for (const content::DinoBody* body : drawn) {
+      const engine::Transform& t = body->transform();
+      const engine::Vec3 ahead =
+          engine::math::normalized(engine::math::projectOnPlane(t.forward(), engine::math::kUp));
+      content::DinosaurFootprint print;
+      for (const char* kind : content::kDinosaurKinds) {
+        if (content::dinoKindFromName(kind).plan == body->kind().plan)
+          print = content::dinosaurFootprint(kind);
+      }
+      for (const auto& h : houses) {
+        for (int k = 0; k <= 8; ++k) {
+          const float along = print.ahead - (print.ahead + print.behind) * static_cast<float>(k) / 8.0f;
+          const engine::Vec3 p = t.position() + ahead * along;
+          const bool inside = std::abs(p.x - h.x) < h.width * 0.5f + print.halfWidth &&
+                              std::abs(p.z - h.z) < h.depth * 0.5f + print.halfWidth;
+          EXPECT_FALSE(inside) << "level " << level << ": " << body->gameObject().name()
+                               << " in the house at " << h.x << " " << h.z;
+        }
       }
     }
   }
