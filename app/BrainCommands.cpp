@@ -359,11 +359,23 @@ bool applyCreatureCommand(engine::World& world, const std::vector<std::string_vi
     if (words.size() == 2) weapon->silentShots = true;
     engine::WeaponUnit::Shot shot = weapon->FireFromView();
     weapon->silentShots = silenced;
-    answer = {{"slot", weapon->slot},  {"fired", shot.fired},
-              {"struck", shot.struck}, {"distance", shot.distance},
-              {"hit", shot.hit},       {"head", shot.head},
-              {"killed", shot.killed}, {"longShot", shot.longShot},
-              {"ammo", weapon->ammo},  {"reloading", weapon->reloading()}};
+    using Surface = engine::ImpactView::Surface;
+    const char* surface = shot.distance <= 0.0f            ? ""
+                          : shot.surface == Surface::Flesh ? "flesh"
+                          : shot.surface == Surface::Wood  ? "wood"
+                          : shot.surface == Surface::Stone ? "stone"
+                                                           : "ground";
+    answer = {{"slot", weapon->slot},
+              {"fired", shot.fired},
+              {"surface", surface},
+              {"struck", shot.struck},
+              {"distance", shot.distance},
+              {"hit", shot.hit},
+              {"head", shot.head},
+              {"killed", shot.killed},
+              {"longShot", shot.longShot},
+              {"ammo", weapon->ammo},
+              {"reloading", weapon->reloading()}};
     return true;
   }
   if (command == "aim") {

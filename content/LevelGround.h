@@ -9,6 +9,11 @@ namespace content {
 
 inline constexpr int kTerrainLayer = 9;
 inline constexpr int kHousesLayer = 10;
+// The scattered scenery's solids, by what a shot strikes: trunks, fences, logs and bales; rocks
+// and bones. Outside the creatures' sight layers, so that what they see and whom they chase stays
+// as it was before the scenery stood in the way.
+inline constexpr int kSceneryWoodLayer = 15;
+inline constexpr int kSceneryStoneLayer = 16;
 inline constexpr float kGroundMin = -200.0f;  // metres: the level's ground, both axes
 inline constexpr float kGroundMax = 400.0f;
 

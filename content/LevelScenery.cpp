@@ -1,5 +1,6 @@
 #include "content/LevelScenery.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "game/LevelRun.h"
 #include "nav/Navigation.h"
 #include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "render/Appearance.h"
 #include "render/InstanceBatch.h"
 
 namespace content {
@@ -111,6 +114,12 @@ std::vector<SceneryHouse> markHouses(engine::World& world, ClearanceMap& clear) 
 }
 }  // namespace
 
+engine::Mat4 LevelScenery::placement(const SceneryItem& item) const {
+  engine::Mat4 model = glm::translate(engine::Mat4(1.0f), item.position);
+  model = glm::rotate(model, glm::radians(item.yawDegrees), Vec3{0.0f, 1.0f, 0.0f});
+  return glm::scale(model, item.size / sceneryNominalSize(item.kind, *setting_));
+}
+
 void LevelScenery::onCreate() {
   const int level = hunt::LevelRun::of(world()).Level;
   setting_ = &settingForLevel(level);
@@ -127,7 +136,6 @@ void LevelScenery::onCreate() {
   for (std::size_t k = 0; k < kSceneryKindCount; ++k) {
     if (counts_[k] == 0) continue;
     const auto kind = static_cast<SceneryKind>(k);
-    const Vec3 nominal = sceneryNominalSize(kind, *setting_);
     GameObject& holder = world().createObject(std::string("Scenery") + std::to_string(k), &transform());
     auto& batch = holder.addComponent<engine::InstanceBatch>(sceneryMesh(kind, *setting_), counts_[k]);
     // Grass is too thin to throw a shadow worth its cost, and past a few dozen metres too small to
@@ -136,11 +144,59 @@ void LevelScenery::onCreate() {
     batch.drawDistance = kDrawDistance[k];
     for (const SceneryItem& item : items_) {
       if (item.kind != kind) continue;
-      engine::Mat4 model = glm::translate(engine::Mat4(1.0f), item.position);
-      model = glm::rotate(model, glm::radians(item.yawDegrees), Vec3{0.0f, 1.0f, 0.0f});
-      batch.add(glm::scale(model, item.size / nominal), item.tint);
+      batch.add(placement(item), item.tint);
     }
     ++batches_;
+  }
+  buildSolids();
+}
+
+void LevelScenery::buildSolids() {
+  struct Solid {
+    const char* name;
+    int layer;
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+  };
+  Solid wood{"SceneryWood", kSceneryWoodLayer, {}, {}}, stone{"SceneryStone", kSceneryStoneLayer, {}, {}};
+  // Each kind's solid once, its corners shared: the drawn shapes repeat a corner on every face.
+  struct Shape {
+    std::vector<Vec3> corners;
+    std::vector<int> indices;
+  };
+  std::array<Shape, kSceneryKindCount> shapes;
+  for (std::size_t k = 0; k < kSceneryKindCount; ++k) {
+    if (counts_[k] == 0) continue;
+    const engine::MeshData solid = scenerySolid(static_cast<SceneryKind>(k), *setting_);
+    Shape& shape = shapes[k];
+    for (std::uint32_t i : solid.indices) {
+      const Vec3 p = solid.vertices[i].position;
+      const auto found = std::find(shape.corners.begin(), shape.corners.end(), p);
+      shape.indices.push_back(static_cast<int>(found - shape.corners.begin()));
+      if (found == shape.corners.end()) shape.corners.push_back(p);
+    }
+  }
+  for (const SceneryItem& item : items_) {
+    const Shape& shape = shapes[static_cast<std::size_t>(item.kind)];
+    if (shape.indices.empty()) continue;
+    const bool stony = item.kind == SceneryKind::Rock ||
+                       (item.kind == SceneryKind::Prop && setting_->prop == PropShape::Bones);
+    Solid& into = stony ? stone : wood;
+    const engine::Mat4 model = placement(item);
+    const int base = static_cast<int>(into.vertices.size());
+    for (const Vec3& p : shape.corners) into.vertices.push_back(Vec3(model * engine::Vec4(p, 1.0f)));
+    for (int i : shape.indices) into.indices.push_back(base + i);
+  }
+  solidTriangles_ = 0;
+  for (Solid* solid : {&wood, &stone}) {
+    if (solid->indices.empty()) continue;
+    solidTriangles_ += solid->indices.size() / 3;
+    GameObject& holder = world().createObject(solid->name, &transform());
+    holder.setLayer(solid->layer);
+    // Drawn by the batches: the collider is not to be drawn as ground.
+    holder.addComponent<engine::Appearance>().look = engine::Appearance::Look::Hidden;
+    holder.addComponent<engine::MeshCollider>().setMesh(std::move(solid->vertices),
+                                                        std::move(solid->indices));
   }
 }
 

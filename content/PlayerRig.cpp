@@ -93,7 +93,8 @@ void setWeaponSounds(engine::WeaponUnit& w, int slot, engine::SoundSource& impac
   w.fleshImpactSound = soundClip(kImpactFleshSound);
   w.groundImpactSound = soundClip(kImpactGroundSound);
   w.woodImpactSound = soundClip(kImpactWoodSound);
-  w.woodLayers = engine::layerBit(kHousesLayer);
+  w.woodLayers = engine::layerBit(kHousesLayer) | engine::layerBit(kSceneryWoodLayer);
+  w.stoneLayers = engine::layerBit(kSceneryStoneLayer);
   w.weaponFx = w.gameObject().addComponent<engine::SoundSource>();
   w.impactFx = impacts;
 }

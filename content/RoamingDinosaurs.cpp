@@ -151,6 +151,12 @@ void buildWalker(World& world, GameObject& root, const Route& r, engine::LayerMa
   // legs is open air), which the capsule's own sweeps leave out. It tells no trigger contacts.
   mover.setTrigger(true);
   mover.setTriggerMask(0);
+  // Its legs keep to the route, which the scattered scenery leaves clear; the one place a trunk or
+  // a fence could stand in its way is a route's end beside the clearance, where a walker that
+  // stopped against it would never reach its next waypoint. So the scenery's solids do not stop
+  // it, as the navigation mesh, baked without them, does not steer the hunted ones round them.
+  mover.collisionMask =
+      engine::kAllLayers & ~(engine::layerBit(kSceneryWoodLayer) | engine::layerBit(kSceneryStoneLayer));
   for (engine::Collider* part : addPosedBody(world, dino, kWalkerSpeed))
     engine::physics(world).ignoreCollision(mover, *part);
   auto& player = dino.addComponent<engine::ClipPlayer>();

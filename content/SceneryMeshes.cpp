@@ -59,11 +59,24 @@ float jitter(std::uint32_t seed, int i) {
   return static_cast<float>(h & 0xffffU) / 65535.0f;
 }
 
+// The trunk, which a walker bumps into and a shot splinters: the boughs and crowns let both by.
+void trunk(MeshData& m, const LevelSetting& s) {
+  switch (s.tree) {
+    case TreeShape::Broadleaf:
+      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.09f, 0.6f, 0.09f}), s.bark);
+      break;
+    case TreeShape::Conifer:
+      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.08f, 0.34f, 0.08f}), s.bark);
+      break;
+    case TreeShape::Dead: part(m, meshkit::cone(6), at({0, 0, 0}, {0.16f, 1.0f, 0.16f}), s.bark); break;
+  }
+}
+
 MeshData tree(const LevelSetting& s) {
   MeshData m;
+  trunk(m, s);
   switch (s.tree) {
     case TreeShape::Broadleaf: {
-      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.09f, 0.6f, 0.09f}), s.bark);
       const Vec3 lumps[] = {{0.0f, 0.68f, 0.0f}, {0.18f, 0.56f, 0.1f}, {-0.16f, 0.6f, -0.12f}};
       const float sizes[] = {0.82f, 0.58f, 0.6f};
       for (int i = 0; i < 3; ++i) {
@@ -75,7 +88,6 @@ MeshData tree(const LevelSetting& s) {
     }
     case TreeShape::Conifer: {
       // The lowest boughs start above a walker's head on all but the smallest trees.
-      part(m, meshkit::cylinder(5), at({0, 0, 0}, {0.08f, 0.34f, 0.08f}), s.bark);
       const float bases[] = {0.22f, 0.43f, 0.62f}, widths[] = {1.0f, 0.74f, 0.48f},
                   heights[] = {0.4f, 0.36f, 0.38f};
       for (int i = 0; i < 3; ++i) {
@@ -85,7 +97,6 @@ MeshData tree(const LevelSetting& s) {
       break;
     }
     case TreeShape::Dead: {
-      part(m, meshkit::cone(6), at({0, 0, 0}, {0.16f, 1.0f, 0.16f}), s.bark);
       // Bare branches reaching out and up.
       const float heights[] = {0.45f, 0.6f, 0.72f}, turns[] = {20.0f, 150.0f, 260.0f};
       for (int i = 0; i < 3; ++i) {
@@ -111,17 +122,27 @@ MeshData bush(const LevelSetting& s) {
   return m;
 }
 
+// A single stone, then a formation's: a tall stone with smaller ones leaning on it.
+struct RockLump {
+  Vec3 centre, size;
+};
+constexpr RockLump kRockLumps[] = {
+    {{0.0f, 0.5f, 0.0f}, {1.0f, 1.4f, 1.0f}},
+    {{0.0f, 0.55f, 0.0f}, {0.7f, 1.5f, 0.7f}},
+    {{0.3f, 0.32f, 0.22f}, {0.5f, 0.8f, 0.5f}},
+    {{-0.28f, 0.26f, -0.2f}, {0.45f, 0.65f, 0.5f}},
+};
+
 MeshData rock(const LevelSetting& s) {
   MeshData m;
   if (s.rockLumps <= 1) {
-    part(m, meshkit::rock(11), at({0, 0.5f, 0}, {1.0f, 1.4f, 1.0f}), s.rock);
+    part(m, meshkit::rock(11), at(kRockLumps[0].centre, kRockLumps[0].size), s.rock);
     return m;
   }
-  // A formation: a tall stone with smaller ones leaning on it, each of its own shape and shade.
-  const Vec3 centres[] = {{0.0f, 0.55f, 0.0f}, {0.3f, 0.32f, 0.22f}, {-0.28f, 0.26f, -0.2f}};
-  const Vec3 sizes[] = {{0.7f, 1.5f, 0.7f}, {0.5f, 0.8f, 0.5f}, {0.45f, 0.65f, 0.5f}};
+  // Each stone of a formation of its own shape and shade.
   for (int i = 0; i < std::min(s.rockLumps, 3); ++i) {
-    part(m, meshkit::rock(11U + static_cast<std::uint32_t>(i) * 5U), at(centres[i], sizes[i]),
+    part(m, meshkit::rock(11U + static_cast<std::uint32_t>(i) * 5U),
+         at(kRockLumps[i + 1].centre, kRockLumps[i + 1].size),
          s.rock * (1.0f - 0.07f * static_cast<float>(i)));
   }
   return m;
@@ -206,6 +227,35 @@ MeshData sceneryMesh(SceneryKind kind, const LevelSetting& setting) {
     case SceneryKind::Grass: return grass(setting);
     case SceneryKind::Fence: return fence(setting);
     case SceneryKind::Prop: return prop(setting);
+    case SceneryKind::Count: break;
+  }
+  return {};
+}
+
+MeshData scenerySolid(SceneryKind kind, const LevelSetting& setting) {
+  switch (kind) {
+    case SceneryKind::Tree: {
+      MeshData m;
+      trunk(m, setting);
+      return m;
+    }
+    case SceneryKind::Rock: {
+      // Each stone as a plain twenty-sided lump its average size: the drawn ones are four times
+      // the triangles, which a stony level's many rocks would pay for in memory, and no walker or
+      // shot tells the difference.
+      MeshData m;
+      const int lumps = std::clamp(setting.rockLumps, 1, 3);
+      for (int i = 0; i < lumps; ++i) {
+        const Vec3 size = lumps == 1 ? kRockLumps[0].size : kRockLumps[i + 1].size;
+        const Vec3 centre = lumps == 1 ? kRockLumps[0].centre : kRockLumps[i + 1].centre;
+        part(m, meshkit::sphere(0), at(centre, size * Vec3{0.95f, 0.95f * 0.7f, 0.95f}), setting.rock);
+      }
+      return m;
+    }
+    case SceneryKind::Fence:
+    case SceneryKind::Prop: return sceneryMesh(kind, setting);
+    case SceneryKind::Bush:
+    case SceneryKind::Grass:
     case SceneryKind::Count: break;
   }
   return {};

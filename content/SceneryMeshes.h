@@ -12,6 +12,10 @@ namespace content {
 // kind's shape stands on its local origin (y = 0), centred on X and Z, at the size
 // sceneryNominalSize gives; an item is drawn at its own size by scaling the shape by the ratio.
 engine::MeshData sceneryMesh(SceneryKind kind, const LevelSetting& setting);
+// The solid part of a kind's shape, in the same space as its drawn shape: what stops a walker and
+// a shot. A tree's trunk (a shot through the leaves goes on), a rock's, a fence's and a prop's
+// whole shape; nothing of a bush or grass, which a walker pushes through.
+engine::MeshData scenerySolid(SceneryKind kind, const LevelSetting& setting);
 engine::Vec3 sceneryNominalSize(SceneryKind kind, const LevelSetting& setting);
 
 // A house in metres round its floor's centre: plank walls on a stone footing, a tiled gable roof

@@ -17,6 +17,8 @@ constexpr Vec4 kBlood{0.52f, 0.03f, 0.02f, 1.0f};
 constexpr Vec4 kDust{0.62f, 0.52f, 0.36f, 1.0f};
 constexpr Vec4 kClod{0.33f, 0.24f, 0.15f, 1.0f};
 constexpr Vec4 kSplinter{0.88f, 0.7f, 0.45f, 1.0f};
+constexpr Vec4 kStoneDust{0.7f, 0.68f, 0.63f, 1.0f};
+constexpr Vec4 kChip{0.45f, 0.43f, 0.4f, 1.0f};
 constexpr Vec4 kScorch{0.16f, 0.12f, 0.08f, 0.8f};
 constexpr Vec4 kHole{0.08f, 0.05f, 0.03f, 0.95f};
 constexpr float kNearMetres = 12.0f;  // bits keep their own size up to here, then grow with range
@@ -83,6 +85,26 @@ void ImpactBursts::show(Surface surface, Vec3 point, Vec3 normal, float distance
       b.lifeSeconds = 0.7f;
       if (field) field->burst(b);
       if (ring) ring->add(point, normal, 0.22f * std::min(grow, 3.0f), kHole);
+      break;
+    case Surface::Stone:
+      // A pale puff that hangs a moment, and sharp chips thrown off hard.
+      b.count = 12;
+      b.coneDegrees = 40.0f;
+      b.speed = 1.6f;
+      b.size = 0.09f * grow;
+      b.colour = kStoneDust;
+      b.gravityScale = 0.15f;
+      b.lifeSeconds = 0.9f;
+      if (field) field->burst(b);
+      b.count = 10;
+      b.coneDegrees = 60.0f;
+      b.speed = 4.5f;
+      b.size = 0.035f * grow;
+      b.colour = kChip;
+      b.gravityScale = 1.0f;
+      b.lifeSeconds = 0.5f;
+      if (field) field->burst(b);
+      if (ring) ring->add(point, normal, 0.16f * std::min(grow, 2.5f), kScorch);
       break;
   }
 }

@@ -165,11 +165,16 @@ WeaponUnit::Shot WeaponUnit::Fire(Vec3 origin, Vec3 direction) {
     shot.distance = hit.distance;
     shot.struck = struck->name();
     if (!health) {
-      const bool wood = (woodLayers & layerBit(struck->layer())) != 0;
-      playImpact(wood ? Surface::Wood : Surface::Ground, hit.point, hit.normal, hit.distance);
+      const LayerMask layer = layerBit(struck->layer());
+      const Surface surface = (woodLayers & layer) != 0    ? Surface::Wood
+                              : (stoneLayers & layer) != 0 ? Surface::Stone
+                                                           : Surface::Ground;
+      shot.surface = surface;
+      playImpact(surface, hit.point, hit.normal, hit.distance);
       break;
     }
     shot.hit = true;
+    shot.surface = Surface::Flesh;
     shot.head = struck->name() == kHeadPartName;
     GameObject* attacker = player ? player : &gameObject();
     if (hit.distance > longShotDistance && health->hitPoints < longShotMaxHitPoints) {

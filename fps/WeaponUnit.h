@@ -88,8 +88,9 @@ class WeaponUnit : public Component {
     bool head = false;
     bool killed = false;  // this shot killed (known at once unless it is a long shot)
     bool longShot = false;
-    float distance = 0.0f;  // metres to what the ray hit; 0 for nothing
-    std::string struck;     // the name of what the ray hit first
+    float distance = 0.0f;                                      // metres to what the ray hit; 0 for nothing
+    std::string struck;                                         // the name of what the ray hit first
+    ImpactView::Surface surface = ImpactView::Surface::Ground;  // what it was made of, when it hit
   };
   // Fires one shot from origin along direction (through the crosshair), as the fire input does.
   Shot Fire(Vec3 origin, Vec3 direction);
@@ -124,7 +125,8 @@ class WeaponUnit : public Component {
   Clip fleshImpactSound, groundImpactSound, woodImpactSound;
   Handle<SoundSource> weaponFx;
   Handle<SoundSource> impactFx;
-  LayerMask woodLayers = 0;     // what is struck on these layers sounds of wood, the rest of ground
+  LayerMask woodLayers = 0;     // what is struck on these layers is wood,
+  LayerMask stoneLayers = 0;    // on these stone (heard as ground), the rest ground
   float dryFireSeconds = 0.5f;  // at least this long between two empty clicks of a held trigger
 
   using Surface = ImpactView::Surface;

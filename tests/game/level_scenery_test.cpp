@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/LevelGround.h"
 #include "content/LevelScenery.h"
 #include "creatures/AI.h"
 #include "creatures/EnemyPlayer.h"
+#include "fps/ImpactView.h"
+#include "fps/PlayerArsenal.h"
+#include "fps/ScriptedMover.h"
 #include "fps/WaypointSet.h"
+#include "fps/WeaponUnit.h"
+#include "input/Input.h"
 #include "nav/Navigation.h"
 #include "physics/BoxCollider.h"
+#include "physics/CharacterMover.h"
 #include "physics/Collider.h"
+#include "physics/Physics.h"
 #include "render/InstanceBatch.h"
 #include "tests/game/LevelRig.h"
 
@@ -139,15 +149,24 @@ TEST(LevelScenery, EveryLevelKeepsItsRoutesHousesAndStartsClear) {
   }
 }
 
-// Draw-only, so the ways creatures walk cannot change: no collider anywhere below the scenery,
-// each kind one instance batch, grass left out of the shadows.
-TEST(LevelScenery, IsDrawOnlyAndOneBatchPerKind) {
+// Each kind is one instance batch, grass left out of the shadows; what stops a walker or a shot
+// is one static mesh per surface, on its own layer, that the navigation mesh leaves out.
+TEST(LevelScenery, OneBatchPerKindAndOneStaticSolidPerSurface) {
   LevelRig rig(4);
   engine::GameObject* root = rig.world->find("Scenery");
   ASSERT_TRUE(root);
   std::vector<engine::Collider*> colliders;
   root->getComponentsInChildren(colliders, true);
-  EXPECT_TRUE(colliders.empty());
+  ASSERT_EQ(colliders.size(), 2u);
+  for (const engine::Collider* c : colliders) {
+    EXPECT_EQ(c->kind(), engine::Collider::Kind::Mesh);
+    EXPECT_FALSE(c->isTrigger());
+    EXPECT_FALSE(c->isKinematic());
+    EXPECT_FALSE(c->walkable || c->obstacle) << "not in the navigation mesh";
+    const int layer = c->gameObject().layer();
+    EXPECT_TRUE(layer == content::kSceneryWoodLayer || layer == content::kSceneryStoneLayer);
+    EXPECT_EQ(engine::layerBit(layer) & AI::kSearchMask, 0u) << "creatures see as they did";
+  }
   std::vector<engine::InstanceBatch*> batches;
   root->getComponentsInChildren(batches);
   const LevelScenery& scenery = sceneryOf(rig);
@@ -163,6 +182,122 @@ TEST(LevelScenery, IsDrawOnlyAndOneBatchPerKind) {
   EXPECT_EQ(std::string(scenery.setting().name), "farmland");
 }
 
+namespace {
+// The item of `kind` whose nearest other solid item stands farthest off: room to walk up to it.
+const SceneryItem* loneItem(const LevelScenery& scenery, SceneryKind kind, float& room) {
+  const SceneryItem* best = nullptr;
+  room = 0.0f;
+  for (const SceneryItem& item : scenery.items()) {
+    if (item.kind != kind) continue;
+    float nearest = 1e9f;
+    for (const SceneryItem& other : scenery.items()) {
+      if (&other == &item || other.kind == SceneryKind::Grass || other.kind == SceneryKind::Bush) continue;
+      nearest = std::min(nearest,
+                         std::hypot(other.position.x - item.position.x, other.position.z - item.position.z) -
+                             other.footprint);
+    }
+    if (nearest > room) {
+      room = nearest;
+      best = &item;
+    }
+  }
+  return best;
+}
+
+// A broadleaf trunk's radius: a fifth of a ninth of the tree's width (content/SceneryMeshes).
+float trunkRadius(const SceneryItem& tree) { return 0.045f * tree.size.x; }
+}  // namespace
+
+// A shot or a look meets a trunk, a rock and a fence where they are drawn, each with its surface,
+// and goes through grass and bushes.
+TEST(LevelScenery, RaysMeetTrunksRocksAndFencesButNotGrassOrBushes) {
+  LevelRig rig(4);
+  const LevelScenery& scenery = sceneryOf(rig);
+  const struct {
+    SceneryKind kind;
+    float height;  // share of the item's height the ray crosses at
+    int layer;     // -1: the ray passes through
+  } cases[] = {
+      {SceneryKind::Tree, 0.15f, content::kSceneryWoodLayer},
+      {SceneryKind::Rock, 0.5f, content::kSceneryStoneLayer},
+      {SceneryKind::Fence, 0.42f, content::kSceneryWoodLayer},
+      {SceneryKind::Grass, 0.3f, -1},
+      {SceneryKind::Bush, 0.4f, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)));
+    float room = 0.0f;
+    const SceneryItem* item = loneItem(scenery, c.kind, room);
+    ASSERT_TRUE(item);
+    ASSERT_GT(room, 1.0f);
+    // Across a fence segment (its length runs along its own X), towards the others' middles.
+    const float yaw = glm::radians(item->yawDegrees);
+    const Vec3 across =
+        c.kind == SceneryKind::Fence ? Vec3{std::sin(yaw), 0.0f, std::cos(yaw)} : Vec3{1, 0, 0};
+    // From the item's foot, which is sunk a little into the ground.
+    const Vec3 aim = item->position + Vec3{0.0f, c.height * item->size.y, 0.0f};
+    const float back = item->footprint + std::min(room, 3.0f) * 0.5f;
+    const Vec3 from = aim - across * back;
+    engine::RaycastHit hit;
+    const bool struck = engine::physics(*rig.world).raycast(from, across, back * 2.0f, hit);
+    const int layer = struck && hit.gameObject() ? hit.gameObject()->layer() : -1;
+    if (c.layer < 0) {
+      EXPECT_NE(layer, content::kSceneryWoodLayer);
+      EXPECT_NE(layer, content::kSceneryStoneLayer);
+      continue;
+    }
+    ASSERT_EQ(layer, c.layer);
+    EXPECT_LT(hit.distance, back) << "struck on its near side";
+    if (c.kind == SceneryKind::Tree) {
+      EXPECT_NEAR(hit.distance, back - trunkRadius(*item), 0.1f);
+    }
+  }
+  // The player's weapon splinters the wood and chips the stone.
+  auto* weapon = rig.world->findObjectOfType<engine::PlayerArsenal>()->currentWeapon();
+  ASSERT_TRUE(weapon);
+  weapon->spread = weapon->aimSpread = 0.0f;
+  for (const auto& [kind, surface] : {std::pair{SceneryKind::Tree, engine::ImpactView::Surface::Wood},
+                                      std::pair{SceneryKind::Rock, engine::ImpactView::Surface::Stone}}) {
+    float room = 0.0f;
+    const SceneryItem* item = loneItem(scenery, kind, room);
+    const Vec3 aim = item->position + Vec3{0.0f, 0.4f * item->size.y, 0.0f};
+    rig.frames(10);  // the weapon is ready again
+    const engine::WeaponUnit::Shot shot = weapon->Fire(aim - Vec3{item->footprint + 1.0f, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(shot.fired);
+    EXPECT_FALSE(shot.hit);
+    EXPECT_EQ(shot.surface, surface) << shot.struck;
+  }
+}
+
+// Walking straight at a trunk, the player stops against its bark, or slides round it, but never
+// walks into it; a walk through grass goes on as over open ground.
+TEST(LevelScenery, ThePlayerWalkingIntoATrunkStopsAtItsBark) {
+  LevelRig rig(4);
+  const LevelScenery& scenery = sceneryOf(rig);
+  float room = 0.0f;
+  const SceneryItem* tree = loneItem(scenery, SceneryKind::Tree, room);
+  ASSERT_TRUE(tree);
+  ASSERT_GT(room, 2.0f);
+  engine::PlayerCore& player = rig.player();
+  auto* mover = player.gameObject().getComponent<engine::CharacterMover>();
+  ASSERT_TRUE(mover);
+  const float start = tree->footprint + std::min(room, 4.0f) * 0.5f;
+  const Vec3 from{tree->position.x - start, 0.0f, tree->position.z};
+  player.gameObject().getComponent<engine::ScriptedMover>()->moveTo(
+      {from.x, content::groundHeight(from.x, from.z) + 0.1f, from.z}, 90.0f);
+  rig.frames(5);
+  rig.world->service<engine::Input>().setAxis("Vertical", 1.0f);
+  const float closest = trunkRadius(*tree) + mover->worldRadius() - 0.05f;
+  float nearest = 1e9f;
+  for (int f = 0; f < 40; ++f) {  // 4 s: far past the trunk at walking pace
+    rig.frames(1);
+    const Vec3 feet = player.transform().position();
+    nearest = std::min(nearest, std::hypot(feet.x - tree->position.x, feet.z - tree->position.z));
+  }
+  rig.world->service<engine::Input>().setAxis("Vertical", 0.0f);
+  EXPECT_GE(nearest, closest);
+  EXPECT_LT(nearest, closest + 0.3f) << "it did walk up to the trunk";
+}
 // The same level is laid out the same way every time it loads; the next level of the mode differs.
 TEST(LevelScenery, TheSameLevelLoadsTheSameSceneryAndTheNextADifferentOne) {
   LevelRig rig(14);
