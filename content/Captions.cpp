@@ -41,6 +41,7 @@ constexpr Caption kCaptions[] = {
     {"resume", "RESUME"}, {"home", "MENU"}, {"restart", "RESTART"},
     {"next", "NEXT LEVEL"}, {"replay", "REPLAY"}, {"vedioBut", "DOUBLE COINS", true},
     {"failReplay", "REPLAY"}, {"failHome", "MENU"},
+    {"completeCoinsLabel", "COINS EARNED"}, {"failCoinsLabel", "COINS EARNED"},
     // The in-play display: the free weapon (the shop's guns read their shop names), and the
     // reload cue's words while the magazine runs low, while reloading and with nothing left.
     {"StartingWeapon", "REVOLVER"},

@@ -114,6 +114,16 @@ GameObject& panel(World& world, const char* name, GameObject& canvas) {
   return widget(world, name, canvas, false);
 }
 
+// A panel's coins line: the words for what it counts, a coin, and the number the level flow writes
+// into the returned text (`numberName`), so a player reads "COINS EARNED (coin) 200", not a bare 200.
+engine::Text& coinsLine(World& world, const std::string& row, GameObject& panel, const char* numberName,
+                        std::string number) {
+  GameObject& line = widget(world, row.c_str(), panel);
+  label(world, (row + "Label").c_str(), line, captionOr((row + "Label").c_str(), "COINS"));
+  icon(world, (row + "Icon").c_str(), line, drawCoinIcon);
+  return label(world, numberName, line, std::move(number));
+}
+
 // Ambient dinosaurs on the open ground, and the bites: the player receives them, and every
 // dinosaur of the level groups and of the open ground can give them.
 void buildBitingLife(World& world, GameManager& manager) {
@@ -184,7 +194,7 @@ void buildLevelScene(World& world) {
   GameObject& complete = panel(world, "completepanel", canvas);
   manager.completepanel = complete;
   label(world, "completeTitle", complete, "LEVEL COMPLETE");
-  manager.coinsComplete = label(world, "coinsComplete", complete, "x 0");
+  manager.coinsComplete = coinsLine(world, "completeCoins", complete, "coinsComplete", "x 0");
   GameObject& next = widget(world, "nextbtn", complete);
   auto& pulse = next.addComponent<engine::AnimationController>();
   pulse.addState("pulse", 1.0f, true);
@@ -200,7 +210,7 @@ void buildLevelScene(World& world) {
 
   GameObject& fail = panel(world, "failpanel", canvas);
   label(world, "failTitle", fail, "LEVEL FAILED");
-  manager.coinsFailed = label(world, "coinsFailed", fail, "0");
+  manager.coinsFailed = coinsLine(world, "failCoins", fail, "coinsFailed", "0");
   commandButton(world, "failReplay", fail, manager, "replay");
   commandButton(world, "failHome", fail, manager, "home");
   manager.failpanel = fail;

@@ -104,6 +104,27 @@ void align(engine::World& world, const char* name, engine::Text::Align alignment
   if (auto* text = object ? object->getComponent<engine::Text>() : nullptr) text->align = alignment;
 }
 
+// A fixed size with its pivot (a fraction of itself) at offset from the middle of its parent.
+void centreAt(GameObject* object, Vec2 pivot, Vec2 size, Vec2 offset) {
+  if (RectPlacement* p = placementOf(object)) {
+    p->anchorMin = p->anchorMax = {0.5f, 0.5f};
+    p->pivot = pivot;
+    p->size = size;
+    p->anchoredPosition = offset;
+  }
+}
+
+// A panel's coins line across its row: the words ending just right of the middle, then the coin
+// and the number reading on from it.
+void coinsLine(engine::World& world, const std::string& row, const char* number) {
+  if (!world.findIncludingInactive(row)) return;
+  centreAt(world.findIncludingInactive(row + "Label"), {1.0f, 0.5f}, {380.0f, kCell.y}, {30.0f, 0.0f});
+  centreAt(world.findIncludingInactive(row + "Icon"), {0.5f, 0.5f}, {52.0f, 52.0f}, {84.0f, 0.0f});
+  centreAt(world.findIncludingInactive(number), {0.0f, 0.5f}, {200.0f, kCell.y}, {122.0f, 0.0f});
+  align(world, (row + "Label").c_str(), engine::Text::Align::Right);
+  align(world, number, engine::Text::Align::Left);
+}
+
 void root(engine::World& world, const char* name) { fill(world.findIncludingInactive(name)); }
 
 // Two widgets that take turns (one shown at a time) share one place.
@@ -201,6 +222,8 @@ void layOutLevel(engine::World& world) {
   overlay(world, "helptext", {960.0f, 160.0f});  // three lines of help over its button
   if (RectPlacement* got = placementOf(world.findIncludingInactive("close"))) got->size = {480.0f, 84.0f};
   for (const char* p : {"pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
+  coinsLine(world, "completeCoins", "coinsComplete");
+  coinsLine(world, "failCoins", "coinsFailed");
   if (hod && placementOf(hod)) {
     auto* bar = hod->getComponent<HudLayout>();
     (bar ? *bar : hod->addComponent<HudLayout>()).arrange();

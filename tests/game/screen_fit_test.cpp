@@ -18,6 +18,7 @@
 #include "ui/Backdrop.h"
 #include "ui/Button.h"
 #include "ui/Gui.h"
+#include "ui/Text.h"
 #include "ui/UiLookup.h"
 #include "ui/WidgetPainter.h"
 
@@ -315,6 +316,61 @@ TEST(ScreenFit, TheInPlayDisplayFitsEveryWindowClearOfTheTouchControls) {
                            b.max().y <= c.y - c.radius || c.y + c.radius <= b.min.y;
         EXPECT_TRUE(clear) << widgets[w] << " under the touch control at " << c.x << "," << c.y;
       }
+    }
+  }
+}
+
+// The failed and complete panels say what their number counts: the words, a coin, then the number,
+// left to right on one line inside the window, at every size.
+TEST(ScreenFit, TheEndPanelsCoinsLineSaysWhatItCountsBesideACoin) {
+  const struct {
+    const char *panel, *row, *number, *shows;
+  } lines[] = {{"failpanel", "failCoins", "coinsFailed", "200"},
+               {"completepanel", "completeCoins", "coinsComplete", "x 400"}};
+  const std::vector<const char*> panels = {"helptext", "completepanel", "failpanel"};
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kLevelScene);
+    for (const auto& line : lines) {
+      const std::string where =
+          std::string(line.panel) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      engine::GameObject* number = p.world->findIncludingInactive(line.number);
+      ASSERT_NE(number, nullptr) << where;
+      number->getComponent<engine::Text>()->text = line.shows;
+      p.showOnly(panels, line.panel);
+      const auto drawn = p.world->service<engine::Gui>().drawn();
+      auto drawnText = [&](std::string_view text, Box& box) {
+        for (const engine::GuiDrawn& d : drawn) {
+          if (d.kind == engine::GuiDrawn::Kind::Text && d.text == text) {
+            box = {d.min, d.size};
+            return true;
+          }
+        }
+        return false;
+      };
+      Box words, count, coin;
+      ASSERT_TRUE(drawnText("COINS EARNED", words)) << where;
+      ASSERT_TRUE(drawnText(line.shows, count)) << where;
+      const engine::GameObject* icon = p.world->find(std::string(line.row) + "Icon");
+      ASSERT_NE(icon, nullptr) << where;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*icon, WidgetPainter::screenFrame(engine::screen(*p.world)),
+                                              coin.min, coin.size));
+      bool disc = false;
+      for (const engine::GuiDrawn& d : drawn) {
+        disc = disc || (d.kind == engine::GuiDrawn::Kind::Circle && d.min.x >= coin.min.x - 0.01f &&
+                        d.min.y >= coin.min.y - 0.01f && d.min.x + d.size.x <= coin.max().x + 0.01f &&
+                        d.min.y + d.size.y <= coin.max().y + 0.01f);
+      }
+      EXPECT_TRUE(disc) << "a coin is drawn, " << where;
+      for (const Box& b : {words, count, coin}) {
+        EXPECT_GE(b.min.x, 0.0f) << where;
+        EXPECT_LE(b.max().x, static_cast<float>(size.width)) << where;
+      }
+      EXPECT_LE(words.max().x, coin.min.x) << where;
+      EXPECT_LE(coin.max().x, count.min.x) << where;
+      const float mid = coin.min.y + coin.size.y * 0.5f;
+      for (const Box& b : {words, count})
+        EXPECT_TRUE(b.min.y < mid && mid < b.max().y) << "one line, " << where;
     }
   }
 }

@@ -2,68 +2,12 @@
 
 #include <string>
 
-#include "content/LevelScene.h"
 #include "fps/PlayerCore.h"
-#include "game/LevelRun.h"
-#include "os/Screen.h"
-#include "tests/window/WindowRig.h"
-#include "ui/WidgetPainter.h"
+#include "tests/window/LevelWindow.h"
 
 namespace engine::test {
 namespace {
 
-// Level 2 in the offscreen window, its widgets painted over the frame as the game's window does.
-struct LevelWindow {
-  WindowRig rig;
-
-  LevelWindow(int width, int height) : rig(width, height) {
-    if (!rig.ready()) return;
-    GameObject& widgets = rig.world->createObject("ScreenWidgets");
-    rig.world->dontDestroyOnLoad(widgets);
-    widgets.addComponent<WidgetPainter>();
-    rig.world->scenes().add(content::kLevelScene, content::buildLevelScene);
-    hunt::LevelRun::of(*rig.world).Level = 2;
-    rig.world->loadScene(content::kLevelScene);
-    rig.frames(3);
-  }
-
-  // Where a widget is drawn, in pixels.
-  struct Box {
-    Vec2 min{0.0f}, size{0.0f};
-    Vec2 max() const { return min + size; }
-  };
-  Box box(const char* name) const {
-    Box b;
-    const GameObject* object = rig.world->find(name);
-    EXPECT_NE(object, nullptr) << name << " is not shown";
-    if (object) {
-      EXPECT_TRUE(WidgetPainter::screenRectOf(*object, WidgetPainter::screenFrame(screen(*rig.world)), b.min,
-                                              b.size));
-    }
-    return b;
-  }
-  // The pixel at a fraction of a widget's box (0,0 its top left).
-  Rgb in(const Box& b, float fx, float fy) const {
-    return rig.atPixel(static_cast<int>(b.min.x + fx * b.size.x), static_cast<int>(b.min.y + fy * b.size.y));
-  }
-  // Light pixels of a widget's box: the strokes of white text.
-  int inkIn(const Box& b) const {
-    int n = 0;
-    for (int y = static_cast<int>(b.min.y); y < static_cast<int>(b.max().y); ++y) {
-      for (int x = static_cast<int>(b.min.x); x < static_cast<int>(b.max().x); ++x) {
-        const Rgb c = rig.atPixel(x, y);
-        n += c.r > 200 && c.g > 200 && c.b > 200;
-      }
-    }
-    return n;
-  }
-  PlayerCore& player() const { return *rig.world->findObjectOfType<PlayerCore>(); }
-};
-
-bool inside(const LevelWindow::Box& b, const WindowRig& rig) {
-  return b.min.x >= 0.0f && b.min.y >= 0.0f && b.max().x <= static_cast<float>(rig.width) &&
-         b.max().y <= static_cast<float>(rig.height) && b.size.x > 0.0f && b.size.y > 0.0f;
-}
 bool green(Rgb c) { return c.g > c.r + 60 && c.g > c.b + 60; }
 bool amber(Rgb c) { return c.r > 180 && c.g > 120 && c.b < 100; }
 bool dark(Rgb c) { return c.r + c.g + c.b < 3 * 90 && !amber(c) && !green(c); }
