@@ -30,12 +30,34 @@ int clipState(const engine::ClipPlayer& clips, int before) {
 }
 }  // namespace
 
+engine::HealthUnit* DinoMotion::healthOf(const engine::GameObject& creature) {
+  engine::HealthUnit* health = health_.get();
+  if (health && &health->gameObject() == &creature) return health;
+  health = creature.getComponent<engine::HealthUnit>();
+  health_ = health;
+  return health;
+}
+
+const engine::AnimationController* DinoMotion::animationOf(const engine::GameObject& creature) {
+  if (const engine::AnimationController* anims = animation_.get()) {
+    const engine::GameObject& owner = anims->gameObject();
+    if (owner.activeInHierarchy()) {
+      for (const engine::GameObject* o = &owner; o; o = o->parent()) {
+        if (o == &creature) return anims;
+      }
+    }
+  }
+  engine::AnimationController* anims = creature.getComponentInChildren<engine::AnimationController>();
+  animation_ = anims;
+  return anims;
+}
+
 void DinoMotion::follow(const engine::GameObject& creature, float now) {
   int state = 0;
-  const auto* health = creature.getComponent<engine::HealthUnit>();
+  const engine::HealthUnit* health = healthOf(creature);
   if (health && health->dead()) {
     state = kDead;
-  } else if (const auto* anims = creature.getComponentInChildren<engine::AnimationController>()) {
+  } else if (const engine::AnimationController* anims = animationOf(creature)) {
     state = anims->getInteger(kAnimState);
   } else if (const auto* clips = creature.getComponent<engine::ClipPlayer>()) {
     state = clipState(*clips, state_);
