@@ -341,6 +341,23 @@ TEST_F(NavAgentTest, TurnsTowardItsVelocityWhileMovingAndLeavesAStoppedAgentAlon
   EXPECT_NEAR(body.eulerAngles().y, 200.0f, 0.01f) << "an angular speed of 0 never turns";
 }
 
+// A walking agent that someone else turns (here tilted and facing north) turns on from where it was
+// put, upright, at its angular speed: not from the facing it last gave itself.
+TEST_F(NavAgentTest, AWalkingAgentTurnedBySomeoneElseTurnsOnFromThere) {
+  NavAgent& agent = spawn({-12.0f, 0.0f, 10.0f});
+  agent.setAngularSpeed(90.0f);
+  Transform& body = agent.transform();
+  ASSERT_TRUE(agent.setDestination({12.0f, 0.0f, 10.0f}));  // due east
+  t.frames(60);
+  ASSERT_NEAR(body.eulerAngles().y, 90.0f, 1.0f);
+  body.setEulerAngles({20.0f, 0.0f, 0.0f});
+  t.frames(1);
+  EXPECT_NEAR(body.eulerAngles().y, 90.0f * kDt, 0.5f);
+  EXPECT_NEAR(body.eulerAngles().x, 0.0f, 0.01f);
+  t.frames(60);
+  EXPECT_NEAR(body.eulerAngles().y, 90.0f, 1.0f);
+}
+
 // With a stopping distance an agent comes to rest there, braking on the way in, rather than
 // reaching it at full speed and coasting on by its braking distance (here 1.35 m). Given an
 // object, it keeps that distance from where the object is, not from where it was when told.

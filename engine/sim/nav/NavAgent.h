@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/Component.h"
 #include "core/Object.h"
@@ -99,6 +100,11 @@ class NavAgent : public Component {
   bool hasPath_ = false;
   bool stopped_ = false;
   bool coarse_ = false;  // steering with the crowd's coarse avoidance (far from the focus)
+  // The upright yaw (degrees) the navigation last turned its object to, while the object has not
+  // been turned or moved by anyone else since (its change count is still turnStamp_).
+  bool turnKnown_ = false;
+  float turnYaw_ = 0.0f;
+  std::uint32_t turnStamp_ = 0;
 };
 
 }  // namespace engine

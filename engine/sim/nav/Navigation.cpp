@@ -313,9 +313,26 @@ void Navigation::turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSe
   Vec3 flat{velocity.x, 0.0f, velocity.z};
   if (math::sqrMagnitude(flat) < kMinTurnSpeed * kMinTurnSpeed || agent.angularSpeed_ <= 0.0f) return;
   Transform& transform = agent.transform();
-  Quat goal = math::lookRotation(math::normalized(flat), math::kUp);
-  Quat turned = math::rotateTowards(transform.rotation(), goal, agent.angularSpeed_ * deltaSeconds);
-  transform.setRotation(math::fromEuler(0.0f, math::toEuler(turned).y, 0.0f));
+  const float maxDegrees = agent.angularSpeed_ * deltaSeconds;
+  float yaw;
+  if (agent.turnKnown_) {
+    // Upright at a yaw of our own: the turn is one about the vertical, worked out on the angles.
+    const float goal = std::atan2(flat.x, flat.z) * (180.0f / 3.14159265f);
+    const float left = math::deltaAngle(agent.turnYaw_, goal);
+    yaw = std::abs(left) <= maxDegrees ? goal : agent.turnYaw_ + std::copysign(maxDegrees, left);
+    if (yaw == agent.turnYaw_) return;
+  } else {
+    // Turned by someone else, perhaps tilted: the whole rotation turns towards the goal, and what is
+    // kept of it is its yaw.
+    Quat goal = math::lookRotation(math::normalized(flat), math::kUp);
+    Quat turned = math::rotateTowards(transform.rotation(), goal, maxDegrees);
+    yaw = math::toEuler(turned).y;
+  }
+  const float half = yaw * (3.14159265f / 360.0f);
+  transform.setRotation(Quat(std::cos(half), 0.0f, std::sin(half), 0.0f));
+  agent.turnKnown_ = transform.parent() == nullptr;  // a parent's turn would not show in the count
+  agent.turnYaw_ = yaw;
+  agent.turnStamp_ = transform.changeCount();
 }
 
 void Navigation::step(float deltaSeconds) {
@@ -326,8 +343,12 @@ void Navigation::step(float deltaSeconds) {
   for (NavAgent* agent : active_) {
     const int index = agent->crowdIndex_;
     Transform& transform = agent->transform();
+    // Our own move leaves the facing as it was; anyone else's change of the object may not have.
+    const bool turnKnown = agent->turnKnown_ && transform.changeCount() == agent->turnStamp_;
     Vec3 position = crowd_->position(index);
     if (transform.position() != position) transform.setPosition(position);
+    agent->turnKnown_ = turnKnown;
+    agent->turnStamp_ = transform.changeCount();
     if (agent->stopped_) continue;
     turnAlongVelocity(*agent, crowd_->velocity(index), deltaSeconds);
     if (!agent->hasPath_) continue;

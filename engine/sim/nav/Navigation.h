@@ -106,7 +106,8 @@ class Navigation final : public WorldService, public WorldSystem {
   bool warp(NavAgent& agent, Vec3 position);
   Vec3 velocityOf(const NavAgent& agent) const;
   float remainingDistanceOf(const NavAgent& agent) const;
-  // Faces a moving agent's object along its horizontal velocity, at most angularSpeed per second.
+  // Faces a moving agent's object along its horizontal velocity, at most angularSpeed per second,
+  // keeping it upright.
   static void turnAlongVelocity(NavAgent& agent, Vec3 velocity, float deltaSeconds);
   bool partialPathOf(const NavAgent& agent) const;
 
