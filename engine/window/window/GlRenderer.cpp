@@ -47,9 +47,11 @@ unsigned compile(GLenum kind, const char* source, const char* more = nullptr) {
   return shader;
 }
 
-unsigned link(const char* vertex, const char* fragment, const char* fragmentMain = nullptr) {
+unsigned link(const char* vertex, const char* fragment, const char* fragmentMain = nullptr,
+              const char* vertexHead = nullptr) {
   GLuint program = glCreateProgram();
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment, fragmentMain);
+  GLuint vs = vertexHead ? compile(GL_VERTEX_SHADER, vertexHead, vertex) : compile(GL_VERTEX_SHADER, vertex),
+         fs = compile(GL_FRAGMENT_SHADER, fragment, fragmentMain);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
@@ -136,7 +138,6 @@ GlRenderer::SceneUniforms GlRenderer::sceneUniformsOf(unsigned program) {
   u.ambientGround = uniform(program, "uAmbientGround");
   u.fog = uniform(program, "uFog");
   u.fogDensity = uniform(program, "uFogDensity");
-  u.shadowTexel = uniform(program, "uShadowTexel");
   u.shadowMap = uniform(program, "uShadowMap");
   u.detail = uniform(program, "uDetail");
   u.grass = uniform(program, "uGrass");
@@ -147,8 +148,10 @@ GlRenderer::SceneUniforms GlRenderer::sceneUniformsOf(unsigned program) {
 }
 
 GlRenderer::GlRenderer() {
-  meshProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kMeshFragment);
-  terrainProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kTerrainFragment);
+  meshProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kMeshFragment,
+                      glshaders::kMeshVertexHead);
+  terrainProgram_ = link(glshaders::kSceneVertex, glshaders::kLightingFragment, glshaders::kTerrainFragment,
+                         glshaders::kTerrainVertexHead);
   depthProgram_ = link(glshaders::kDepthVertex, glshaders::kDepthFragment);
   skyProgram_ = link(glshaders::kSkyVertex, glshaders::kSkyFragment);
   domeProgram_ = link(glshaders::kDomeVertex, glshaders::kDomeFragment);
@@ -475,7 +478,6 @@ void GlRenderer::setSceneUniforms(unsigned /*program*/, const SceneUniforms& u) 
   if (shadowValid_) toMap = shadow_.textureMatrix();
   glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
   glUniform1f(u.shadowOffset, 1.5f * shadow_.texelSize());
-  glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
   glUniform1i(u.shadowMap, kShadowUnit);
   glUniform3fv(u.camera, 1, glm::value_ptr(cam.position));
   Vec3 sun =

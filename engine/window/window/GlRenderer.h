@@ -61,8 +61,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   // Uniform locations of a scene program (-1 where the program has none).
   struct SceneUniforms {
     int viewProjection = -1, shadowMatrix = -1, shadowOffset = -1, camera = -1, sun = -1, sunColour = -1,
-        ambientSky = -1, ambientGround = -1, fog = -1, fogDensity = -1, shadowTexel = -1, shadowMap = -1,
-        detail = -1, grass = -1, dirt = -1, rock = -1, dirtFrom = -1;
+        ambientSky = -1, ambientGround = -1, fog = -1, fogDensity = -1, shadowMap = -1, detail = -1,
+        grass = -1, dirt = -1, rock = -1, dirtFrom = -1;
   };
   struct TerrainEntry {
     Handle<Component> owner;

@@ -2,7 +2,15 @@
 
 namespace engine::glshaders {
 
-const char* const kSceneVertex = R"(#version 330 core
+const char* const kMeshVertexHead = "#version 330 core\n";
+const char* const kTerrainVertexHead = "#version 330 core\n#define TERRAIN\n";
+
+// The scene's vertex stage, shared by shapes and terrain: the light a surface takes is worked out
+// at its corners, split into what it takes whatever the shadow (ambient, and for shapes the fog)
+// and what the sun adds where the map lets it through. Diffuse light and a hemisphere ambient vary
+// slowly enough over a face for the pixels to blend them; a software renderer pays per pixel for
+// everything else.
+const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
@@ -13,92 +21,97 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
 uniform vec3 uCamera;
 uniform float uFogDensity;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec3 vShadow;
-out float vClear;
-out float vPatch;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  // The cofactor matrix carries normals through a scale that differs per axis (an ellipsoid's).
-  mat3 m = mat3(aModel);
-  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
-  vWorld = world.xyz;
-  vNormal = n;
-  vColour = vec4(aColour, 1.0) * aTint;
-  // The map is orthographic, so its coordinates interpolate exactly from the corners. Looked up a
-  // little off the surface, along its normal, a face does not shadow itself.
-  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
-  // Fog by the vertex for the small shapes: it changes slowly over any of their faces.
-  float d = length(world.xyz - uCamera) * uFogDensity;
-  vClear = exp(-d * d);
-  // Broad patches tens of metres across, smooth enough to follow from the terrain's corners.
-  vPatch = 0.5 + 0.5 * sin(world.x * 0.061 + 2.0 * sin(world.z * 0.037)) * sin(world.z * 0.053 + 1.7 * sin(world.x * 0.029));
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kLightingFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec3 vShadow;
-in float vClear;
-in float vPatch;
 uniform vec3 uSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFog;
-uniform float uShadowTexel;
+out vec3 vShadow;
+#ifdef TERRAIN
+out vec3 vAway;
+out vec2 vDetail;
+out vec3 vBlend;  // dirt by height and patches before the grain's ragged edge, dirt by slope, rock
+out vec3 vAmbient;
+out vec3 vDirect;
+uniform float uDirtFrom;
+#else
+out vec4 vBase;    // what shows in shadow, through the fog; alpha the tint's
+out vec3 vDirect;  // what the sun adds where it reaches, through the fog
+#endif
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  // The cofactor matrix carries normals through a scale that differs per axis (an ellipsoid's).
+  mat3 m = mat3(aModel);
+  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+  // The map is orthographic, so its coordinates interpolate exactly from the corners. Looked up a
+  // little off the surface, along its normal, a face does not shadow itself.
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+  vec4 colour = vec4(aColour, 1.0) * aTint;
+  // The sky lights what faces up, the ground's bounce what faces down.
+  vec3 ambient = colour.rgb * mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+  vec3 direct = colour.rgb * uSunColour * max(dot(n, -uSun), 0.0);
+#ifdef TERRAIN
+  vAway = world.xyz - uCamera;
+  vDetail = world.xz * 0.15;
+  // Broad patches tens of metres across, smooth enough to follow from the terrain's corners.
+  float patches = 0.5 + 0.5 * sin(world.x * 0.061 + 2.0 * sin(world.z * 0.037)) * sin(world.z * 0.053 + 1.7 * sin(world.x * 0.029));
+  float slope = 1.0 - n.y;
+  vBlend = vec3((world.y - uDirtFrom) * 0.35 + (patches - 0.5) * 2.0, clamp((slope - 0.04) * 14.0, 0.0, 1.0),
+                clamp((slope - 0.22) * 8.0, 0.0, 1.0));
+  vAmbient = ambient;
+  vDirect = direct;
+#else
+  // Fog by the vertex for the small shapes: it changes slowly over any of their faces.
+  float d = length(world.xyz - uCamera) * uFogDensity;
+  float clear = exp(-d * d);  // the share of the surface's own colour the fog leaves
+  vBase = vec4(mix(uFog, ambient, clear), colour.a);
+  vDirect = direct * clear;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLightingFragment = R"(#version 330 core
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColour;
 // Share of the sun that reaches the point: one tap of the map filtered over its four nearest
-// texels (the comparison blends them), fading out towards the map's border, where it ends.
+// texels (the comparison blends them), fading out towards the map's border, where it ends. Taken
+// everywhere: a software renderer runs both sides of a branch for its block of pixels anyway.
 float sunlight() {
   vec2 off = abs(vShadow.xy - 0.5);
   float edge = max(off.x, off.y) * 2.0;
-  if (edge >= 1.0 || vShadow.z >= 1.0) return 1.0;
-  return mix(texture(uShadowMap, vShadow), 1.0, clamp(edge * 6.0 - 5.0, 0.0, 1.0));
-}
-// `clear` is the share of the surface's own colour the fog leaves.
-vec3 shade(vec3 albedo, vec3 n, float clear) {
-  float direct = max(dot(n, -uSun), 0.0);
-  if (direct > 0.0) direct *= sunlight();
-  // The sky lights what faces up, the ground's bounce what faces down.
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
-  return mix(uFog, albedo * (ambient + uSunColour * direct), clear);
+  float outside = (edge >= 1.0 || vShadow.z >= 1.0) ? 1.0 : clamp(edge * 6.0 - 5.0, 0.0, 1.0);
+  return mix(texture(uShadowMap, vShadow), 1.0, outside);
 }
 )";
 
 const char* const kMeshFragment = R"(
-void main() { fragColour = vec4(shade(vColour.rgb, vNormal, vClear), vColour.a); }
+in vec4 vBase;
+in vec3 vDirect;
+void main() { fragColour = vec4(vBase.rgb + vDirect * sunlight(), vBase.a); }
 )";
 
 const char* const kTerrainFragment = R"(
+in vec3 vAway;
+in vec2 vDetail;
+in vec3 vBlend;
+in vec3 vAmbient;
+in vec3 vDirect;
 uniform sampler2D uDetail;
-uniform vec3 uCamera;
 uniform float uFogDensity;
+uniform vec3 uFog;
 uniform vec3 uGrass;
 uniform vec3 uDirt;
 uniform vec3 uRock;
-uniform float uDirtFrom;
 void main() {
-  vec3 n = vNormal;  // unit at the corners, and the hills bend too little between them to matter
   // Fine grain every few metres and a ragged edge to the broad patches break the blend's lines.
-  vec2 detail = texture(uDetail, vWorld.xz * 0.15).rg;
-  float grain = detail.r;
-  float patches = vPatch + (detail.g - 0.5) * 0.35;
-  float slope = 1.0 - n.y;
-  float dirt = clamp((vWorld.y - uDirtFrom) * 0.35 + (patches - 0.5) * 2.0, 0.0, 1.0);
-  dirt = max(dirt, clamp((slope - 0.04) * 14.0, 0.0, 1.0));
-  vec3 albedo = mix(uGrass, uDirt, dirt);
-  albedo = mix(albedo, uRock, clamp((slope - 0.22) * 8.0, 0.0, 1.0));
-  albedo *= vColour.rgb * (0.84 + 0.32 * grain);
+  vec2 detail = texture(uDetail, vDetail).rg;
+  float dirt = max(clamp(vBlend.x + (detail.g - 0.5) * 0.7, 0.0, 1.0), vBlend.y);
+  vec3 albedo = mix(mix(uGrass, uDirt, dirt), uRock, vBlend.z) * (0.84 + 0.32 * detail.r);
   // Fog by the pixel here: terrain may come in triangles too large for their corners to tell.
-  vec3 away = vWorld - uCamera;
-  fragColour = vec4(shade(albedo, n, exp2(-dot(away, away) * uFogDensity * uFogDensity * 1.442695)), 1.0);
+  float clear = exp2(-dot(vAway, vAway) * uFogDensity * uFogDensity * 1.442695);
+  fragColour = vec4(mix(uFog, albedo * (vAmbient + vDirect * sunlight()), clear), 1.0);
 }
 )";
 

@@ -5,8 +5,11 @@ namespace engine::glshaders {
 // The renderer's GLSL 3.30 sources. A fragment program is the shared lighting followed by its own
 // main; every scene program reads the mesh layout (0 position, 1 normal, 2 colour, 3..6 the
 // instance's model matrix, 7 its tint).
+// The scene's vertex stage follows one of the heads: shapes', or the terrain's.
+extern const char* const kMeshVertexHead;
+extern const char* const kTerrainVertexHead;
 extern const char* const kSceneVertex;
-extern const char* const kLightingFragment;  // shade(albedo, normal): sun, shadow, sky ambient, fog
+extern const char* const kLightingFragment;  // sunlight(): the shadow map's share of the sun
 extern const char* const kMeshFragment;
 extern const char* const kTerrainFragment;
 extern const char* const kDepthVertex;
