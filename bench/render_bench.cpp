@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,12 @@
 #include "window/Window.h"
 
 namespace {
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1.0e-9;
+}
 
 void BM_LevelFrame(benchmark::State& state) {
   if (!engine::Window::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -70,7 +77,12 @@ void BM_LevelFrame(benchmark::State& state) {
       world.runFrame();
       present();
     }
+    // The process's CPU time a frame, every thread's (the driver's rasterizer threads too): less
+    // swayed by the machine's load than the wall clock, and with one thread close to its frame.
+    const double cpuBefore = processCpuSeconds();
     bench::measureFrames(state, world, present);
+    state.counters["cpu_ms_per_frame"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = screen.renderer().drawCalls();
     state.counters["creatures"] = static_cast<double>(screen.renderer().view().creatureCount());
     state.counters["fps"] =
