@@ -73,9 +73,13 @@ void buildHuntingView(engine::World& world) {
 void addTitle(engine::World& world, engine::GameObject& canvas) {
   engine::GameObject& title = world.createObject("title", &canvas.transform());
   auto& place = title.addComponent<engine::RectPlacement>();
-  place.anchorMin = place.anchorMax = place.pivot = {0.5f, 1.0f};
+  // Just above the middle, where the screens' columns of buttons stand: on a screen as tall as the
+  // reference that is 90 units under its top edge, and on a taller one (a phone held upright) it
+  // stays over the buttons instead of leaving the sky between.
+  place.anchorMin = place.anchorMax = {0.5f, 0.5f};
+  place.pivot = {0.5f, 1.0f};
   place.size = {900.0f, 200.0f};
-  place.anchoredPosition = {0.0f, -90.0f};
+  place.anchoredPosition = {0.0f, engine::UiFrame::kReference.y * 0.5f - 90.0f};
   std::string name(hunt::QvGlobals::GameTitle());
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto& text = title.addComponent<engine::Text>(name);

@@ -12,7 +12,7 @@ namespace content {
 // loading screen and the menu stand in front of it.
 void buildHuntingView(engine::World& world);
 
-// The game's title in large letters near the top of the canvas, as widget "title".
+// The game's title in large letters over the middle of the canvas, as widget "title".
 void addTitle(engine::World& world, engine::GameObject& canvas);
 
 }  // namespace content

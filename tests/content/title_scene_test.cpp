@@ -66,8 +66,9 @@ TEST(TitleScene, TheFirstScreensShowTheTitleOverTheGroundWithDinosaursInView) {
 
     bool title = false;
     for (const engine::GuiDrawn& d : s.world->service<engine::Gui>().drawn()) {
+      // Large, in the upper part of the screen, over the middle where the menu's buttons begin.
       title = title || (d.kind == engine::GuiDrawn::Kind::Text && d.text == "HUNT" && d.size.y > h * 0.05f &&
-                        d.min.y + d.size.y < h * 0.35f);
+                        d.min.y + d.size.y < h * 0.45f);
     }
     EXPECT_TRUE(title) << scene;
   }

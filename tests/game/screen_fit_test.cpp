@@ -374,3 +374,49 @@ TEST(ScreenFit, TheEndPanelsCoinsLineSaysWhatItCountsBesideACoin) {
     }
   }
 }
+
+// The title stands just over the column of buttons of the menu's screens, as far above it (in the
+// interface's units) on every window as on the reference one, a phone held upright too, where the
+// column sits lower in a taller screen; and it stays inside the safe area, clear of the balance.
+TEST(ScreenFit, TheTitleStandsJustOverTheMenusButtonsOnEveryWindow) {
+  const struct {
+    const char *panel, *first;
+  } screens[] = {{"mainpanel", "play"}, {"modepanel", "mode1"}, {"LevelPanel1", "level1"}};
+  const std::vector<const char*> panels = {"mainpanel", "modepanel", "LevelPanel1"};
+  auto gapOf = [&](Painted& p, const char* first, Box& title) {
+    const engine::UiFrame frame = WidgetPainter::screenFrame(engine::screen(*p.world));
+    Box button;
+    EXPECT_TRUE(WidgetPainter::screenRectOf(*p.world->find("title"), frame, title.min, title.size));
+    EXPECT_TRUE(WidgetPainter::screenRectOf(*p.world->find(first), frame, button.min, button.size));
+    return (button.min.y - title.max().y) / frame.scale;  // units
+  };
+  float reference[3] = {};
+  {
+    Painted p(kSizes[2]);
+    p.load(content::kMenuScene);
+    for (std::size_t i = 0; i < 3; ++i) {
+      p.showOnly(panels, screens[i].panel);
+      Box title;
+      reference[i] = gapOf(p, screens[i].first, title);
+    }
+  }
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kMenuScene);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string where = std::string(screens[i].panel) + " at " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height);
+      p.showOnly(panels, screens[i].panel);
+      Box title, coins;
+      const float gap = gapOf(p, screens[i].first, title);
+      EXPECT_GT(gap, 0.0f) << where;
+      EXPECT_NEAR(gap, reference[i], 1.0f) << where;
+      EXPECT_GE(title.min.y, static_cast<float>(size.safe.top) - 0.01f) << where;
+      ASSERT_TRUE(WidgetPainter::screenRectOf(*p.world->find("coinsBar"),
+                                              WidgetPainter::screenFrame(engine::screen(*p.world)), coins.min,
+                                              coins.size));
+      EXPECT_TRUE(title.min.y >= coins.max().y || title.max().x <= coins.min.x)
+          << "clear of the balance, " << where;
+    }
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MenuScene.h"
 #include "game/LevelRun.h"
 #include "tests/window/LevelWindow.h"
 
@@ -9,6 +10,8 @@ namespace engine::test {
 namespace {
 
 bool gold(Rgb c) { return c.r > 200 && c.g > 140 && c.b < 110; }
+// The title's pale yellow letters: never the sky (bluer) nor the grass (greener).
+bool titleInk(Rgb c) { return c.r > 220 && c.g > 190 && c.b < c.r - 50 && c.g <= c.r; }
 
 int countIn(const LevelWindow& w, const LevelWindow::Box& b, bool (*what)(Rgb)) {
   int n = 0;
@@ -37,6 +40,37 @@ TEST(PanelWindow, TheFailedPanelShowsItsCoinsInWordsBesideAGoldCoin) {
     EXPECT_GT(w.inkIn(words), 60) << "COINS EARNED";
     EXPECT_GT(countIn(w, coin, gold), static_cast<int>(coin.size.x * coin.size.y * 0.3f)) << "a gold coin";
     EXPECT_GT(w.inkIn(count), 15) << "200";
+  }
+}
+
+// The menu's main screen in the offscreen window: the title's letters stand just over the play button
+// on a landscape screen, a 4:3 one and a phone held upright, with no stretch of sky between.
+TEST(PanelWindow, TheMenusTitleStandsJustOverItsButtons) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{800, 600}, std::pair{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    WindowRig rig(width, height);
+    ASSERT_TRUE(rig.ready()) << "no OpenGL 3.3 window under SDL_VIDEODRIVER=offscreen";
+    GameObject& widgets = rig.world->createObject("ScreenWidgets");
+    rig.world->dontDestroyOnLoad(widgets);
+    widgets.addComponent<WidgetPainter>();
+    rig.world->scenes().add(content::kMenuScene, content::buildMenuScene);
+    rig.world->loadScene(content::kMenuScene);
+    rig.frames(3);
+    const UiFrame frame = WidgetPainter::screenFrame(screen(*rig.world));
+    Vec2 min, size;
+    ASSERT_TRUE(WidgetPainter::screenRectOf(*rig.world->find("play"), frame, min, size));
+    const int playTop = static_cast<int>(min.y);
+    int lowestInk = -1, inkAbove = 0;
+    for (int y = 0; y < playTop; ++y) {
+      for (int x = rig.width / 4; x < rig.width * 3 / 4; ++x) {
+        if (titleInk(rig.atPixel(x, y))) {
+          lowestInk = y;
+          ++inkAbove;
+        }
+      }
+    }
+    ASSERT_GT(inkAbove, 200) << "the title's letters over the buttons";
+    EXPECT_LT(static_cast<float>(playTop - lowestInk), 120.0f * frame.scale) << "at most 120 units of gap";
   }
 }
 
