@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "game/LevelRun.h"
 #include "os/UtcClock.h"
 #include "prefs/PrefsStore.h"
+#include "tests/prefs/TempDir.h"
 
 using namespace engine;
 
@@ -123,8 +123,10 @@ TEST(Autoplay, AfterALossItReplaysOrGoesHomeForABetterGun) {
 }
 
 TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
+  // A folder of its own, so that two runs of the suite at once write apart.
+  const TempDir folder;
   AutoplayRig rig({}, true, /*untilLevel=*/1);
-  const std::string eventsFile = ::testing::TempDir() + "autoplay_quits_events.jsonl";
+  const std::string eventsFile = (folder.path() / "events.jsonl").string();
   std::string error;
   ASSERT_TRUE(rig.events.open(eventsFile, error)) << error;
   ASSERT_TRUE(rig.runUntil(60.0, [&] { return rig.inLevel(1); }));
@@ -152,7 +154,6 @@ TEST(Autoplay, QuitsThroughTheMenuOnceItsLastLevelIsDone) {
     EXPECT_EQ(event["killed"], 2) << line;
   }
   EXPECT_EQ(wonLines, 1);
-  std::remove(eventsFile.c_str());
 }
 
 TEST(Autoplay, AReplayedLevelIsPlayedAndCountedAgain) {
