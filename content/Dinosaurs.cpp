@@ -134,7 +134,10 @@ void part(engine::World& world, const char* name, GameObject& root) {
   o.addComponent<engine::RigidBodyPart>();
 }
 
-GameObject& build(engine::World& world, const Kind& kind) {
+// `stoppingDistance` is the kind's contactDistance plus the margin, worked out once per kind when its
+// template is registered: posing the stance and the bite for it took most of a level's load when
+// done for every creature.
+GameObject& build(engine::World& world, const Kind& kind, float stoppingDistance) {
   GameObject& root = world.createObject(kind.name);
   root.setActive(false);
   root.setTag("Enemy");
@@ -147,7 +150,7 @@ GameObject& build(engine::World& world, const Kind& kind) {
   agent.setAngularSpeed(360.0f);
   // It comes to rest in front of whatever it runs at, the player above all, a little short of
   // touching: never with its body round the player's view.
-  agent.setStoppingDistance(contactDistance(kind) + kStopShortOfContact);
+  agent.setStoppingDistance(stoppingDistance);
 
   auto& health = root.addComponent<engine::HealthUnit>();
   health.hitPoints = kind.hitPoints;
@@ -192,7 +195,8 @@ void registerDinosaurTemplates(engine::World& world) {
   for (const Kind& kind : kKinds) {
     if (templates.has(kind.name)) continue;
     const Kind* k = &kind;
-    templates.add(kind.name, [k](engine::World& w) -> GameObject& { return build(w, *k); });
+    const float stop = contactDistance(kind) + kStopShortOfContact;
+    templates.add(kind.name, [k, stop](engine::World& w) -> GameObject& { return build(w, *k, stop); });
   }
 }
 

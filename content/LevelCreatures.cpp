@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -213,6 +215,16 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
 
   const std::vector<HouseArea> houses = builtHouses(world);
   GameObject& root = world.createObject("Levels");
+  // Each kind's footprint, posed once for the bodies of all thirty groups.
+  DinosaurFootprint prints[std::size(kDinosaurKinds)];
+  for (std::size_t k = 0; k < std::size(kDinosaurKinds); ++k)
+    prints[k] = dinosaurFootprint(kDinosaurKinds[k]);
+  auto footprintOf = [&prints](std::string_view kind) {
+    for (std::size_t k = 0; k < std::size(kDinosaurKinds); ++k) {
+      if (kind == kDinosaurKinds[k]) return prints[k];
+    }
+    return DinosaurFootprint{};
+  };
   for (int level = 1; level <= 30; ++level) {
     const bool placementA = level <= 10;
     std::string groupName = "Level" + std::to_string(level);
@@ -223,7 +235,7 @@ void buildLevelCreatures(engine::World& world, hunt::GameManager& manager) {
     int slot = 0;  // the next spot of the spiral; one that would put a body into another is passed by
     for (int i = 0; i < hunt::GameManager::killTarget(level); ++i) {
       const char* kind = kindFor(level, i);
-      const DinosaurFootprint print = dinosaurFootprint(kind);
+      const DinosaurFootprint print = footprintOf(kind);
       float yaw = static_cast<float>((i * 97 + level * 31) % 360);
       auto [x, z] = spot(placementA, slot++);
       for (int tries = 0; tries < 32 && !(clearOf(placed(print, x, z, yaw), bodies) &&

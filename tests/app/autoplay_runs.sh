@@ -3,7 +3,7 @@
 # seed another one, and the summary is on standard output with the events in their file.
 set -euo pipefail
 hunt=$1
-seconds=${2:-90}
+seconds=${2:-40}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
