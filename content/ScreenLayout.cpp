@@ -50,6 +50,18 @@ void pin(GameObject* object, Vec2 anchor, Vec2 size, Vec2 offset = {0.0f, 0.0f})
   }
 }
 
+// Across its parent, `inset` in from either side, `height` tall, `from` units down from its top edge
+// (edge 1) or up from its bottom edge (edge 0): it narrows with its parent.
+void band(GameObject* object, float edge, float from, float height, float inset) {
+  if (RectPlacement* p = placementOf(object)) {
+    p->anchorMin = {0.0f, edge};
+    p->anchorMax = {1.0f, edge};
+    p->pivot = {0.5f, edge};
+    p->size = {-2.0f * inset, height};
+    p->anchoredPosition = {0.0f, edge == 1.0f ? -from : from};
+  }
+}
+
 std::vector<GameObject*> widgetsOf(GameObject& parent) {
   std::vector<GameObject*> out;
   for (engine::Transform* child : parent.transform().children()) {
@@ -178,15 +190,18 @@ void layOutMenu(engine::World& world) {
     flow.gap = 14.0f;
     flow.margin = {20.0f, 20.0f};
     flow.reserve = 210.0f;  // the title and the coins above, the close button below
+    // A 4:3 screen has room for neither the row nor two rows: the cards narrow to fit across, so
+    // every gun stays in sight with nothing to scroll.
+    flow.narrowest = 200.0f;
     for (GameObject* entry : widgetsOf(*guns)) {
       const std::string& n = entry->name();
-      pin(world.findIncludingInactive(n + "Name"), {0.5f, 1.0f}, {236.0f, 60.0f}, {0.0f, -12.0f});
-      pin(world.findIncludingInactive(n + "Picture"), {0.5f, 1.0f}, {236.0f, 170.0f}, {0.0f, -80.0f});
+      band(world.findIncludingInactive(n + "Name"), 1.0f, 12.0f, 60.0f, 10.0f);
+      band(world.findIncludingInactive(n + "Picture"), 1.0f, 80.0f, 170.0f, 10.0f);
       pin(world.findIncludingInactive(n + "Sniper"), {0.0f, 1.0f}, {124.0f, 40.0f}, {14.0f, -86.0f});
       fill(world.findIncludingInactive(n + "SniperLine"));
-      pin(world.findIncludingInactive(n + "Stats"), {0.5f, 1.0f}, {220.0f, 170.0f}, {0.0f, -262.0f});
+      band(world.findIncludingInactive(n + "Stats"), 1.0f, 262.0f, 170.0f, 18.0f);
       const std::string buy = "buyGun" + n.substr(3);
-      pin(world.findIncludingInactive(buy), {0.5f, 0.0f}, {220.0f, 80.0f}, {0.0f, 14.0f});
+      band(world.findIncludingInactive(buy), 0.0f, 14.0f, 80.0f, 18.0f);
       fill(world.findIncludingInactive(n + "Price"));
       sharePlace(world, buy.c_str(), (n + "Owned").c_str());
       fill(world.findIncludingInactive(n + "OwnedLabel"));

@@ -201,9 +201,13 @@ TEST(ScreenFit, PanelsScaleWithTheScreenAndCornersStayInCorners) {
 // The shop over the main screen, as its button opens it: an opaque cover that no menu button shows
 // through or takes a click through, the balance in view over it, and on every window a card per
 // gun inside the window with its name, its picture, what it does and its price inside the card;
-// the rifles that open the harder modes are marked.
+// the rifles that open the harder modes are marked. A 4:3 screen, too short for two rows of cards and
+// too narrow for one of the full width, shows them all too.
 TEST(ScreenFit, TheShopsCardsShowEveryGunInsideTheWindowOverTheMenu) {
-  for (const Size& size : kSizes) {
+  std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+  sizes.push_back({800, 600, {}});
+  sizes.push_back({1024, 768, {}});
+  for (const Size& size : sizes) {
     Painted p(size);
     p.load(content::kMenuScene);
     engine::Button* shop = engine::findButton(*p.world, "shop");

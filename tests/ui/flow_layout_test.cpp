@@ -77,3 +77,29 @@ TEST(FlowLayout, CellsFlowIntoAsManyColumnsAsFitAndRowsWhileTheyFit) {
     }
   }
 }
+
+// Where neither rows nor the one row fit, a layout that may narrow its cells fits the row across the
+// screen, the cells one gap apart and no narrower than allowed; below that it scrolls as before.
+TEST(FlowLayout, TheOneRowNarrowsItsCellsToFitDownToTheNarrowestAllowed) {
+  struct Case {
+    int width, height;
+    float narrowest;
+    bool fits;
+  } cases[] = {{800, 600, 200.0f, true}, {1600, 1000, 200.0f, true}, {800, 600, 240.0f, false}};
+  for (const Case& c : cases) {
+    Flow f(c.width, c.height);
+    f.flow->narrowest = c.narrowest;
+    f.flow->reserve = 400.0f;  // no room for two rows
+    f.t.frames(1);
+    const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const UiFrame frame = WidgetPainter::screenFrame(screen(*f.t.world));
+    const UiRect first = f.rect(0), second = f.rect(1), last = f.rect(6);
+    EXPECT_EQ(f.flow->columns(), 7) << where;
+    EXPECT_NEAR(second.min.x - first.max().x, 10.0f, 0.01f) << where;
+    EXPECT_GE(first.size.x, c.narrowest - 0.01f) << where;
+    EXPECT_LT(first.size.x, 250.0f) << where << ": narrowed";
+    EXPECT_NEAR(first.size.y, 500.0f, 0.01f) << where << ": as tall";
+    EXPECT_EQ(first.min.x >= frame.safe.min.x - 0.01f && last.max().x <= frame.safe.max().x + 0.01f, c.fits)
+        << where;
+  }
+}
