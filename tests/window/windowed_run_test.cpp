@@ -102,7 +102,9 @@ TEST_F(WindowedRun, AScriptPlaysALevelInTheWindowAndItsScreenshotShowsTheWorld) 
 TEST_F(WindowedRun, AFullScreenAdCoversTheWindow) {
   std::string script = "wait 2.5\nplay 1\nwait 20\npress pause\nwait 0.5\nscreenshot " +
                        picture("ad.png").string() + "\nquit\n";
-  ASSERT_EQ(run(script), 0) << slurp("stderr");
+  // Long frames: the wait is for the ad's cool-down, not for anything drawn (a fifth of the frames).
+  ASSERT_EQ(run(script, "SDL_VIDEODRIVER=offscreen", "--width 640 --height 360 --frame-time 0.25"), 0)
+      << slurp("stderr");
   Image shot(picture("ad.png"));
   ASSERT_NE(shot.data, nullptr);
   for (float fy : {0.02f, 0.3f, 0.7f}) {  // the top row above the close button
@@ -280,15 +282,21 @@ TEST_F(WindowedRun, TheShotIsInTheRecordedMixAndTheSoundSwitchSilencesIt) {
   for (bool soundOn : {true, false}) {
     SCOPED_TRACE(soundOn ? "sound on" : "sound off");
     const std::string recording = (dir_ / (soundOn ? "on.raw" : "off.raw")).string();
+    // On the manual clock, so the switch is pressed in the menu however slowly a loaded machine draws
+    // (on the real clock the loading screen could still be up at 2.5 s); the mix is still recorded at
+    // the device's real pace, and the last wait leaves the shot's whole clip in it.
     std::string script = std::string("wait 2.5\n") + (soundOn ? "" : "press soundon\n") +
-                         // Three pulls: a loaded machine may keep the first before the weapon is ready.
-                         "play 0\nwait 3\nshoot\nwait 0.7\nshoot\nwait 0.7\nshoot\nwait 1.5\nstate\nquit\n";
+                         "play 0\nwait 3\nshoot\nwait 0.7\nshoot\nwait 0.7\nshoot\nwait 3\nstate\nquit\n";
     ASSERT_EQ(
         run(script, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording + "'",
-            "--width 320 --height 180"),
+            "--width 320 --height 180 --frame-time 0.016666"),
         0)
         << slurp("stderr");
     const std::string events = slurp("events");
+    if (!soundOn) {
+      ASSERT_NE(events.find("\"command\":\"press\",\"ok\":true,\"name\":\"soundon\""), std::string::npos)
+          << events;
+    }
     ASSERT_NE(events.find("\"command\":\"shoot\",\"ok\":true,\"slot\":1,\"fired\":true"), std::string::npos)
         << events;
     const std::string clip = lastShotClip(events);
