@@ -26,32 +26,21 @@ float groundHeight(float x, float z) {
 
 void buildGround(engine::World& world) {
   const int cells = static_cast<int>((kMax - kMin) / kCell);
-  const int side = cells + 1;
-  std::vector<engine::Vec3> vertices;
-  vertices.reserve(static_cast<std::size_t>(side * side));
-  for (int i = 0; i < side; ++i) {
-    for (int j = 0; j < side; ++j) {
-      float x = kMin + static_cast<float>(i) * kCell;
-      float z = kMin + static_cast<float>(j) * kCell;
-      vertices.push_back({x, groundHeight(x, z), z});
-    }
-  }
-  std::vector<int> indices;
-  indices.reserve(static_cast<std::size_t>(cells * cells * 6));
-  for (int i = 0; i < cells; ++i) {
-    for (int j = 0; j < cells; ++j) {
-      int v00 = i * side + j;
-      int v01 = v00 + 1;     // +z
-      int v10 = v00 + side;  // +x
-      int v11 = v10 + 1;
-      // Wound so that each triangle faces up.
-      indices.insert(indices.end(), {v00, v01, v11, v00, v11, v10});
+  engine::HeightGrid grid;
+  grid.x0 = grid.z0 = kMin;
+  grid.cell = kCell;
+  grid.columns = grid.rows = cells;
+  grid.heights.reserve(static_cast<std::size_t>(grid.corners()));
+  for (int i = 0; i <= cells; ++i) {
+    for (int j = 0; j <= cells; ++j) {
+      grid.heights.push_back(
+          groundHeight(kMin + static_cast<float>(i) * kCell, kMin + static_cast<float>(j) * kCell));
     }
   }
   engine::GameObject& terrain = world.createObject("Terrain");
   terrain.setLayer(kTerrainLayer);
   auto& mesh = terrain.addComponent<engine::MeshCollider>();
-  mesh.setMesh(std::move(vertices), std::move(indices));
+  mesh.setHeightGrid(std::move(grid));
   mesh.walkable = true;
 
   // Walls round the edge: past it there is no ground, and a player who walked off would fall for

@@ -31,8 +31,16 @@ struct TriangleCast final : btTriangleConvexcastCallback {
     motion_ = length > btScalar(1e-12) ? motion_ / length : btVector3(0, 0, 0);
   }
 
+  // Triangles wholly outside these bounds (the swept shape's, in the mesh's space) are left out
+  // first: the field's walk hands over whole quads round them, a tree only what overlaps.
+  void setBounds(const btVector3& low, const btVector3& high) {
+    low_ = low;
+    high_ = high;
+    bounded_ = true;
+  }
+
   void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-    if (sweep_.culling && clear(triangle)) {
+    if (sweep_.culling && (outside(triangle) || clear(triangle))) {
       ++*sweep_.culled;
       return;
     }
@@ -51,6 +59,14 @@ struct TriangleCast final : btTriangleConvexcastCallback {
   }
 
  private:
+  bool outside(const btVector3* t) const {
+    if (!bounded_) return false;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::min({t[0][axis], t[1][axis], t[2][axis]}) > high_[axis] + reach_ - sweep_.radius) return true;
+      if (std::max({t[0][axis], t[1][axis], t[2][axis]}) < low_[axis] - reach_ + sweep_.radius) return true;
+    }
+    return false;
+  }
   // Some axis (the triangle's normal, an edge's outward normal in its plane, or the motion)
   // separates the swept shape from the triangle with the clearance to spare.
   bool clear(const btVector3* t) const {
@@ -89,23 +105,34 @@ struct TriangleCast final : btTriangleConvexcastCallback {
   btVector3 core_[4];  // in the mesh's space
   btVector3 motion_;   // unit, in the mesh's space
   btScalar reach_;     // how far apart the core and a triangle must be along an axis
+  btVector3 low_{0, 0, 0}, high_{0, 0, 0};
+  bool bounded_ = false;
 };
 }  // namespace
 
 void MeshSweep::run(const btCollisionObject* object, btCollisionWorld::ConvexResultCallback& result) const {
-  auto* mesh =
-      static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object->getCollisionShape()));
+  auto* concave = static_cast<btConcaveShape*>(const_cast<btCollisionShape*>(object->getCollisionShape()));
   const btTransform& meshToWorld = object->getWorldTransform();
   const btTransform worldToMesh = meshToWorld.inverse();
   const btVector3 fromLocal = worldToMesh * from.getOrigin();
   const btVector3 toLocal = worldToMesh * to.getOrigin();
   const btTransform rotation(worldToMesh.getBasis() * to.getBasis());
-  TriangleCast triangles(*this, meshToWorld, mesh->getMargin(), result, object);
+  TriangleCast triangles(*this, meshToWorld, concave->getMargin(), result, object);
   triangles.m_hitFraction = result.m_closestHitFraction;
   triangles.m_allowedPenetration = 0.0f;  // convexSweepTest's default, which the queries use
   btVector3 boxMin, boxMax;
   shape->getAabb(rotation, boxMin, boxMax);
-  mesh->performConvexcast(&triangles, fromLocal, toLocal, boxMin, boxMax);
+  if (concave->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    static_cast<btBvhTriangleMeshShape*>(concave)->performConvexcast(&triangles, fromLocal, toLocal, boxMin,
+                                                                     boxMax);
+    return;
+  }
+  // A height field hands over the triangles of every quad round the swept box's bounds.
+  btVector3 low = fromLocal, high = fromLocal;
+  low.setMin(toLocal);
+  high.setMax(toLocal);
+  triangles.setBounds(low + boxMin, high + boxMax);
+  concave->processAllTriangles(&triangles, low + boxMin, high + boxMax);
 }
 
 }  // namespace engine

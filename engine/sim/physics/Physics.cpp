@@ -1,6 +1,7 @@
 #include "physics/Physics.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
@@ -16,6 +17,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
+#include "physics/FieldRay.h"
 #include "physics/MeshCollider.h"
 #include "physics/MeshSweep.h"
 #include "physics/SphereCollider.h"
@@ -39,6 +41,12 @@ struct PhysicsBody {
   std::uint32_t slot = 0;       // its place in Physics::Impl::slots
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::unique_ptr<btBvhTriangleMeshShape> meshTree;
+  // A height grid's field: its heights in Bullet's order (rows of x), the grid it came from, and
+  // where the field's origin (the middle of its bounds) lies in the mesh's space.
+  std::vector<float> fieldHeights;
+  const HeightGrid* grid = nullptr;
+  FieldRay fieldRay;
+  Vec3 shapeOffset{0.0f, 0.0f, 0.0f};
   std::unique_ptr<btCollisionShape> shape;  // the shape in the world (for a scaled mesh, the wrapper)
   std::unique_ptr<btCollisionObject> bullet;
 };
@@ -130,23 +138,45 @@ struct Exclusion {
   }
 };
 
+// Where Bullet says a hit lies on a concave shape: the part and the triangle within it.
+struct ShapeSpot {
+  int part = -1;
+  int triangle = -1;
+  static ShapeSpot of(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? ShapeSpot{info->m_shapePart, info->m_triangleIndex} : ShapeSpot{};
+  }
+};
+
+// A height field is cast by FieldRay, which keeps its upper side as a mesh's front. Bullet asks
+// whether an object needs the ray just before casting it: answering there and declining keeps
+// every hit in Bullet's order.
+bool castField(const btCollisionObject* object, const btVector3& from, const btVector3& to,
+               const btCollisionWorld::RayResultCallback& result) {
+  const PhysicsBody* body = bodyOf(object);
+  if (!body->grid) return false;
+  body->fieldRay.run(object, from, to, const_cast<btCollisionWorld::RayResultCallback&>(result));
+  return true;
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
-  explicit ClosestRay(QueryFilter f, Exclusion e = {}) : filter(f), exclusion(e) {}
+  ClosestRay(const btVector3& a, const btVector3& b, QueryFilter f, Exclusion e = {})
+      : from(a), to(b), filter(f), exclusion(e) {}
+  btVector3 from, to;
   QueryFilter filter;
   Exclusion exclusion;
   btVector3 normal{0, 0, 0};
-  int faceIndex = -1;
+  ShapeSpot spot;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return filter.accepts(object) && !exclusion.excludes(object);
+    return filter.accepts(object) && !exclusion.excludes(object) && !castField(object, from, to, *this);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    faceIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    spot = ShapeSpot::of(r.m_localShapeInfo);
     return r.m_hitFraction;
   }
 };
@@ -155,24 +185,26 @@ struct RawHit {
   btScalar fraction;
   const btCollisionObject* object;
   btVector3 normal;
-  int faceIndex;
+  ShapeSpot spot;
 };
 
 struct AllRays final : btCollisionWorld::RayResultCallback {
-  AllRays(QueryFilter f, std::vector<RawHit>& out) : filter(f), hits(out) {}
+  AllRays(const btVector3& a, const btVector3& b, QueryFilter f, std::vector<RawHit>& out)
+      : from(a), to(b), filter(f), hits(out) {}
+  btVector3 from, to;
   QueryFilter filter;
   std::vector<RawHit>& hits;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return filter.accepts(object) && !castField(object, from, to, *this);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_collisionObject = r.m_collisionObject;
     btVector3 n = normalInWorldSpace
                       ? r.m_hitNormalLocal
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({r.m_hitFraction, r.m_collisionObject, n,
-                    r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
+    hits.push_back({r.m_hitFraction, r.m_collisionObject, n, ShapeSpot::of(r.m_localShapeInfo)});
     return m_closestHitFraction;  // keep going: every hit
   }
 };
@@ -186,7 +218,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
   const btCollisionObject* hitObject = nullptr;
   btVector3 normal{0, 0, 0};
   btVector3 point{0, 0, 0};
-  int faceIndex = -1;
+  ShapeSpot spot;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -206,7 +238,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : hitObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     point = r.m_hitPointLocal;  // Bullet reports the world-space point here
-    faceIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    spot = ShapeSpot::of(r.m_localShapeInfo);
     return r.m_hitFraction;
   }
 };
@@ -434,14 +466,16 @@ struct Physics::Impl {
     Vec3 scale;
   };
 
-  static Pose poseOf(const PhysicsBody& body) {
+  static Pose poseOf(const PhysicsBody& body) { return poseOf(body, body.shapeOffset); }
+  // The pose of a point `offset` from the collider's centre, in its object's space.
+  static Pose poseOf(const PhysicsBody& body, Vec3 offset) {
     const Collider& c = *body.collider;
     const Transform& t = *body.transform;
     Vec3 position = t.position();
     Quat rotation = t.rotation();
     Vec3 scale = t.lossyScale();
     if (!c.followsRotation()) rotation = math::identity();
-    Vec3 origin = position + math::rotate(rotation, c.centre() * scale);
+    Vec3 origin = position + math::rotate(rotation, (c.centre() + offset) * scale);
     return {btTransform(toBt(rotation), toBt(origin)), scale};
   }
 
@@ -452,6 +486,8 @@ struct Physics::Impl {
     Vec3 s = glm::abs(scale);
     body.builtScale = scale;
     body.shape.reset();
+    body.grid = nullptr;
+    body.shapeOffset = Vec3(0.0f);
     switch (c.kind()) {
       case Collider::Kind::Box: {
         Vec3 half = glm::max(static_cast<const BoxCollider&>(c).size() * s * 0.5f, Vec3(1e-4f));
@@ -474,6 +510,12 @@ struct Physics::Impl {
       case Collider::Kind::Mesh: {
         const auto& mesh = static_cast<const MeshCollider&>(c);
         if (mesh.triangleCount() == 0) return false;
+        // A height field takes a positive scale only (a mirrored grid would face down).
+        if (const HeightGrid* grid = mesh.heightGrid();
+            grid && scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f) {
+          buildField(body, *grid, scale);
+          return true;
+        }
         if (!body.meshTree) {
           // The arrays stay the collider's; setMesh rebuilds the body as soon as it replaces them.
           btIndexedMesh part;
@@ -497,6 +539,31 @@ struct Physics::Impl {
     return false;
   }
 
+  // Bullet's height field over the grid: corner (i, j) is its stick (i, j), its quads split along
+  // the same diagonal as the grid's mesh (flipped quad edges), its local scale the cell and the
+  // object's scale. The field's origin is the middle of its bounds, so the body stands there.
+  static void buildField(PhysicsBody& body, const HeightGrid& grid, Vec3 scale) {
+    const int width = grid.columns + 1, length = grid.rows + 1;
+    body.fieldHeights.resize(static_cast<std::size_t>(grid.corners()));
+    float low = grid.heights.front(), high = low;
+    for (int i = 0; i < width; ++i) {
+      for (int j = 0; j < length; ++j) {
+        const float h = grid.at(i, j);
+        body.fieldHeights[static_cast<std::size_t>(j * width + i)] = h;
+        low = std::min(low, h);
+        high = std::max(high, h);
+      }
+    }
+    auto field = std::make_unique<btHeightfieldTerrainShape>(width, length, body.fieldHeights.data(), low,
+                                                             high, 1, true);
+    field->setLocalScaling(btVector3(grid.cell * scale.x, scale.y, grid.cell * scale.z));
+    body.shape = std::move(field);
+    body.grid = &grid;
+    body.fieldRay = FieldRay{grid.cell * scale.x, grid.cell * scale.z, grid.columns, grid.rows};
+    body.shapeOffset = Vec3(grid.x0 + 0.5f * grid.cell * static_cast<float>(grid.columns),
+                            0.5f * (low + high), grid.z0 + 0.5f * grid.cell * static_cast<float>(grid.rows));
+  }
+
   static btCollisionShape* shapeInWorld(PhysicsBody& body) {
     return body.shape ? body.shape.get() : body.meshTree.get();
   }
@@ -504,6 +571,7 @@ struct Physics::Impl {
   void insert(PhysicsBody& body) {
     Pose pose = poseOf(body);
     if (!buildShape(body, pose.scale)) return;
+    if (body.shapeOffset != Vec3(0.0f)) pose = poseOf(body);
     body.trigger = body.collider->isTrigger();
     if (!body.bullet || (btGhostObject::upcast(body.bullet.get()) != nullptr) != body.trigger) {
       if (body.trigger) {
@@ -560,6 +628,8 @@ struct Physics::Impl {
     body.shape.reset();
     body.meshTree.reset();
     body.meshData.reset();
+    body.grid = nullptr;
+    body.shapeOffset = Vec3(0.0f);
     insert(body);
   }
 
@@ -576,7 +646,7 @@ struct Physics::Impl {
     return test.touching;
   }
 
-  RaycastHit toHit(const btCollisionObject* object, btVector3 normal, int faceIndex, Vec3 point,
+  RaycastHit toHit(const btCollisionObject* object, btVector3 normal, ShapeSpot spot, Vec3 point,
                    float distance) const {
     RaycastHit hit;
     PhysicsBody* body = bodyOf(object);
@@ -584,7 +654,14 @@ struct Physics::Impl {
     hit.point = point;
     hit.normal = math::normalized(fromBt(normal));
     hit.distance = distance;
-    hit.faceIndex = body->collider->kind() == Collider::Kind::Mesh ? faceIndex : -1;
+    hit.faceIndex = -1;
+    if (body->grid) {
+      // The field names a triangle by its quad's row (the part: twice the column, plus one for the
+      // second triangle) and column; the grid's mesh numbers them column by column.
+      hit.faceIndex = ((spot.part >> 1) * body->grid->rows + spot.triangle) * 2 + (spot.part & 1);
+    } else if (body->collider->kind() == Collider::Kind::Mesh) {
+      hit.faceIndex = spot.triangle;
+    }
     return hit;
   }
 
@@ -635,12 +712,12 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask 
   float t0, t1;
   if (!impl_->clip(origin, direction, maxDistance, 0.0f, t0, t1)) return false;
   Vec3 from = origin + direction * t0, to = origin + direction * t1;
-  ClosestRay callback({mask, includeTriggers});
+  ClosestRay callback(toBt(from), toBt(to), {mask, includeTriggers});
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  impl_->world.rayTest(toBt(from), toBt(to), callback);
+  impl_->world.rayTest(callback.from, callback.to, callback);
   if (!callback.hasHit()) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
-  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.faceIndex,
+  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.spot,
                      origin + direction * distance, distance);
   probe.addItems(1);
   return true;
@@ -657,9 +734,9 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMas
   Vec3 from = origin + direction * t0, to = origin + direction * t1;
   std::vector<RawHit>& raw = impl_->rawHits;
   raw.clear();
-  AllRays callback({mask, includeTriggers}, raw);
+  AllRays callback(toBt(from), toBt(to), {mask, includeTriggers}, raw);
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  impl_->world.rayTest(toBt(from), toBt(to), callback);
+  impl_->world.rayTest(callback.from, callback.to, callback);
   // Bullet reports in traversal order; a mesh may report several triangles.
   std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
   std::uint32_t mark = ++impl_->queryMark;
@@ -672,7 +749,7 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMas
     if (body->queryMark == mark) continue;
     body->queryMark = mark;
     float distance = t0 + r.fraction * (t1 - t0);
-    hits.push_back(impl_->toHit(r.object, r.normal, r.faceIndex, origin + direction * distance, distance));
+    hits.push_back(impl_->toHit(r.object, r.normal, r.spot, origin + direction * distance, distance));
   }
   probe.addItems(hits.size());
   return static_cast<int>(hits.size());
@@ -700,8 +777,7 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDis
   impl_->world.convexSweepTest(&sphere, from, to, callback);
   if (!callback.hitObject) return false;
   float distance = t0 + callback.m_closestHitFraction * (t1 - t0);
-  hit =
-      impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point), distance);
+  hit = impl_->toHit(callback.hitObject, callback.normal, callback.spot, fromBt(callback.point), distance);
   probe.addItems(1);
   return true;
 }
@@ -718,7 +794,7 @@ bool Physics::sweepCollider(const Collider& self, Vec3 from, Vec3 motion, LayerM
                         meshes.prepareCollider(shape, start, end) ? &meshes : nullptr);
   impl_->world.convexSweepTest(shape, start, end, callback);
   if (!callback.hitObject) return false;
-  hit = impl_->toHit(callback.hitObject, callback.normal, callback.faceIndex, fromBt(callback.point),
+  hit = impl_->toHit(callback.hitObject, callback.normal, callback.spot, fromBt(callback.point),
                      callback.m_closestHitFraction * length);
   return true;
 }
@@ -727,12 +803,12 @@ bool Physics::rayFor(const Collider& self, Vec3 from, Vec3 to, LayerMask mask, R
   PhysicsBody* body = self.body_;
   float length = math::distance(from, to);
   if (!body || !(length > 1e-7f)) return false;
-  ClosestRay callback({mask, false}, {body->bullet.get(), &self.ignored_});
+  ClosestRay callback(toBt(from), toBt(to), {mask, false}, {body->bullet.get(), &self.ignored_});
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  impl_->world.rayTest(toBt(from), toBt(to), callback);
+  impl_->world.rayTest(callback.from, callback.to, callback);
   if (!callback.hasHit()) return false;
   float distance = callback.m_closestHitFraction * length;
-  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.faceIndex,
+  hit = impl_->toHit(callback.m_collisionObject, callback.normal, callback.spot,
                      from + (to - from) * callback.m_closestHitFraction, distance);
   return true;
 }
@@ -916,7 +992,10 @@ void Physics::collectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int
     const Collider& c = *body.collider;
     if (!body.inWorld || body.trigger || !(c.walkable || c.obstacle) || c.isKinematic()) continue;
     unsigned char area = c.obstacle ? kNavAreaObstacle : kNavAreaWalkable;
-    const btTransform& pose = body.bullet->getWorldTransform();
+    // A height field's body stands at the field's middle; its mesh is placed from the centre, as
+    // the shape would be without the field.
+    const btTransform pose =
+        body.grid ? Impl::poseOf(body, Vec3(0.0f)).transform : body.bullet->getWorldTransform();
     int base = static_cast<int>(vertices.size());
     if (c.kind() == Collider::Kind::Box) {
       // Corner i has bit 0 set for +X, bit 1 for +Y, bit 2 for +Z.
