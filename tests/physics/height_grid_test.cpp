@@ -36,9 +36,9 @@ struct Hills : PhysicsRig {
     return g;
   }
 
-  explicit Hills(bool asGrid) {
+  Hills(bool asGrid, float scale) {
     hills.transform().setLocalEulerAngles({0, 30, 0});
-    hills.transform().setLocalScale({1.25f, 1.25f, 1.25f});
+    hills.transform().setLocalScale(Vec3(scale));
     if (asGrid) {
       mesh.setHeightGrid(grid());
     } else {
@@ -120,8 +120,10 @@ TEST(HeightGridTest, RefusesABadGridWithAWarning) {
 
 // The same queries against the grid as triangles and as a height field: rays, sphere casts and
 // single moves of a character mover (up, sideways, down: the mover's sweeps), from seeded starts.
+// Unscaled, as the level's ground is: a scaled mesh's sweeps are Bullet's own whole cast, not the
+// exact one both take here.
 TEST(HeightGridTest, RaysSweepsAndMovesMeetTheFieldWhereTheyMeetTheMesh) {
-  Hills asMesh(false), asGrid(true);
+  Hills asMesh(false, 1.0f), asGrid(true, 1.0f);
   std::mt19937 random(11);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   int groundHits = 0;
@@ -173,6 +175,30 @@ TEST(HeightGridTest, RaysSweepsAndMovesMeetTheFieldWhereTheyMeetTheMesh) {
     if (hasFlag(flags[0], CollisionFlags::Below)) ++landed;
   }
   EXPECT_GT(landed, 200);
+}
+
+// A scaled field: its cells and heights grow with the object, as the mesh's triangles do.
+TEST(HeightGridTest, AScaledFieldMeetsRaysWhereTheScaledMeshDoes) {
+  Hills asMesh(false, 1.25f), asGrid(true, 1.25f);
+  std::mt19937 random(12);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int groundHits = 0;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE("ray " + std::to_string(i));
+    Vec3 origin(unit(random) * 18.0f, 2.0f + unit(random) * 1.5f, unit(random) * 15.0f);
+    Vec3 direction(unit(random), unit(random) - 0.4f, unit(random));
+    RaycastHit a, b;
+    bool hitA = asMesh.physics.raycast(origin, direction, 25.0f, kAllLayers, a);
+    bool hitB = asGrid.physics.raycast(origin, direction, 25.0f, kAllLayers, b);
+    ASSERT_EQ(hitA, hitB);
+    if (!hitA) continue;
+    expectSameHit(a, b, asMesh.mesh, asGrid.mesh);
+    if (a.collider == &asMesh.mesh) {
+      ++groundHits;
+      EXPECT_EQ(a.faceIndex, b.faceIndex);
+    }
+  }
+  EXPECT_GT(groundHits, 80);
 }
 
 // A level's ground: 600 m square in 10 m cells. Long, low sight lines across it, lines from the

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 
+#include "physics/RoundCast.h"
+
 namespace engine {
 
 namespace {
-// Bullet's triangle-by-triangle cast with the cut in front of it; hits go to result as Bullet's
-// own bridge sends them.
+// The triangle-by-triangle cast, the cut in front of it; hits go to result as Bullet's own
+// bridge sends them.
 struct TriangleCast final : btTriangleConvexcastCallback {
   TriangleCast(const MeshSweep& sweep, const btTransform& meshToWorld, btScalar margin,
                btCollisionWorld::ConvexResultCallback& result, const btCollisionObject* object)
       : btTriangleConvexcastCallback(sweep.shape, sweep.from, sweep.to, meshToWorld, margin),
+        meshToWorld_(meshToWorld),
         sweep_(sweep),
         result_(result),
         object_(object) {
@@ -45,7 +48,14 @@ struct TriangleCast final : btTriangleConvexcastCallback {
       return;
     }
     ++*sweep_.cast;
-    btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    // The exact touch of the round shape, where Bullet's general convex cast would close in on it.
+    RoundCast::Hit hit;
+    if (!RoundCast::cast(core_[0], core_[1], sweep_.radius + m_triangleCollisionMargin, core_[2] - core_[0],
+                         triangle, hit))
+      return;
+    if (hit.fraction < m_hitFraction)
+      reportHit(meshToWorld_.getBasis() * hit.normal, meshToWorld_ * hit.point, hit.fraction, partId,
+                triangleIndex);
   }
 
   btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
@@ -99,6 +109,7 @@ struct TriangleCast final : btTriangleConvexcastCallback {
     return sMin - reach_ > tMax || sMax + reach_ < tMin;
   }
 
+  const btTransform meshToWorld_;
   const MeshSweep& sweep_;
   btCollisionWorld::ConvexResultCallback& result_;
   const btCollisionObject* object_;

@@ -7,14 +7,15 @@
 namespace engine {
 
 // A sweep of a round shape (a sphere, or a capsule: a core segment grown by radius) against
-// unscaled triangle meshes and height fields, done as Bullet's own sweep does it, step for step, except that
-// a triangle the whole swept shape stays clear of is left out before the exact cast. Bullet's conservative
-// advancement reports a hit only within a millimetre of a triangle, and its distances never fall below the
-// true ones, so a triangle kept kClearance away (along the triangle's normal, an edge's outward normal or the
-// motion) could not have been hit: the result is the same bit for bit, for a fraction of the cost on ground
-// the shape slides along or lifts off.
+// unscaled triangle meshes and height fields, done as Bullet's own sweep walks them, except that a
+// triangle the whole swept shape stays clear of is left out first, and the triangles left are cast
+// exactly (RoundCast) rather than by Bullet's general convex cast. A touch is reported within
+// RoundCast::kTolerance of a triangle and distances never fall below the true ones, so a triangle
+// kept kClearance away (along the triangle's normal, an edge's outward normal or the motion) could
+// not have been hit: leaving it out changes nothing, for a fraction of the cost on ground the
+// shape slides along or lifts off.
 struct MeshSweep {
-  static constexpr btScalar kClearance = 0.005f;         // metres; far above Bullet's 1 mm and float error
+  static constexpr btScalar kClearance = 0.005f;  // metres; far above the cast's tolerance and float error
   static constexpr btScalar kRelativeClearance = 1e-5f;  // per metre from the mesh's origin
 
   const btConvexShape* shape = nullptr;
