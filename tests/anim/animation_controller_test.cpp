@@ -51,6 +51,15 @@ TEST_F(AnimControllerTest, IntegerParameterSwitchesStates) {
   EXPECT_EQ(state(), "Idle");
 }
 
+// A controller that has sat in a state with nothing to take still takes a transition added later.
+TEST_F(AnimControllerTest, ASettledStateStillTakesATransitionAddedLater) {
+  t.frames(4);
+  ASSERT_EQ(state(), "Idle");
+  c.addIntegerTransition("Idle", "moving", 0, "Land");  // holds at once: "moving" is 0
+  t.frames(1);
+  EXPECT_EQ(state(), "Land");
+}
+
 TEST_F(AnimControllerTest, TriggerIsConsumedByTheTransitionThatTakesIt) {
   c.setTrigger("jump");
   EXPECT_TRUE(c.isTriggerSet("jump"));

@@ -38,13 +38,17 @@ AnimationController::Parameter& AnimationController::declare(std::string_view na
   if (Parameter* existing = findParameter(id)) {
     ENGINE_ASSERT(existing->name.empty() || existing->name == name,
                   "two animation parameter names share an id; rename one");
-    if (existing->kind == ParameterKind::Undeclared) *existing = {id, kind, initial, std::string(name)};
+    if (existing->kind == ParameterKind::Undeclared) {
+      *existing = {id, kind, initial, std::string(name)};
+      settled_ = false;
+    }
     if (existing->kind != kind) {
       logWarning("animation parameter '%s' on '%s' is used both as an integer and as a trigger",
                  existing->name.c_str(), gameObject().name().c_str());
     }
     return *existing;
   }
+  settled_ = false;
   parameters_.push_back({id, kind, initial, std::string(name)});
   return parameters_.back();
 }
@@ -73,11 +77,17 @@ AnimationController::Parameter* AnimationController::writable(ParameterId id, Pa
 }
 
 void AnimationController::setInteger(ParameterId id, int value, std::string_view name) {
-  if (Parameter* p = writable(id, ParameterKind::Integer, name)) p->value = value;
+  if (Parameter* p = writable(id, ParameterKind::Integer, name)) {
+    if (p->value != value) settled_ = false;
+    p->value = value;
+  }
 }
 
 void AnimationController::setTrigger(ParameterId id, bool set, std::string_view name) {
-  if (Parameter* p = writable(id, ParameterKind::Trigger, name)) p->value = set ? 1 : 0;
+  if (Parameter* p = writable(id, ParameterKind::Trigger, name)) {
+    if (p->value != (set ? 1 : 0)) settled_ = false;
+    p->value = set ? 1 : 0;
+  }
 }
 
 int AnimationController::getInteger(ParameterId id) const {
@@ -108,6 +118,7 @@ void AnimationController::addTransition(std::string_view from, std::string_view 
     return;
   }
   transitions_.push_back({fromIndex, toIndex, condition, parameter, value});
+  settled_ = false;
 }
 
 void AnimationController::addIntegerTransition(std::string_view from, std::string_view parameter, int value,
@@ -168,17 +179,25 @@ bool AnimationController::holds(const Transition& t) const {
 void AnimationController::enter(int state) {
   current_ = state;
   seconds_ = 0.0f;
+  settled_ = false;
 }
 
 void AnimationController::onUpdate() {
   if (current_ < 0) return;
   seconds_ += world().time().deltaSeconds * speed_;
+  // Unchanged parameters leave every transition as it was last frame, unless one waits for the
+  // state to run out: then nothing needs looking at.
+  if (settled_) return;
+  bool timed = false;
   for (const Transition& t : transitions_) {
-    if (t.from != current_ || !holds(t)) continue;
+    if (t.from != current_) continue;
+    timed = timed || t.condition == Condition::Exit;
+    if (!holds(t)) continue;
     if (t.condition == Condition::Trigger) findParameter(t.parameter)->value = 0;
     enter(t.to);
     return;
   }
+  settled_ = !timed;
 }
 
 }  // namespace engine

@@ -107,6 +107,9 @@ class AnimationController : public Component {
   int current_ = -1;
   float seconds_ = 0.0f;
   float speed_ = 1.0f;
+  // No transition from the current state held at the last look, none of them waits for the state
+  // to end, and no parameter has changed since.
+  bool settled_ = false;
 };
 
 }  // namespace engine
