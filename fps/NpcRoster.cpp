@@ -11,14 +11,17 @@
 
 namespace engine {
 
-namespace {
-bool isLive(const Handle<NpcBrain>& handle) {
-  NpcBrain* brain = handle.get();
+bool NpcRoster::isLive(std::size_t i) {
+  NpcBrain* brain = npcs_[i].get();
   if (!brain || !brain->isActiveAndEnabled()) return false;
-  HealthUnit* health = brain->gameObject().getComponent<HealthUnit>();
+  // The hit points found for this brain are kept while they live on its object.
+  HealthUnit* health = health_[i].get();
+  if (!health || &health->gameObject() != &brain->gameObject()) {
+    health = brain->gameObject().getComponent<HealthUnit>();
+    health_[i] = health;
+  }
   return !health || !health->dead();
 }
-}  // namespace
 
 bool NpcRoster::IsHostile(int own, int other) {
   switch (own) {
@@ -30,11 +33,29 @@ bool NpcRoster::IsHostile(int own, int other) {
 }
 
 void NpcRoster::add(NpcBrain& brain) {
-  if (!contains(brain)) npcs_.emplace_back(brain);
+  if (contains(brain)) return;
+  npcs_.emplace_back(brain);
+  health_.emplace_back();
 }
 
 void NpcRoster::remove(const NpcBrain& brain) {
-  std::erase_if(npcs_, [&](const Handle<NpcBrain>& h) { return h.get() == &brain || !h; });
+  keepOnly([&](std::size_t i) {
+    const Handle<NpcBrain>& h = npcs_[i];
+    return h.get() != &brain && h;
+  });
+}
+
+template <class Keep>
+void NpcRoster::keepOnly(Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < npcs_.size(); ++i) {
+    if (!keep(i)) continue;
+    npcs_[kept] = npcs_[i];
+    health_[kept] = health_[i];
+    ++kept;
+  }
+  npcs_.resize(kept);
+  health_.resize(kept);
 }
 
 bool NpcRoster::contains(const NpcBrain& brain) const {
@@ -43,7 +64,7 @@ bool NpcRoster::contains(const NpcBrain& brain) const {
 }
 
 void NpcRoster::prune() {
-  std::erase_if(npcs_, [](const Handle<NpcBrain>& h) { return !isLive(h); });
+  keepOnly([this](std::size_t i) { return isLive(i); });
 }
 
 const std::vector<Handle<NpcBrain>>& NpcRoster::live() {
@@ -73,11 +94,11 @@ void NpcRoster::SelectTarget(GameObject& npc, NpcBrain& brain, Vec3 position, fl
 
   NpcBrain* nearest = nullptr;
   float nearestDistance = range;
-  for (const Handle<NpcBrain>& handle : npcs_) {
-    NpcBrain* other = handle.get();
+  for (std::size_t i = 0; i < npcs_.size(); ++i) {
+    NpcBrain* other = npcs_[i].get();
     if (!other || other == &brain || &other->gameObject() == &npc) continue;
     float d = math::distance(position, other->transform().position());
-    if (d < nearestDistance && IsHostile(faction, other->factionNum) && isLive(handle)) {
+    if (d < nearestDistance && IsHostile(faction, other->factionNum) && isLive(i)) {
       nearest = other;
       nearestDistance = d;
     }

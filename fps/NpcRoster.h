@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class HealthUnit;
 class NpcBrain;
 
 // The live creatures of a level, on the scene object "NPC Manager": target choice by faction and
@@ -37,7 +38,12 @@ class NpcRoster : public Component {
 
  private:
   void prune();
+  bool isLive(std::size_t i);
+  // Keeps the entries i for which keep(i) holds, in order.
+  template <class Keep>
+  void keepOnly(Keep keep);
   std::vector<Handle<NpcBrain>> npcs_;
+  std::vector<Handle<HealthUnit>> health_;  // beside npcs_: each brain's hit points, once found
   std::uint64_t prunedFrame_ = ~std::uint64_t{0};
 };
 

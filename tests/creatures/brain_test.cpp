@@ -422,6 +422,18 @@ TEST(BrainDeath, TheAnimatedDeathKeepsTheBodyAndCountsOnce) {
   EXPECT_EQ(rig.animState(brain), 5);
 }
 
+// The roster keeps the hit points it found for each brain, yet a creature whose hit points are
+// taken away is read as a fresh search reads it: alive, as one without any.
+TEST(BrainRoster, ACreatureWhoseHitPointsAreRemovedStaysListed) {
+  CreatureRig rig;
+  AI& brain = rig.creature("raptor", {4.0f, 0.0f, 2.0f}, [](AI& b) { b.standWatch = true; });
+  rig.frames(2);
+  ASSERT_EQ(rig.roster.live().size(), 1u);
+  rig.t.world->destroy(*brain.HealthUnitComponent.get());
+  rig.frames(2);
+  EXPECT_EQ(rig.roster.live().size(), 1u);
+}
+
 TEST(BrainDeath, AnyOtherDeathRemovesTheCreatureForItsDeadModelUncounted) {
   CreatureRig rig;
   rig.t.world->templates().add(
