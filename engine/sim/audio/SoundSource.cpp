@@ -86,6 +86,7 @@ void SoundSource::onEnable() {
 void SoundSource::onDisable() { stop(); }
 
 void SoundSource::onUpdate() {
+  if (!playing_ && oneShotCount_ == 0) return;  // nothing to advance: no need to ask the audio
   if (audio(world()).paused()) return;
   float step = world().time().deltaSeconds * std::max(0.0f, pitch);
 
