@@ -119,7 +119,7 @@ const Plan& planOf(DinoPlan plan) {
                             0.0f,
                             0.0f,
                             7,
-                            0.75f,
+                            0.95f,
                             4,
                             false};
   static const Plan kHorned{7.2f,
@@ -442,22 +442,29 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
                   Vec3{0.16f * headSize.x, 0.18f * headSize.y, 0.1f * headSize.z}, Vec3{0.08f, 0.07f, 0.05f});
   }
   if (plan.horns) {
-    // A bony frill behind the head, two brow horns and a short nose horn.
+    // A bony frill standing up behind the head, wider than the shoulders, its dark rim outlining it
+    // against the body head-on; two long pale brow horns that stand clear of it from the side, and
+    // a short nose horn.
+    const Mat4 frillTurn = headTurn * turned(-28.0f);
+    const Vec3 frill =
+        head + Vec3(headTurn * engine::Vec4(0.0f, 0.55f * headSize.y, -0.38f * headSize.z, 0.0f));
+    const Vec3 frillSize{2.1f * headSize.x, 1.15f * headSize.z, 0.55f * headSize.y};
+    put.ellipsoid(PartRole::Horn, frill, frillTurn, frillSize, accent);
     put.ellipsoid(PartRole::Horn,
-                  head + Vec3(headTurn * engine::Vec4(0.0f, 0.45f * headSize.y, -0.4f * headSize.z, 0.0f)),
-                  headTurn * turned(-55.0f), Vec3{2.0f * headSize.x, 1.1f * headSize.z, 0.16f * headSize.y},
-                  accent);
+                  frill + Vec3(frillTurn * engine::Vec4(0.0f, 0.0f, -0.12f * frillSize.z, 0.0f)), frillTurn,
+                  frillSize * Vec3{1.14f, 1.12f, 0.9f}, kind.skin * 0.45f);
+    const Vec3 bone = glm::min(belly * 1.2f, Vec3{1.0f});
     for (float side : {-1.0f, 1.0f}) {
       Vec3 brow = head + Vec3(headTurn * engine::Vec4(side * 0.28f * headSize.x, 0.35f * headSize.y,
                                                       0.05f * headSize.z, 0.0f));
-      Vec3 tip = brow + Vec3(headTurn * engine::Vec4(side * 0.1f * headSize.x, 0.5f * headSize.y,
-                                                     0.75f * headSize.z, 0.0f));
-      put.spike(PartRole::Horn, brow, tip, 0.16f * headSize.x, 0.16f * headSize.x, belly);
+      Vec3 tip = brow + Vec3(headTurn * engine::Vec4(side * 0.2f * headSize.x, 1.1f * headSize.y,
+                                                     0.9f * headSize.z, 0.0f));
+      put.spike(PartRole::Horn, brow, tip, 0.28f * headSize.x, 0.28f * headSize.x, bone);
     }
     Vec3 nose = head + Vec3(headTurn * engine::Vec4(0.0f, 0.2f * headSize.y, 0.38f * headSize.z, 0.0f));
     put.spike(PartRole::Horn, nose,
-              nose + Vec3(headTurn * engine::Vec4(0.0f, 0.35f * headSize.y, 0.12f * headSize.z, 0.0f)),
-              0.14f * headSize.x, 0.14f * headSize.x, belly);
+              nose + Vec3(headTurn * engine::Vec4(0.0f, 0.45f * headSize.y, 0.15f * headSize.z, 0.0f)),
+              0.18f * headSize.x, 0.18f * headSize.x, bone);
   }
 
   // The tail: a thick root and a tapering length that sways with the gait.
@@ -477,7 +484,8 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
       Vec3 point = at + Vec3(sway * engine::Vec4(side * 0.9f * width, 0.55f * width, -0.35f * width, 0.0f));
       put.spike(PartRole::Horn, at, point, 0.14f * width, 0.14f * width, belly);
     }
-    // Plates down the spine, tallest over the hips.
+    // Plates down the spine, tallest over the hips, in two rows leaning out to either side: head-on
+    // they fan out over the back instead of standing edge-on behind the head.
     for (int i = 0; i < plan.plates; ++i) {
       float t = static_cast<float>(i) / static_cast<float>(std::max(plan.plates - 1, 1));  // 0 front, 1 back
       float along = 0.42f - 0.95f * t;  // of the torso's length, from its centre
@@ -486,8 +494,9 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
                                                       0.5f * torsoSize.y * (0.55f + 0.4f * rise),
                                                       along * torsoSize.z, 0.0f));
       float height = plan.plateHeight * s * (0.55f + 0.45f * std::sin(kPi * (0.25f + 0.75f * t)));
-      Vec3 top = at + Vec3(torsoTurn * engine::Vec4(0.0f, height, -0.12f * height, 0.0f));
-      put.spike(PartRole::Plate, at, top, 0.09f * height, 0.75f * height, accent);
+      const float lean = (i % 2 == 0 ? 1.0f : -1.0f) * 0.5f;  // sine of the lean, 30 degrees
+      Vec3 top = at + Vec3(torsoTurn * engine::Vec4(lean * height, 0.87f * height, -0.12f * height, 0.0f));
+      put.spike(PartRole::Plate, at, top, 0.2f * height, 0.75f * height, accent);
     }
   }
 
@@ -512,13 +521,14 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
                   Vec3{width * (fourLegs ? 0.85f : 0.6f), ankleHeight * 1.1f, footLength}, dark);
   }
   if (plan.armLength > 0.0f) {
-    // Short arms held forward under the chest, swinging a little with the step.
+    // Short arms held forward under the chest and a little out to the sides, so that head-on they
+    // stand clear of the body; they swing a little with the step.
     for (float side : {1.0f, -1.0f}) {
       Vec3 shoulder = onBody(Vec3{side * plan.shoulder.x, plan.shoulder.y, plan.shoulder.z});
       float swing =
           0.15f * std::sin(kTau * (step + (side > 0.0f ? 0.0f : 0.5f))) * (speed > 0.0f ? 1.0f : 0.0f);
-      Vec3 elbow = shoulder + Vec3{0.0f, -0.55f, 0.35f + swing} * (plan.armLength * s * 0.55f);
-      Vec3 hand = elbow + Vec3{0.0f, -0.1f, 0.6f} * (plan.armLength * s * 0.5f);
+      Vec3 elbow = shoulder + Vec3{side * 0.3f, -0.55f, 0.35f + swing} * (plan.armLength * s * 0.55f);
+      Vec3 hand = elbow + Vec3{side * 0.15f, -0.1f, 0.6f} * (plan.armLength * s * 0.5f);
       put.bone(PartRole::Arm, shoulder, elbow, plan.armWidth * s, plan.armWidth * s * 1.1f, skin);
       put.bone(PartRole::Arm, elbow, hand, plan.armWidth * s * 0.75f, plan.armWidth * s * 0.8f, dark);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/DinoPose.h"
+#include "render/MeshPicture.h"
 
 namespace content {
 namespace {
@@ -95,7 +96,8 @@ TEST(DinoPose, EveryPlanStandsOnJointedLegsWithItsOwnMarks) {
     EXPECT_EQ(count(pose, PartRole::Leg), 2 * c.legs);
     EXPECT_EQ(count(pose, PartRole::Foot), c.legs);
     EXPECT_EQ(count(pose, PartRole::Plate), c.plates);
-    EXPECT_EQ(count(pose, PartRole::Horn), c.horns + (c.plan == DinoPlan::Horned ? 1 : 0));  // + the frill
+    EXPECT_EQ(count(pose, PartRole::Horn),
+              c.horns + (c.plan == DinoPlan::Horned ? 2 : 0));  // + the frill and its rim
     EXPECT_EQ(count(pose, PartRole::Arm), c.arms);
     float ground = 1e9f;
     for (std::size_t i = 0; i < pose.count; ++i) ground = std::min(ground, lowest(pose.parts[i]));
@@ -213,4 +215,60 @@ TEST(DinoPose, UnknownStatesPoseAsIdleAndSizeScalesTheAnimal) {
 }
 
 }  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+// The share of a posed animal's silhouette that the parts of `marks` make, seen level from straight
+// ahead (yaw 90) or from its side (yaw 0), in a small software picture fitted to it.
+float markShare(const DinoPose& pose, std::initializer_list<PartRole> marks, float yawDegrees) {
+  engine::MeshData mesh;
+  for (std::size_t i = 0; i < pose.count; ++i) {
+    const PosedPart& part = pose.parts[i];
+    engine::MeshData shape = part.shape == PartShape::Ellipsoid ? engine::meshkit::ellipsoid(12, 8)
+                                                                : engine::meshkit::taper(10, 0.0f);
+    const bool mark = std::find(marks.begin(), marks.end(), part.role) != marks.end();
+    for (engine::MeshVertex& v : shape.vertices)
+      v.colour = mark ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{0.0f, 0.0f, 1.0f};
+    engine::meshkit::append(mesh, shape, part.placement);
+  }
+  engine::MeshPictureView view;
+  view.yawDegrees = yawDegrees;
+  view.pitchDegrees = 0.0f;
+  const engine::RgbaImage picture = engine::meshPicture(mesh, 96, 96, view);
+  int covered = 0, marked = 0;
+  for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+    if (picture.pixels[i + 3] < 128) continue;
+    ++covered;
+    marked += picture.pixels[i] > picture.pixels[i + 2] ? 1 : 0;
+  }
+  return covered > 0 ? static_cast<float>(marked) / static_cast<float>(covered) : 0.0f;
+}
+}  // namespace
+
+// Each kind reads at a glance from ahead as well as from the side: what marks it (a big head and
+// arms, a long neck, plates, horns and frill) makes a fair part of what the player sees of it either
+// way, not only along its flank: a plated back's plates lean out to either side rather than standing
+// edge-on, and the roaming grazer's frill and horns show over its head.
+TEST(DinoPose, EachKindShowsWhatMarksItFromAheadAndFromTheSide) {
+  const struct {
+    const char* name;
+    std::initializer_list<PartRole> marks;
+  } cases[] = {
+      {"Rex", {PartRole::Head, PartRole::Jaw, PartRole::Arm}},
+      {"Raptor", {PartRole::Head, PartRole::Jaw, PartRole::Neck, PartRole::Arm}},
+      {"Stego", {PartRole::Plate, PartRole::Horn}},
+      {"Roamer1", {PartRole::Horn}},
+      {"Walker1", {PartRole::Neck, PartRole::Head}},
+  };
+  for (const auto& c : cases) {
+    for (int state : {0, 2}) {
+      DinoPose pose;
+      poseDinosaur(dinoKindFromName(c.name), state, 0.4f, 0.4f, pose);
+      EXPECT_GE(markShare(pose, c.marks, 90.0f), 0.08f) << c.name << " from ahead, state " << state;
+      EXPECT_GE(markShare(pose, c.marks, 0.0f), 0.08f) << c.name << " from the side, state " << state;
+    }
+  }
+}
+
 }  // namespace content
