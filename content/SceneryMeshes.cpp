@@ -149,16 +149,23 @@ MeshData rock(const LevelSetting& s) {
 }
 
 MeshData grass(const LevelSetting& s) {
-  // Thin blades, each with two sides: a tuft is seen from every way round.
+  // A clump of broad blades, each with two sides so that it is seen from every way round: an outer
+  // ring leaning out and an inner pair standing taller, darker at the root and lighter at the tip,
+  // so that a tuft reads as grass from a few metres off rather than as a few dark hairs.
   MeshData m;
-  const Vec3 root = s.grass * 0.7f, tip = s.grass * 1.15f;
-  constexpr int kBlades = 4;
+  const Vec3 root = s.grass * 0.62f, tip = s.grass * 1.25f;
+  constexpr int kOuter = 6, kBlades = kOuter + 2;
   for (int i = 0; i < kBlades; ++i) {
-    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kBlades) + 0.4f * jitter(5, i);
-    const float lean = 0.15f + 0.2f * jitter(7, i);
+    const bool inner = i >= kOuter;
+    const float a = inner ? kPi * static_cast<float>(i - kOuter) + 0.8f
+                          : 2.0f * kPi * static_cast<float>(i) / kOuter + 0.5f * jitter(5, i);
+    const float lean = inner ? 0.05f + 0.06f * jitter(11, i) : 0.16f + 0.16f * jitter(7, i);
+    const float half = inner ? 0.12f : 0.16f;  // half the blade's width at its root
+    const float from = inner ? 0.02f : 0.07f;  // its root's distance from the middle
+    const float height = inner ? 0.9f + 0.1f * jitter(9, i) : 0.55f + 0.3f * jitter(9, i);
     const Vec3 out{std::sin(a), 0.0f, std::cos(a)}, side{std::cos(a), 0.0f, -std::sin(a)};
-    const Vec3 b0 = out * 0.08f - side * 0.07f, b1 = out * 0.08f + side * 0.07f;
-    const Vec3 t = out * (0.08f + lean) + Vec3{0, 0.75f + 0.25f * jitter(9, i), 0};
+    const Vec3 b0 = out * from - side * half, b1 = out * from + side * half;
+    const Vec3 t = out * (from + lean) + side * (0.04f * (jitter(13, i) - 0.5f)) + Vec3{0, height, 0};
     const Vec3 n = engine::math::cross(b1 - b0, t - b0);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (Vec3 normal : {n, -n}) {

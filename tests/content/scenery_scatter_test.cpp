@@ -8,6 +8,7 @@
 #include "content/LevelSetting.h"
 #include "content/SceneryMeshes.h"
 #include "content/SceneryScatter.h"
+#include "render/MeshPicture.h"
 
 namespace content {
 namespace {
@@ -169,3 +170,27 @@ TEST(SceneryMeshes, AHouseIsBuiltOfBoardsTilesADoorAndWindowsWithinItsBox) {
 
 }  // namespace
 }  // namespace content
+
+// A tuft of grass reads as grass from a few metres off, not as a few dark hairs: seen from the side
+// (from wherever round it), its blades fill a good part of the outline they make.
+TEST(SceneryMeshes, AGrassTuftFillsMuchOfItsOutlineFromEveryWayRound) {
+  const engine::MeshData tuft =
+      content::sceneryMesh(content::SceneryKind::Grass, content::settingForLevel(1));
+  for (float yaw : {0.0f, 30.0f, 60.0f, 90.0f}) {
+    engine::MeshPictureView view;
+    view.yawDegrees = yaw;
+    view.pitchDegrees = 8.0f;
+    const engine::RgbaImage picture = engine::meshPicture(tuft, 80, 80, view);
+    int x0 = 80, x1 = -1, y0 = 80, y1 = -1, covered = 0;
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        if (picture.pixels[static_cast<std::size_t>((y * 80 + x) * 4 + 3)] < 128) continue;
+        ++covered;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    ASSERT_GT(covered, 0);
+    const float outline = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+    EXPECT_GT(static_cast<float>(covered) / outline, 0.4f) << "seen turned by " << yaw << " degrees";
+  }
+}
