@@ -1,5 +1,8 @@
 #include "content/DinoBody.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "physics/CapsuleCollider.h"
@@ -25,8 +28,24 @@ void DinoBody::hold(int state) {
   repose();
 }
 
+namespace {
+// The drawing and the hit parts follow the ground in steps of this much, so that a walking
+// creature's hit parts move a few times a second on a slope rather than every frame.
+constexpr float kLiftStep = 0.03f;  // metres
+constexpr float kMostLift = 0.8f;   // metres either way; further off, the creature is not on this ground
+}  // namespace
+
 void DinoBody::repose() {
   const float now = world().time().now;
+  bool lifted = false;
+  if (ground) {
+    const Vec3 at = transform().position();
+    const float off = std::clamp(ground(at.x, at.z) - at.y, -kMostLift, kMostLift);
+    if (std::fabs(off - lift_) >= kLiftStep) {
+      lift_ = off;
+      lifted = true;
+    }
+  }
   const int before = motion_.state();
   if (held_ >= 0) {
     motion_.set(held_, now);
@@ -34,7 +53,8 @@ void DinoBody::repose() {
     motion_.follow(gameObject(), now);
   }
   // In a pose that has settled the hit parts stay where they are: only the drawing's clocks move on.
-  const bool settled = fitted_ && motion_.state() == before && hitShapesSettle(before, stateSeconds_);
+  const bool settled =
+      fitted_ && !lifted && motion_.state() == before && hitShapesSettle(before, stateSeconds_);
   // Each creature breathes and steps out of step with its neighbours.
   const float offset = static_cast<float>(gameObject().handleSlot() % 97U) * 0.37f;
   cycle_ = now + offset;
@@ -42,6 +62,8 @@ void DinoBody::repose() {
   drawn_ = false;
   if (settled) return;
   poseDinosaur(kind_, motion_.state(), cycle_, stateSeconds_, shapes_, PoseDetail::HitShapes);
+  shapes_.headCentre.y += lift_;
+  shapes_.torsoCentre.y += lift_;
   if (!fitted_) fitColliders();
   // Only what moved is set: a part whose transform changes is re-posed in the physics world.
   if (engine::GameObject* head = head_.get()) {
@@ -59,6 +81,10 @@ void DinoBody::repose() {
 const DinoPose& DinoBody::pose() const {
   if (!drawn_) {
     poseDinosaur(kind_, motion_.state(), cycle_, stateSeconds_, pose_);
+    // Lifted along the world's up, which the creature's own stays on (it only turns about it).
+    for (std::size_t i = 0; i < pose_.count; ++i) pose_.parts[i].placement[3].y += lift_;
+    pose_.headCentre.y += lift_;
+    pose_.torsoCentre.y += lift_;
     drawn_ = true;
   }
   return pose_;

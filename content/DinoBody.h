@@ -35,6 +35,14 @@ class DinoBody final : public engine::Component {
   // posed).
   const DinoPose& pose() const;
   const DinoMotion& motion() const { return motion_; }
+  // The height of the ground under a point (metres), where the creature's feet are put: its
+  // walking agent keeps it on the navigation mesh, which lies up to a few tenths of a metre off
+  // the ground it was baked from, so that the drawn feet (and the hit parts with them) would
+  // hover or sink. Unset, the feet stand at the creature's origin.
+  using GroundHeight = float (*)(float x, float z);
+  GroundHeight ground = nullptr;
+  // Metres the pose is lifted (or lowered, below zero) to put its feet on the ground.
+  float groundOffset() const { return lift_; }
   // Poses for the game clock now and moves the hit parts. The frame does it; call it after moving
   // the creature by hand, so its colliders follow at once.
   void repose();
@@ -55,6 +63,7 @@ class DinoBody final : public engine::Component {
   engine::Handle<engine::GameObject> head_, body_;
   bool fitted_ = false;
   int held_ = -1;
+  float lift_ = 0.0f;
 };
 
 }  // namespace content

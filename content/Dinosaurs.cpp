@@ -9,6 +9,7 @@
 #include "anim/AnimationController.h"
 #include "audio/SoundClip.h"
 #include "content/DinoBody.h"
+#include "content/LevelGround.h"
 #include "content/PlayerRig.h"
 #include "content/SoundClips.h"
 #include "core/World.h"
@@ -170,7 +171,9 @@ GameObject& build(engine::World& world, const Kind& kind, float stoppingDistance
   // The hit parts, which the posed body sizes and moves onto its torso and head.
   part<engine::CapsuleCollider>(world, DinoBody::kBodyName, root);
   part<engine::SphereCollider>(world, DinoBody::kHeadName, root);
-  root.addComponent<DinoBody>().setKind(bodyOf(kind));
+  auto& body = root.addComponent<DinoBody>();
+  body.ground = &groundHeight;  // these are the level's dinosaurs, on the level's ground
+  body.setKind(bodyOf(kind));
 
   auto& brain = root.addComponent<hunt::AI>();
   brain.objectWithAnims = model;

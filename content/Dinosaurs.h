@@ -24,7 +24,8 @@ inline constexpr const char* kDinosaurKinds[] = {kRaptor, kStego, kRex};
 // origin: whoever makes one places it, sets it up and then activates it, so that its brain starts
 // where it stands. Root: navigation agent, hit points, attack unit, brain; children: "Model" (the
 // animation controller and the yaw offset), "Body" (a capsule) and "Head" (a sphere), one physics
-// part each, which the root's DinoBody sizes and moves onto its posed torso and head.
+// part each, which the root's DinoBody sizes and moves onto its posed torso and head, with its
+// feet on the level's ground (groundHeight).
 void registerDinosaurTemplates(engine::World& world);
 
 // Where the drawn body of a kind reaches on the ground around its origin as it stands: metres

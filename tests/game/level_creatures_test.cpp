@@ -8,6 +8,7 @@
 #include "content/DinoBody.h"
 #include "content/Dinosaurs.h"
 #include "content/LevelCreatures.h"
+#include "content/LevelGround.h"
 #include "core/Log.h"
 #include "creatures/AI.h"
 #include "fps/WaypointSet.h"
@@ -15,6 +16,7 @@
 #include "nav/Navigation.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
+#include "render/SceneView.h"
 #include "tests/game/LevelRig.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -224,4 +226,37 @@ TEST(LevelCreatures, NoDinosaurIsPlacedInsideABuiltHouse) {
       }
     }
   }
+}
+
+// A dinosaur standing in a level stands on the ground, not on the navigation mesh a few tenths of a
+// metre above or below it: its lowest drawn foot, and its hit parts with it, follow the ground.
+TEST(LevelCreatures, AStandingDinosaurHasItsFeetOnTheGround) {
+  LevelRig rig(10);
+  rig.frames(2);
+  std::vector<content::DinoBody*> bodies;
+  rig.manager().levels[9]->getComponentsInChildren<content::DinoBody>(bodies);
+  int standing = 0;
+  float worst = 0.0f;
+  for (content::DinoBody* body : bodies) {
+    if (body->motion().state() != static_cast<int>(content::DinoAnim::Idle)) continue;
+    ++standing;
+    const content::DinoPose& pose = body->pose();
+    const engine::Mat4 root = engine::placementOf(body->gameObject());
+    float feet = 1e9f;
+    for (std::size_t i = 0; i < pose.count; ++i) {
+      if (pose.parts[i].role != content::PartRole::Foot) continue;
+      const engine::Mat4 m = root * pose.parts[i].placement;
+      const float reach = 0.5f * std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1] + m[2][1] * m[2][1]);
+      feet = std::min(feet, m[3][1] - reach);
+    }
+    const engine::Vec3 at = body->transform().position();
+    const float off = feet - content::groundHeight(at.x, at.z);
+    worst = std::max(worst, std::fabs(off));
+    EXPECT_NEAR(off, 0.0f, 0.1f) << body->gameObject().name();
+    // The head part sits on the drawn head.
+    const engine::Vec3 head = engine::Vec3(root * engine::Vec4(pose.headCentre, 1.0f));
+    EXPECT_LT(engine::math::distance(head, body->transform().find(content::DinoBody::kHeadName)->position()),
+              1e-3f);
+  }
+  EXPECT_GE(standing, 10);
 }
