@@ -163,6 +163,30 @@ TEST(RaycastTest, DeepHierarchiesFollowEveryAncestor) {
   EXPECT_NEAR(hit.distance, 50.0f + 9.0f + 15.0f, kTolerance);
 }
 
+// Turned, scaled and moved at every level, a collider stands where its transform says it does,
+// at depths within and past the one walk the physics makes for a pose.
+TEST(RaycastTest, ACollidersPoseIsItsTransformsAtAnyDepth) {
+  for (int depth : {1, 3, 15, 16, 17, 24}) {
+    SCOPED_TRACE(testing::Message() << "depth " << depth);
+    PhysicsRig rig;
+    GameObject* parent = &rig.object("level0", {0.3f, 0.1f, -0.2f});
+    for (int i = 1; i < depth; ++i) {
+      parent = &rig.object("level" + std::to_string(i), {0.1f, -0.05f, 0.2f}, parent);
+      parent->transform().setLocalEulerAngles({0, 7.0f, 2.0f});
+      parent->transform().setLocalScale({1.01f, 0.99f, 1.0f});
+    }
+    SphereCollider& ball = parent->addComponent<SphereCollider>();
+    ball.setRadius(0.5f);
+    const Vec3 centre = parent->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(rig.physics.raycast(centre + Vec3(0, 10, 0), {0, -1, 0}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, &ball);
+    EXPECT_NEAR(hit.point.x, centre.x, 1e-4f);
+    EXPECT_NEAR(hit.point.z, centre.z, 1e-4f);
+    EXPECT_NEAR(hit.distance, 10.0f - 0.5f * parent->transform().lossyScale().x, 2e-3f);
+  }
+}
+
 TEST(RaycastTest, TriggersOnlyWhenAsked) {
   PhysicsRig rig;
   BoxCollider& zone = rig.box("zone", {0, 0, 5}, {2, 2, 2});

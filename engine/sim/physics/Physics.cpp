@@ -466,14 +466,42 @@ struct Physics::Impl {
     Vec3 scale;
   };
 
+  // A transform's world position, rotation and lossy scale in one walk up its ancestors, by the
+  // same arithmetic as Transform::position(), rotation() and lossyScale(), each of which walks them
+  // again: the same values, bit for bit, for a third of the walking.
+  static constexpr int kPoseDepth = 16;
+  static void worldPose(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale) {
+    const Transform* chain[kPoseDepth];
+    int depth = 0;
+    position = t.localPosition();
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+      if (depth == kPoseDepth) {  // deeper than scenes go: the transform's own walks
+        position = t.position();
+        rotation = t.rotation();
+        scale = t.lossyScale();
+        return;
+      }
+      chain[depth++] = a;
+      position = a->localPosition() + math::rotate(a->localRotation(), a->localScale() * position);
+    }
+    // Root first, then down to t.
+    const Transform* root = depth > 0 ? chain[depth - 1] : &t;
+    rotation = root->localRotation();
+    scale = root->localScale();
+    for (int i = depth - 2; i >= -1; --i) {
+      const Transform* below = i >= 0 ? chain[i] : &t;
+      rotation = glm::normalize(rotation * below->localRotation());
+      scale = scale * below->localScale();
+    }
+  }
+
   static Pose poseOf(const PhysicsBody& body) { return poseOf(body, body.shapeOffset); }
   // The pose of a point `offset` from the collider's centre, in its object's space.
   static Pose poseOf(const PhysicsBody& body, Vec3 offset) {
     const Collider& c = *body.collider;
-    const Transform& t = *body.transform;
-    Vec3 position = t.position();
-    Quat rotation = t.rotation();
-    Vec3 scale = t.lossyScale();
+    Vec3 position, scale;
+    Quat rotation;
+    worldPose(*body.transform, position, rotation, scale);
     if (!c.followsRotation()) rotation = math::identity();
     Vec3 origin = position + math::rotate(rotation, (c.centre() + offset) * scale);
     return {btTransform(toBt(rotation), toBt(origin)), scale};
