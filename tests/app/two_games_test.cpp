@@ -273,3 +273,28 @@ TEST(TwoSessions, EachGameReadsItsOwnUtcClock) {
   engine::utcClock(b.world()).setFixed(noon + std::chrono::hours{48});
   EXPECT_EQ(engine::utcClock(a.world()).now(), noon + std::chrono::hours{1});
 }
+
+// Each game numbers its objects in its own handle table: an object made at the same point of two
+// games has the same slot and generation, yet each handle reaches only its own game's object, and
+// the end of one leaves the other's handle alone.
+TEST(TwoSessions, AHandleOfOneGameNeverResolvesInTheOther) {
+  FullGame a(1);
+  FullGame b(1);
+  engine::GameObject& inA = a.world().createObject("marker");
+  engine::GameObject& inB = b.world().createObject("marker");
+  ASSERT_EQ(inA.handleSlot(), inB.handleSlot()) << "each game's table numbers its own objects";
+  ASSERT_EQ(inA.handleGeneration(), inB.handleGeneration());
+  const engine::Handle<engine::GameObject> handleA(inA), handleB(inB);
+  EXPECT_EQ(handleA.get(), &inA);
+  EXPECT_EQ(handleB.get(), &inB);
+  EXPECT_FALSE(handleA == handleB);
+
+  a.world().destroy(inA);
+  interleave(a, b, 1);
+  EXPECT_EQ(handleA.get(), nullptr);
+  EXPECT_EQ(handleB.get(), &inB) << "the same slot of the other game still holds its object";
+  engine::GameObject& again = a.world().createObject("marker again");
+  EXPECT_EQ(again.handleSlot(), inB.handleSlot()) << "the freed slot is taken again, with a new generation";
+  EXPECT_EQ(handleA.get(), nullptr);
+  EXPECT_EQ(handleB.get(), &inB);
+}

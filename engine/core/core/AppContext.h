@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/HandleTable.h"
+
 namespace engine {
 
 // A service of one running game (the run's counters, the single instances of the game's
@@ -30,7 +32,11 @@ class AppContext {
   template <class S>
   S* findService() const;
 
+  // The slots of every scene object and component of this game's worlds.
+  HandleTable& handles() { return handles_; }
+
  private:
+  HandleTable handles_;  // destroyed after the services, which may hold handles
   struct Entry {
     const void* type;
     std::unique_ptr<ContextService> service;

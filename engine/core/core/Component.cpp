@@ -7,8 +7,12 @@
 
 namespace engine {
 
-Component::Component() : owner_(GameObject::constructingOwner()) {
-  ENGINE_ASSERT(owner_, "components are created with GameObject::addComponent<T>(), not directly");
+Component::Component() : Object(ownerTable()), owner_(GameObject::constructingOwner()) {}
+
+HandleTable& Component::ownerTable() {
+  GameObject* owner = GameObject::constructingOwner();
+  ENGINE_ASSERT(owner, "components are created with GameObject::addComponent<T>(), not directly");
+  return owner->world().context().handles();
 }
 
 Component::~Component() = default;

@@ -79,6 +79,8 @@ class Component : public Object {
 
   void dropHook(std::uint8_t hook);
 
+  // The handle table of the game of the object being given this component.
+  static HandleTable& ownerTable();
   template <class T>
   static DelayedCallTarget makeTarget(void (T::*method)());
   Scheduler& scheduler() const;
