@@ -233,3 +233,33 @@ TEST(Routines, ManyRoutinesEndingInOneFrameAllocateNothing) {
   EXPECT_EQ(engine::test::allocationCount() - before, 0u);
   EXPECT_EQ(f.runner.marks.size(), 100u);
 }
+
+TEST(RoutinePool, EachWorldKeepsItsRoutinesFramesAndReusesThem) {
+  Fixture a, b;
+  for (int i = 0; i < 3; ++i) a.runner.startRoutine(a.runner.waitFrames(1));
+  EXPECT_EQ(a.t.world->routinePool().liveFrames(), 3u);
+  EXPECT_EQ(b.t.world->routinePool().liveFrames(), 0u) << "the other world's pool is not touched";
+  const std::size_t carved = a.t.world->routinePool().carvedBytes();
+  EXPECT_GT(carved, 0u);
+  a.t.frames(1);
+  EXPECT_EQ(a.t.world->routinePool().liveFrames(), 0u);
+  for (int i = 0; i < 3; ++i) a.runner.startRoutine(a.runner.waitFrames(1));
+  EXPECT_EQ(a.t.world->routinePool().carvedBytes(), carved) << "the ended routines' blocks are taken again";
+  EXPECT_EQ(b.t.world->routinePool().carvedBytes(), 0u);
+}
+
+TEST(RoutinePool, PastItsBytesFramesComeFromTheHeapAndStillRun) {
+  WorldLimits limits;
+  limits.routineFrameBytes = 512;
+  World world(std::make_unique<ManualClock>(0.1), nullptr, limits);
+  TestWorld journal;
+  Runner& runner = world.createObject("runner").addComponent<Runner>(journal);
+  LogCapture log;
+  runner.startRoutine(runner.waitGame(0.15f));
+  runner.startRoutine(runner.waitGame(0.15f));
+  EXPECT_EQ(world.routinePool().liveFrames(), 0u);
+  for (int i = 0; i < 3; ++i) world.runFrame();
+  EXPECT_EQ(runner.marks.size(), 4u) << "both ran to their end";
+  EXPECT_EQ(world.limitHits()[static_cast<std::size_t>(Capacity::RoutineFrameBytes)], 2u);
+  EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}

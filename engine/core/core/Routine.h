@@ -3,11 +3,15 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
+class Component;
+class RoutinePool;
 class Scheduler;
+class World;
 
 // Identifies a started routine; stays valid to compare and query after the routine has ended.
 class RoutineHandle {
@@ -41,8 +45,28 @@ inline NextFrame nextFrame() { return {}; }
 inline EndOfFrame endOfFrame() { return {}; }
 
 namespace detail {
-enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Routine };
+RoutinePool& routinePoolOf(const Component& component);
+RoutinePool& routinePoolOf(World& world);
+void* allocateRoutineFrame(RoutinePool* pool, std::size_t size);
+void freeRoutineFrame(void* frame) noexcept;
+
+// The world of a coroutine, from its first argument that is a component (a member routine's own
+// object comes first) or a world; null when none is.
+inline RoutinePool* routinePoolFrom() { return nullptr; }
+template <class A, class... Rest>
+RoutinePool* routinePoolFrom(A& first, Rest&... rest) {
+  using Plain = std::remove_cv_t<A>;
+  if constexpr (std::is_same_v<Plain, World>) {
+    return &routinePoolOf(first);
+  } else if constexpr (std::is_class_v<Plain> && std::is_base_of_v<Component, Plain>) {
+    return &routinePoolOf(static_cast<const Component&>(first));
+  } else {
+    return routinePoolFrom(rest...);
+  }
 }
+
+enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Routine };
+}  // namespace detail
 
 // The return type of a timed routine (a C++20 coroutine). Created suspended; a component starts
 // it, after which the scheduler owns the coroutine frame.
@@ -93,9 +117,14 @@ struct Routine::promise_type {
   void return_void() noexcept {}
   [[noreturn]] void unhandled_exception() noexcept;
 
-  // Frames come from a recycled pool so that starting routines in steady play does not allocate.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* frame, std::size_t size) noexcept;
+  // Frames come from the recycled pool of the routine's world (found from the coroutine's
+  // arguments) so that starting routines in steady play does not allocate.
+  template <class... Args>
+  static void* operator new(std::size_t size, Args&... args) {
+    return detail::allocateRoutineFrame(detail::routinePoolFrom(args...), size);
+  }
+  static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(nullptr, size); }
+  static void operator delete(void* frame) noexcept { detail::freeRoutineFrame(frame); }
 
   detail::WaitAwaiter await_transform(WaitSeconds wait) {
     return {detail::WaitKind::GameSeconds, wait.seconds};

@@ -1,64 +1,144 @@
 #include "core/RoutinePool.h"
 
-#include <array>
+#include <cstddef>
 #include <new>
 
-namespace engine::detail {
+#include "core/Assert.h"
+#include "core/Component.h"
+#include "core/Log.h"
+#include "core/World.h"
 
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled; larger ones are rare
-constexpr std::size_t kChunk = 8;     // blocks taken from the heap at once
+namespace engine {
 
-struct FreeBlock {
-  FreeBlock* next;
+// Before every frame: where it came from. 16 bytes keep the frame at the default new alignment.
+struct RoutinePool::Header {
+  RoutinePool* pool;  // null: from the heap
+  std::uint32_t cls;  // its size class, when pooled
+  std::uint32_t pooled;
 };
 
-std::array<FreeBlock*, kClasses>& freeLists() {
-  static std::array<FreeBlock*, kClasses> lists{};
-  return lists;
-}
+struct RoutinePool::Chunk {
+  Chunk* next;
+};
 
-std::size_t sizeClass(std::size_t size) { return (size + kGranule - 1) / kGranule; }
-}  // namespace
+namespace {
+constexpr std::size_t kHeader = 16;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEachFrameOnTheHeap = true;
+#else
+constexpr bool kEachFrameOnTheHeap = false;
 #endif
 
-// Under AddressSanitizer frames go straight to the heap, so a frame used after its routine
-// ended is reported instead of being hidden by the pool.
-#if defined(__SANITIZE_ADDRESS__)
-void* allocateRoutineFrame(std::size_t size) { return ::operator new(size); }
-void freeRoutineFrame(void* frame, std::size_t) noexcept { ::operator delete(frame); }
-#else
-void* allocateRoutineFrame(std::size_t size) {
-  std::size_t cls = sizeClass(size);
-  if (cls >= kClasses) return ::operator new(size);
-  FreeBlock*& head = freeLists()[cls];
-  if (!head) {
-    // Blocks of a class come kChunk at a time: a routine started for the first time in a frame,
-    // or one more than ever at once, seldom has to reach the heap.
-    auto* chunk = static_cast<unsigned char*>(::operator new(kChunk* cls* kGranule));
+std::size_t sizeClass(std::size_t bytes) {
+  return (bytes + RoutinePool::kGranule - 1) / RoutinePool::kGranule;
+}
+}  // namespace
+
+RoutinePool::RoutinePool(World& world, std::size_t capacityBytes) : world_(world), capacity_(capacityBytes) {
+  static_assert(sizeof(Header) <= kHeader && kHeader % alignof(std::max_align_t) == 0);
+}
+
+RoutinePool::~RoutinePool() {
+  ENGINE_ASSERT(live_ == 0, "a routine frame outlives its world's pool (a Routine kept after its world)");
+  while (chunks_) {
+    Chunk* next = chunks_->next;
+    ::operator delete(chunks_);
+    chunks_ = next;
+  }
+}
+
+bool RoutinePool::carve(std::size_t cls) {
+  const std::size_t blockBytes = cls * kGranule;
+  const std::size_t chunkBytes = kChunk * blockBytes;
+  if (carved_ + chunkBytes > capacity_) return false;
+  carved_ += chunkBytes;
+  classes_[cls].count += kChunk;
+  if constexpr (!kEachFrameOnTheHeap) {
+    // The chunk's own link sits in front of its blocks, which keep the default new alignment.
+    auto* raw = static_cast<unsigned char*>(::operator new(kHeader + chunkBytes));
+    auto* chunk = reinterpret_cast<Chunk*>(raw);
+    chunk->next = chunks_;
+    chunks_ = chunk;
     for (std::size_t i = 0; i < kChunk; ++i) {
-      auto* block = reinterpret_cast<FreeBlock*>(chunk + i * cls * kGranule);
-      block->next = head;
-      head = block;
+      auto* block = reinterpret_cast<FreeBlock*>(raw + kHeader + i * blockBytes);
+      block->next = classes_[cls].head;
+      classes_[cls].head = block;
     }
   }
-  FreeBlock* block = head;
-  head = block->next;
-  return block;
+  return true;
 }
 
-void freeRoutineFrame(void* frame, std::size_t size) noexcept {
-  std::size_t cls = sizeClass(size);
-  if (cls >= kClasses) {
-    ::operator delete(frame);
+void* RoutinePool::takeBlock(std::size_t cls) {
+  SizeClass& c = classes_[cls];
+  --c.count;
+  if constexpr (kEachFrameOnTheHeap) {
+    return ::operator new(cls* kGranule);
+  } else {
+    FreeBlock* block = c.head;
+    c.head = block->next;
+    return block;
+  }
+}
+
+void RoutinePool::giveBack(void* block, std::size_t cls) noexcept {
+  SizeClass& c = classes_[cls];
+  ++c.count;
+  if constexpr (kEachFrameOnTheHeap) {
+    ::operator delete(block);
+  } else {
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = c.head;
+    c.head = free;
+  }
+}
+
+void* RoutinePool::allocate(std::size_t size) {
+  const std::size_t cls = sizeClass(size + kHeader);
+  Header* header = nullptr;
+  if (cls < kClasses) {
+    if (classes_[cls].count > 0 || carve(cls)) {
+      header = static_cast<Header*>(takeBlock(cls));
+      *header = {this, static_cast<std::uint32_t>(cls), 1};
+      ++live_;
+    } else if (world_.noteLimitReached(Capacity::RoutineFrameBytes)) {
+      logWarning(
+          "routine frames use all %zu bytes of the world's pool (WorldLimits::routineFrameBytes); "
+          "further frames come from the heap",
+          capacity_);
+    }
+  }
+  if (!header) {
+    header = static_cast<Header*>(::operator new(size + kHeader));
+    *header = {this, 0, 0};
+  }
+  return reinterpret_cast<unsigned char*>(header) + kHeader;
+}
+
+void* RoutinePool::allocateUnpooled(std::size_t size) {
+  auto* header = static_cast<Header*>(::operator new(size + kHeader));
+  *header = {nullptr, 0, 0};
+  return reinterpret_cast<unsigned char*>(header) + kHeader;
+}
+
+void RoutinePool::free(void* frame) noexcept {
+  auto* header = reinterpret_cast<Header*>(static_cast<unsigned char*>(frame) - kHeader);
+  RoutinePool* pool = header->pool;
+  if (!pool || !header->pooled) {
+    ::operator delete(header);
     return;
   }
-  auto* block = static_cast<FreeBlock*>(frame);
-  block->next = freeLists()[cls];
-  freeLists()[cls] = block;
+  --pool->live_;
+  pool->giveBack(header, header->cls);
 }
-#endif
 
-}  // namespace engine::detail
+namespace detail {
+RoutinePool& routinePoolOf(const Component& component) { return component.world().routinePool(); }
+RoutinePool& routinePoolOf(World& world) { return world.routinePool(); }
+void* allocateRoutineFrame(RoutinePool* pool, std::size_t size) {
+  return pool ? pool->allocate(size) : RoutinePool::allocateUnpooled(size);
+}
+void freeRoutineFrame(void* frame) noexcept { RoutinePool::free(frame); }
+}  // namespace detail
+
+}  // namespace engine

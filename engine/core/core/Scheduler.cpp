@@ -8,7 +8,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Probe.h"
-#include "core/RoutinePool.h"
+#include "core/World.h"
 
 namespace engine {
 
@@ -37,12 +37,6 @@ void Routine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
-void* Routine::promise_type::operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  detail::freeRoutineFrame(frame, size);
-}
-
 detail::RoutineAwaiter Routine::promise_type::await_transform(Routine&& nested) {
   RoutineHandle started = scheduler->startNested(record, std::move(nested));
   return {started, !scheduler->isRunning(started)};
@@ -66,14 +60,16 @@ void RoutineAwaiter::await_suspend(Routine::CoroutineHandle waiting) const {
 
 // ---- Scheduler: routines ----------------------------------------------------------------------
 
-Scheduler::Scheduler(Probes& probes) : probes_(probes) {
-  records_.reserve(64);
-  frameWaits_.reserve(64);
-  frameWaitsScratch_.reserve(64);
-  endOfFrameWaits_.reserve(16);
-  endOfFrameScratch_.reserve(16);
-  calls_.reserve(16);
-  dueScratch_.reserve(16);
+Scheduler::Scheduler(Probes& probes, World& world) : probes_(probes), world_(world) {
+  const WorldLimits& limits = world.limits();
+  records_.reserve(limits.routines);
+  freeRecords_.reserve(limits.routines);
+  frameWaits_.reserve(limits.routines);
+  frameWaitsScratch_.reserve(limits.routines);
+  endOfFrameWaits_.reserve(64);
+  endOfFrameScratch_.reserve(64);
+  calls_.reserve(limits.delayedCalls);
+  dueScratch_.reserve(limits.delayedCalls);
 }
 
 Scheduler::~Scheduler() {
@@ -89,6 +85,7 @@ void Scheduler::setNow(std::uint64_t frame, double gameNow, double realNow) {
 }
 
 std::uint32_t Scheduler::allocateRecord() {
+  world_.noteFull(Capacity::Routines, liveRecords_, world_.limits().routines);
   std::uint32_t index;
   if (freeRecords_.empty()) {
     index = static_cast<std::uint32_t>(records_.size());
@@ -270,6 +267,7 @@ void Scheduler::resumeEndOfFrameWaits() {
 // ---- Scheduler: delayed calls -----------------------------------------------------------------
 
 void Scheduler::invoke(Component& owner, const DelayedCallTarget& target, float delaySeconds) {
+  world_.noteFull(Capacity::DelayedCalls, calls_.size(), world_.limits().delayedCalls);
   calls_.push_back(Call{Handle<Component>(owner), &owner, gameNow_ + delaySeconds, nextCallSequence_++,
                         frame_, target, false});
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Component;
+class World;
 
 // A member function of a component to call later, stored without allocation. Two targets are the
 // same method when their member-function pointers are equal.
@@ -30,8 +31,9 @@ class Probes;
 
 class Scheduler {
  public:
-  // Resumes are measured by the world's probes.
-  explicit Scheduler(Probes& probes);
+  // Resumes are measured by the world's probes; its storage is made for the world's limits
+  // (routines, delayed calls), which its limit probe counts reaching.
+  Scheduler(Probes& probes, World& world);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -76,6 +78,7 @@ class Scheduler {
 
  private:
   Probes& probes_;
+  World& world_;
   struct Record {
     Routine::CoroutineHandle coroutine;
     Component* owner = nullptr;

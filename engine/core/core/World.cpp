@@ -19,6 +19,17 @@ const char* toString(Capacity capacity) {
     case Capacity::NavAgents: return "navAgents";
     case Capacity::OneShots: return "oneShots";
     case Capacity::Particles: return "particles";
+    case Capacity::Objects: return "objects";
+    case Capacity::Components: return "components";
+    case Capacity::Routines: return "routines";
+    case Capacity::RoutineFrameBytes: return "routineFrameBytes";
+    case Capacity::DelayedCalls: return "delayedCalls";
+    case Capacity::Colliders: return "colliders";
+    case Capacity::Voices: return "voices";
+    case Capacity::DrawnInstances: return "drawnInstances";
+    case Capacity::Marks: return "marks";
+    case Capacity::InputNames: return "inputNames";
+    case Capacity::AudioEvents: return "audioEvents";
     case Capacity::Count: break;
   }
   return "?";
@@ -28,6 +39,7 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context, const WorldL
     : ownContext_(context ? nullptr : std::make_unique<AppContext>()),
       context_(context ? context : ownContext_.get()),
       limits_(limits),
+      routinePool_(*this, limits.routineFrameBytes),
       clock_(std::move(clock)) {
   ENGINE_ASSERT(clock_, "a world needs a real clock");
   ENGINE_ASSERT(limits.tweens >= 1 && limits.tweens <= 4096, "WorldLimits::tweens is within 1..4096");
@@ -35,9 +47,28 @@ World::World(std::unique_ptr<RealClock> clock, AppContext* context, const WorldL
                 "WorldLimits::navAgents is within 1..65535");
   ENGINE_ASSERT(limits.oneShotsPerSource >= 1 && limits.oneShotsPerSource <= 8,
                 "WorldLimits::oneShotsPerSource is within 1..8");
+  constexpr std::size_t kMost = std::size_t{1} << 20;
+  ENGINE_ASSERT(limits.objects >= 1 && limits.objects <= kMost, "WorldLimits::objects is within 1..1048576");
+  ENGINE_ASSERT(limits.components >= 1 && limits.components <= kMost,
+                "WorldLimits::components is within 1..1048576");
+  ENGINE_ASSERT(limits.routines >= 1 && limits.routines <= kMost,
+                "WorldLimits::routines is within 1..1048576");
+  ENGINE_ASSERT(limits.routineFrameBytes >= 512 && limits.routineFrameBytes <= (std::size_t{1} << 30),
+                "WorldLimits::routineFrameBytes is within 512 bytes..1 GiB");
+  ENGINE_ASSERT(limits.delayedCalls >= 1 && limits.delayedCalls <= kMost,
+                "WorldLimits::delayedCalls is within 1..1048576");
+  ENGINE_ASSERT(limits.colliders >= 1 && limits.colliders <= kMost,
+                "WorldLimits::colliders is within 1..1048576");
+  ENGINE_ASSERT(limits.voices >= 1 && limits.voices <= 32, "WorldLimits::voices is within 1..32");
+  ENGINE_ASSERT(limits.drawnInstances >= 1 && limits.drawnInstances <= kMost,
+                "WorldLimits::drawnInstances is within 1..1048576");
+  ENGINE_ASSERT(limits.inputNames >= 1 && limits.inputNames <= 256,
+                "WorldLimits::inputNames is within 1..256");
   log_ = &context_->service<Log>();
-  objects_.reserve(256);
-  components_.reserve(512);
+  objects_.reserve(limits.objects);
+  components_.reserve(limits.components);
+  componentFlags_.reserve(limits.components);
+  context_->handles().reserve(limits.objects + limits.components);
   pendingStarts_.reserve(64);
   movedWatched_.reserve(64);
   objectsToDestroy_.reserve(32);
@@ -216,7 +247,17 @@ void World::queueStart(Component& c) {
 
 // ---- Objects and components -----------------------------------------------------------------
 
+bool World::noteFull(Capacity capacity, std::size_t used, std::size_t room) {
+  if (used < room) return false;
+  if (noteLimitReached(capacity)) {
+    logWarning("the world holds %zu %s, its capacity (WorldLimits); more make its storage grow", room,
+               toString(capacity));
+  }
+  return true;
+}
+
 GameObject& World::createObject(std::string name, Transform* parent) {
+  noteFull(Capacity::Objects, objects_.size(), limits_.objects);
   std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
   GameObject& ref = *object;
   ref.listIndex_ = objects_.size();
@@ -226,6 +267,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
 }
 
 void World::registerComponent(Component& c) {
+  noteFull(Capacity::Components, components_.size(), limits_.components);
   c.listIndex_ = components_.size();
   components_.push_back(&c);
   componentFlags_.push_back(flagsOf(c));

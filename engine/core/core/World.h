@@ -15,6 +15,7 @@
 #include "core/GameObject.h"
 #include "core/Probe.h"
 #include "core/Random.h"
+#include "core/RoutinePool.h"
 #include "core/SceneRegistry.h"
 #include "core/Scheduler.h"
 #include "core/Templates.h"
@@ -151,11 +152,16 @@ class World {
   // time, when it logs its one warning.
   bool noteLimitReached(Capacity capacity);
   const LimitHits& limitHits() const { return limitHits_; }
+  // For a capacity past which storage grows: when `used` has reached `room`, notes it (with the
+  // one warning) and returns true.
+  bool noteFull(Capacity capacity, std::size_t used, std::size_t room);
 
   // ---- Services ----
   // Where this world's frame time goes, measured on demand (benchmarks, tools).
   Probes& probes() { return probes_; }
   Scheduler& scheduler() { return scheduler_; }
+  // Where this world's routines keep their coroutine frames.
+  RoutinePool& routinePool() { return routinePool_; }
   // The running game's context: what outlives the scenes of this world.
   AppContext& context() { return *context_; }
   Templates& templates() { return templates_; }
@@ -202,6 +208,7 @@ class World {
   Log* log_ = nullptr;  // the context's, current on this thread while the world's code runs
   WorldLimits limits_;
   LimitHits limitHits_{};
+  RoutinePool routinePool_;  // destroyed after the scheduler and every object, which free frames
   std::unique_ptr<RealClock> clock_;
   FrameTime time_;
   double gameNow_ = 0.0;
@@ -216,7 +223,7 @@ class World {
   bool inGuiPass_ = false;
 
   Probes probes_;
-  Scheduler scheduler_{probes_};
+  Scheduler scheduler_{probes_, *this};
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
   std::vector<Component*> components_;                // creation order; null once destroyed
   std::vector<std::uint8_t> componentFlags_;          // beside components_, from flagsOf()

@@ -5,12 +5,14 @@
 #include <initializer_list>
 
 #include "core/Assert.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace engine {
 
 Input::Input(World& world) : world_(&world) {
   // The game's controls. Touch controls and the console feed the same names directly.
-  keys_.reserve(kMaxKeys);
+  keys_.reserve(world.limits().inputNames);
   for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Lean"}) defineAxis(axis);
   defineAxis(kScrollWheel);
   bindAxis("Horizontal", "d", "a");
@@ -236,7 +238,13 @@ int Input::findKey(std::string_view key) const {
 int Input::keyIndex(std::string_view key) {
   int i = findKey(key);
   if (i >= 0) return i;
-  if (keys_.size() >= kMaxKeys) return -1;
+  if (keys_.size() >= world_->limits().inputNames) {
+    if (world_->noteLimitReached(Capacity::InputNames)) {
+      logWarning("the input table is full (%zu names, WorldLimits::inputNames); '%.*s' is refused",
+                 keys_.size(), static_cast<int>(key.size()), key.data());
+    }
+    return -1;
+  }
   keys_.push_back(Key{std::string(key), {}});
   return static_cast<int>(keys_.size() - 1);
 }

@@ -57,7 +57,8 @@ class Input final : public WorldService, public WorldSystem {
   bool setButton(std::string_view name, bool down);
   // Keys are open-ended names: the console's are one word ("space", "w", "shift", "mouse0"), the
   // window's are SDL's key names in lower case ("left shift", "mouse 0"). Every key is latched
-  // each frame, so the table is bounded: a new name is refused (false) once it holds kMaxKeys names.
+  // each frame, so the table is bounded: a new name is refused (false) once it holds the world's
+  // WorldLimits::inputNames names (at most kMaxKeys).
   static constexpr std::size_t kMaxKeys = 256;
   bool setKey(std::string_view key, bool down);
   // Everything up, every axis 0 (focus lost, scene reset by tests).
