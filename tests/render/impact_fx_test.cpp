@@ -124,15 +124,18 @@ TEST(MarkRing, TheNewestMarkTakesTheOldestsPlace) {
   auto& ring = t.world->createObject("Marks").addComponent<MarkRing>(5);
   SceneView view;
   view.gather(*t.world, 1.0f);
-  const std::size_t before = test::allocationCount();
+  std::size_t before = test::allocationCount();
   for (int i = 0; i < 12; ++i) {
     ring.add({static_cast<float>(i), 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, 0.1f, {0.0f, 0.0f, 0.0f, 1.0f});
+    // The first mark past the room logs the capacity's one warning, which may allocate.
+    if (i == 5) before = test::allocationCount();
     t.frames(1);
     view.gather(*t.world, 1.0f);
     EXPECT_EQ(ring.liveCount(), std::min<std::size_t>(static_cast<std::size_t>(i) + 1u, 5u));
     EXPECT_EQ(view.decals().size(), ring.liveCount());
   }
   EXPECT_EQ(test::allocationCount() - before, 0u);
+  EXPECT_EQ(t.world->limitHits()[static_cast<std::size_t>(Capacity::Marks)], 7u);
   float oldest = 1.0e9f;
   for (const DrawInstance& mark : view.decals()) {
     oldest = std::min(oldest, mark.model[3].x);

@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "core/Assert.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "render/SceneView.h"
 
@@ -23,6 +24,10 @@ void MarkRing::add(Vec3 point, Vec3 normal, float size, Vec4 colour) {
   Quat spin = glm::angleAxis(glm::radians(random_.range(0.0f, 360.0f)), math::kUp);
   Mark& m = marks_[next_];
   next_ = (next_ + 1) % marks_.size();
+  if (opacityAt(m, world().time().now) > 0.0f && world().noteLimitReached(Capacity::Marks)) {
+    logWarning("mark ring '%s' is full (%zu); new marks replace its oldest", gameObject().name().c_str(),
+               marks_.size());
+  }
   m.placement = glm::translate(Mat4(1.0f), point + up * lift) * glm::mat4_cast(onto * spin) *
                 glm::scale(Mat4(1.0f), Vec3{size, 1.0f, size});
   m.colour = colour;

@@ -48,7 +48,12 @@ SceneView::SceneView() {
 }
 
 void SceneView::gather(World& world, float aspect) {
-  for (auto& list : instances_) list.clear();
+  // Room for the world's capacity, made at the first gather for it.
+  const std::size_t room = world.limits().drawnInstances;
+  for (auto& list : instances_) {
+    list.clear();
+    if (list.capacity() < room) list.reserve(room);
+  }
   terrain_.clear();
   decals_.clear();
   batches_.clear();
@@ -69,6 +74,9 @@ void SceneView::gather(World& world, float aspect) {
     for (const auto& drawer : drawings_->drawers()) drawer->endGather(world, *this, now);
   }
   drawings_ = nullptr;
+  for (const auto& list : instances_) {
+    if (list.size() > room) world.noteFull(Capacity::DrawnInstances, list.size(), room);
+  }
 }
 
 void SceneView::findCamera(World& world) {

@@ -7,20 +7,25 @@
 
 namespace engine {
 
-void Mixer::play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag) {
-  if (clip.samples.empty() || !(gain > 0.0f) || !(pitch > 0.0f)) return;
+Mixer::Mixer(std::size_t voices) : voiceCount_(std::clamp<std::size_t>(voices, 1, kVoices)) {}
+
+bool Mixer::play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag) {
+  if (clip.samples.empty() || !(gain > 0.0f) || !(pitch > 0.0f)) return true;
   Voice* slot = &voices_[0];
-  for (Voice& v : voices_) {
+  for (std::size_t i = 0; i < voiceCount_; ++i) {
+    Voice& v = voices_[i];
     if (!v.clip) {
       slot = &v;
       break;
     }
     if (v.started < slot->started) slot = &v;
   }
+  const bool cut = slot->clip != nullptr;
   pan = std::clamp(pan, -1.0f, 1.0f);
   // Equal-power panning keeps a sound as loud while it moves across.
   float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
   *slot = Voice{&clip, 0.0, gain * std::cos(angle), gain * std::sin(angle), pitch, tag, ++starts_};
+  return !cut;
 }
 
 void Mixer::stop(std::uint32_t tag) {

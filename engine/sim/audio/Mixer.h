@@ -12,11 +12,15 @@ struct PcmClip;
 // the caller keeps clips alive while they play and serialises calls with the audio thread.
 class Mixer {
  public:
-  static constexpr std::size_t kVoices = 32;  // a further sound replaces the oldest
+  static constexpr std::size_t kVoices = 32;  // the most voices; a further sound replaces the oldest
+
+  // Voices in use, 1..kVoices (the world's WorldLimits::voices).
+  explicit Mixer(std::size_t voices = kVoices);
 
   // Starts a clip. gain >= 0; pan -1 left .. 1 right; pitch > 0 speeds it up. `tag` groups the
-  // voices of one source so they can be stopped together.
-  void play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag);
+  // voices of one source so they can be stopped together. False when every voice was busy and
+  // the oldest sound was cut for it.
+  bool play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag);
   void stop(std::uint32_t tag);
   void stopAll();
   // Adds nothing while paused; sounds resume where they were.
@@ -40,6 +44,7 @@ class Mixer {
     std::uint64_t started = 0;
   };
   std::array<Voice, kVoices> voices_{};
+  std::size_t voiceCount_;
   std::uint64_t starts_ = 0;
   bool paused_ = false;
 };

@@ -394,6 +394,13 @@ struct Physics::Impl {
     broadphase.m_deferedcollide = true;
   }
 
+  void reserveColliders(std::size_t room) {
+    slots.reserve(room);
+    chains.reserve(room);
+    bodies.reserve(room);
+    byTransform.reserve(room);
+  }
+
   ~Impl() {
     for (auto& body : bodies) {
       if (body->inWorld) world.removeCollisionObject(body->bullet.get());
@@ -727,6 +734,7 @@ bool prepareRay(Vec3& direction, float& maxDistance) {
 
 Physics::Physics(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
   impl_->owner = &world;
+  impl_->reserveColliders(world.limits().colliders);
   world.addSystem(*this);
 }
 
@@ -864,6 +872,7 @@ bool Physics::isIgnoringCollision(const Collider& a, const Collider& b) const {
 
 void Physics::add(Collider& collider) {
   ENGINE_ASSERT(!collider.body_, "a collider was registered twice");
+  world_->noteFull(Capacity::Colliders, impl_->bodies.size(), world_->limits().colliders);
   auto body = std::make_unique<PhysicsBody>();
   body->collider = &collider;
   body->object = &collider.gameObject();

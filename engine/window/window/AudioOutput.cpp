@@ -22,7 +22,7 @@ std::uint32_t tagOf(const std::string& source) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(World& world) {
+AudioOutput::AudioOutput(World& world) : mixer_(world.limits().voices) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logInfo("no sound: %s", SDL_GetError());
     return;
@@ -77,6 +77,10 @@ void AudioOutput::update(World& world) {
   std::uint64_t total = c.plays + c.oneShots + c.stops;
   if (total < seen_) seen_ = 0;  // the record was cleared
   std::uint64_t fresh = std::min<std::uint64_t>(total - seen_, audio.eventCount());
+  if (total - seen_ > fresh && world.noteLimitReached(Capacity::AudioEvents)) {
+    logWarning("%llu sounds of one frame went unheard: the audio record holds %zu",
+               static_cast<unsigned long long>(total - seen_ - fresh), AudioSystem::kEventCapacity);
+  }
   seen_ = total;
 
   // The listener: the main camera, else the player.
@@ -111,7 +115,10 @@ void AudioOutput::update(World& world) {
     const PcmClip& clip = clipFor(e.clip);  // synthesised outside the lock on first use
     SDL_LockAudioDevice(device_);
     if (e.kind == AudioEventKind::Play) mixer_.stop(tag);  // a source's main clip restarts
-    mixer_.play(clip, gain, pan, where.pitch, tag);
+    if (!mixer_.play(clip, gain, pan, where.pitch, tag) && world.noteLimitReached(Capacity::Voices)) {
+      logWarning("all %zu voices are playing (WorldLimits::voices); a new sound cuts the oldest",
+                 world.limits().voices);
+    }
   }
   SDL_UnlockAudioDevice(device_);
 }
