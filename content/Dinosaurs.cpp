@@ -67,8 +67,13 @@ struct Sounds {
   std::vector<Clip> footSteps, alerts, taunts;
   Clip hurt, death, bite;
 };
-const Sounds& soundsOf(const Kind& kind) {
-  static std::vector<std::pair<const Kind*, Sounds>> made;
+// Kept by the game, so that its creatures share them.
+struct KindSounds : engine::ContextService {
+  explicit KindSounds(engine::AppContext& /*context*/) {}
+  std::vector<std::pair<const Kind*, Sounds>> made;
+};
+const Sounds& soundsOf(engine::World& world, const Kind& kind) {
+  std::vector<std::pair<const Kind*, Sounds>>& made = world.context().service<KindSounds>().made;
   for (const auto& [k, s] : made) {
     if (k == &kind) return s;
   }
@@ -156,7 +161,7 @@ GameObject& build(engine::World& world, const Kind& kind, float stoppingDistance
   auto& health = root.addComponent<engine::HealthUnit>();
   health.hitPoints = kind.hitPoints;
   health.run = &hunt::LevelRun::of(world);
-  const Sounds& sounds = soundsOf(kind);
+  const Sounds& sounds = soundsOf(world, kind);
   health.hurtSound = sounds.hurt;
   health.deathSound = sounds.death;
 

@@ -24,18 +24,18 @@ namespace engine {
 namespace {
 const AnimationController::ParameterId kAnimState = AnimationController::parameterId("AnimState");
 
-// One scratch list of body parts for every creature (main thread only). Its room is made when a
-// creature is switched on, so that a death in play allocates nothing.
+// One scratch list of body parts for every creature of a world. Made when the first creature is
+// switched on, so that a death in play allocates nothing.
 constexpr std::size_t kPartRoom = 16;
-std::vector<RigidBodyPart*>& partScratch() {
-  static std::vector<RigidBodyPart*> parts;
-  return parts;
-}
+struct PartScratch : WorldService {
+  explicit PartScratch(World& /*world*/) { parts.reserve(kPartRoom); }
+  std::vector<RigidBodyPart*> parts;
+};
 }  // namespace
 
 void HealthUnit::onEnable() {
   popUps_ = PopUpSpawner::firstLive(world());
-  partScratch().reserve(kPartRoom);
+  world().service<PartScratch>();
 }
 
 void HealthUnit::cry(const std::shared_ptr<const SoundClip>& clip) {
@@ -103,7 +103,7 @@ bool HealthUnit::dieThroughEntry(DamageEntry& entry, float damage, GameObject* a
 }
 
 int HealthUnit::rigidBodyPartCount() const {
-  std::vector<RigidBodyPart*>& parts = partScratch();
+  std::vector<RigidBodyPart*>& parts = world().service<PartScratch>().parts;
   parts.clear();
   gameObject().getComponentsInChildren<RigidBodyPart>(parts, true);
   return static_cast<int>(parts.size());

@@ -28,7 +28,6 @@ constinit const std::string_view QvGlobals::taptapId = "";
 constinit const std::string_view QvGlobals::APP_URL =
     "https://" HUNT_STORE_WEB_HOST "/store/apps/details?id=" HUNT_BUNDLE_ID;
 constinit const std::string_view QvGlobals::CONSTANTS = HUNT_AD_SERVER_BASE64;
-std::optional<std::string> QvGlobals::s_adServer;
 
 namespace {
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -66,8 +65,9 @@ bool isInside(const fs::path& child, const fs::path& parent) {
 std::string_view QvGlobals::GameTitle() { return HUNT_GAME_TITLE; }
 
 const std::string& QvGlobals::AD_SERVER() {
-  if (!s_adServer) s_adServer = DecodeAdServer(CONSTANTS);
-  return *s_adServer;
+  // Decoded once from the build's constant: the same for every game, and never changed.
+  static const std::string decoded = DecodeAdServer(CONSTANTS);
+  return decoded;
 }
 
 std::string QvGlobals::DecodeAdServer(std::string_view base64) {

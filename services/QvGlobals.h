@@ -62,7 +62,6 @@ class QvGlobals {
   static std::string DecodeAdServer(std::string_view base64);
 
   static const std::string_view CONSTANTS;
-  static std::optional<std::string> s_adServer;
 };
 
 }  // namespace hunt

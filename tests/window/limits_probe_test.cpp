@@ -121,7 +121,8 @@ const ProbeCase kCases[] = {
      }},
     {"drawnInstances", Capacity::DrawnInstances, [](WorldLimits& l) { l.drawnInstances = 2; },
      [](World& w) {
-       for (int i = 0; i < 3; ++i) w.createObject("rock").addComponent<Appearance>().look = Appearance::Look::Rock;
+       for (int i = 0; i < 3; ++i)
+         w.createObject("rock").addComponent<Appearance>().look = Appearance::Look::Rock;
        SceneView view;
        view.gather(w, 1.0f);
      }},

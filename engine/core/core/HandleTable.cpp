@@ -23,7 +23,8 @@ HandleTable::Entry HandleTable::add(Object& object) {
 }
 
 void HandleTable::remove(std::uint32_t slot) {
-  ENGINE_ASSERT(slot < slots_.size() && slots_[slot].object, "HandleTable::remove of a slot that holds nothing");
+  ENGINE_ASSERT(slot < slots_.size() && slots_[slot].object,
+                "HandleTable::remove of a slot that holds nothing");
   Slot& s = slots_[slot];
   s.object = nullptr;
   ++s.generation;
