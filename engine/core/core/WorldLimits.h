@@ -51,9 +51,9 @@ struct WorldLimits {
   std::size_t objects = 8192;
   // Components alive at once, as for objects. [Limit: 1..1048576]
   std::size_t components = 16384;
-  // Routines running at once, nested ones included. Past it the scheduler's tables grow.
-  // [Limit: 1..1048576]
-  std::size_t routines = 4096;
+  // Routines running at once, nested ones included (a thousand creatures run some five thousand).
+  // Past it the scheduler's tables grow. [Limit: 1..1048576]
+  std::size_t routines = 8192;
   // Bytes of coroutine frames the world's routine pool carves (in 64-byte classes, 8 blocks of a
   // class at a time), kept for reuse. Past it a frame comes from the heap and goes back to it.
   // [Limit: 512 bytes..1 GiB]
