@@ -84,6 +84,18 @@ MeshData meshOf(MeshKind kind) {
   return {};
 }
 
+// The smooth kinds' lighter meshes: what a far instance is drawn with, and every one's shadow.
+// At the map's ten centimetres a texel a shape's outline needs few facets.
+MeshData coarseMeshOf(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Sphere: return meshkit::sphere(0);
+    case MeshKind::Ellipsoid: return meshkit::ellipsoid(6, 4);
+    case MeshKind::Taper: return meshkit::taper(6, 0.0f);
+    default: break;
+  }
+  return {};
+}
+
 void quad(std::vector<float>& out, float x0, float y0, float x1, float y1, Vec4 c) {
   const float v[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
   for (const auto& p : v) out.insert(out.end(), {p[0], p[1], c.r, c.g, c.b, c.a});
@@ -160,7 +172,11 @@ GlRenderer::GlRenderer() {
   terrainUniforms_ = sceneUniformsOf(terrainProgram_);
   glGenVertexArrays(1, &skyVao_);
   makeDome();
-  for (std::size_t k = 0; k < kMeshKindCount; ++k) upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
+  for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+    upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
+    MeshData coarse = coarseMeshOf(static_cast<MeshKind>(k));
+    if (!coarse.indices.empty()) upload(coarseMeshes_[k], coarse, true);
+  }
   upload(decalMesh_, meshkit::disc(12), true);
   MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
   for (MeshVertex& v : far.vertices) v.colour = Vec3(1.0f);
@@ -168,6 +184,7 @@ GlRenderer::GlRenderer() {
   terrain_.reserve(16);
   batches_.reserve(64);
   for (auto& list : visible_) list.reserve(1024);
+  for (auto& list : farVisible_) list.reserve(1024);
   for (auto& list : casters_) list.reserve(1024);
   overlay_.reserve(6 * 6 * 160);
   glGenVertexArrays(1, &overlayVao_);
@@ -261,6 +278,9 @@ GlRenderer::~GlRenderer() {
   }
   if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   for (GpuMesh& m : meshes_) release(m);
+  for (GpuMesh& m : coarseMeshes_) {
+    if (m.vao) release(m);
+  }
   release(farGround_);
   release(decalMesh_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
@@ -408,16 +428,26 @@ void GlRenderer::cull() {
     shadow_ = ShadowFrustum(light.sunDirection, cam.position + ahead * (kShadowHalfSize * 0.5f),
                             kShadowHalfSize, kShadowDepthRange, kShadowMapSize);
   const float fogEnd = light.fogDensity > 0.0f ? kFogOpaque / light.fogDensity : math::kInfinity;
+  // Pixels a metre spans at a metre's distance: a shape smaller on screen than a few pixels' radius
+  // takes its kind's lighter mesh, whose facets are too small there to show.
+  const float pixelsPerMetre = cam.projection[1][1] * 0.5f * static_cast<float>(height_);
+  const float coarseBelow = kCoarseBelowPixels / pixelsPerMetre;
+  // A caster smaller than the map's texels leaves no shadow of its own.
+  const float smallestCaster = shadow_.texelSize();
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     visible_[k].clear();
+    farVisible_[k].clear();
     casters_[k].clear();
     const GpuMesh& mesh = meshes_[k];
+    const bool hasCoarse = coarseMeshes_[k].indexCount > 0;
     for (const DrawInstance& d : view_.instances(static_cast<MeshKind>(k))) {
       Vec3 centre = Vec3(d.model * Vec4(mesh.boundsCentre, 1.0f));
       float radius = mesh.boundsRadius * largestScale(d.model);
-      if (math::distance(centre, cam.position) - radius < fogEnd && volume.touches(centre, radius))
-        visible_[k].push_back(d);
-      if (redrawShadow_ && shadow_.touches(centre, radius)) casters_[k].push_back(d);
+      const float distance = math::distance(centre, cam.position);
+      if (distance - radius < fogEnd && volume.touches(centre, radius))
+        (hasCoarse && radius < coarseBelow * distance ? farVisible_ : visible_)[k].push_back(d);
+      if (redrawShadow_ && radius >= smallestCaster && shadow_.touches(centre, radius))
+        casters_[k].push_back(d);
     }
   }
 }
@@ -439,7 +469,7 @@ void GlRenderer::drawShadowMap() {
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     const std::vector<DrawInstance>& list = casters_[k];
     if (list.empty()) continue;
-    GpuMesh& mesh = meshes_[k];
+    GpuMesh& mesh = coarseMeshes_[k].indexCount > 0 ? coarseMeshes_[k] : meshes_[k];
     sendInstances(mesh, list, true);
     glBindVertexArray(mesh.shadowVao);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -617,9 +647,8 @@ void GlRenderer::drawInstances() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
-    const std::vector<DrawInstance>& list = visible_[k];
-    if (list.empty()) continue;
-    drawInstanced(meshes_[k], list);
+    if (!visible_[k].empty()) drawInstanced(meshes_[k], visible_[k]);
+    if (!farVisible_[k].empty()) drawInstanced(coarseMeshes_[k], farVisible_[k]);
   }
   drawBatches(false);
   glDisable(GL_CULL_FACE);
