@@ -38,4 +38,6 @@ engine::Lighting levelLighting(int level) {
   return light;
 }
 
+engine::Lighting titleLighting() { return levelLighting(1); }
+
 }  // namespace content

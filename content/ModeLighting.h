@@ -9,4 +9,7 @@ namespace content {
 // (LevelSetting: its grass, drier patches and bare slopes).
 engine::Lighting levelLighting(int level);
 
+// The title's backdrop behind the loading screen and the menu: the first mode's meadow light.
+engine::Lighting titleLighting();
+
 }  // namespace content

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "content/LevelGround.h"
+#include "content/ModeLighting.h"
 #include "content/TitleLens.h"
 #include "core/World.h"
 #include "render/Appearance.h"
 #include "render/Camera.h"
+#include "render/Lighting.h"
 #include "services/QvGlobals.h"
 #include "ui/RectPlacement.h"
 #include "ui/Text.h"
@@ -40,6 +42,9 @@ void dinosaur(engine::World& world, const char* name, float x, float z, float ya
 }  // namespace
 
 void buildHuntingView(engine::World& world) {
+  // The lighting is the world's and outlives a scene: left alone, the menu would keep the sky of
+  // the level last played.
+  world.service<engine::SceneLighting>().lighting = titleLighting();
   buildGround(world);
   engine::GameObject& eye = world.createObject("TitleCamera");
   eye.setTag(std::string(engine::Camera::kMainCameraTag));
