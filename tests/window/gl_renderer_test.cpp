@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "fps/HealthUnit.h"
 #include "fps/PlayerArsenal.h"
@@ -13,6 +14,7 @@
 #include "render/Appearance.h"
 #include "render/Camera.h"
 #include "render/InstanceBatch.h"
+#include "render/Lighting.h"
 #include "render/MeshKit.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/WindowRig.h"
@@ -245,6 +247,36 @@ TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
   std::size_t before = test::allocationCount();
   for (int i = 0; i < 10; ++i) rig.world->runFrame();
   EXPECT_EQ(test::allocationCount() - before, 0u);
+}
+
+// Looking into the sun: its disc shows at the frame's centre, white against the blue round it;
+// a full cover of (dark) cloud hides it.
+TEST(GlRenderer, TheSunsDiscShowsWhereTheSunStandsUnlessCloudsCoverIt) {
+  for (float cover : {0.0f, 1.0f}) {
+    SCOPED_TRACE(cover);
+    WindowRig rig(640, 360);
+    ASSERT_TRUE(rig.ready());
+    Lighting& light = rig.world->service<SceneLighting>().lighting;
+    light.sunDirection = {0.0f, -0.6f, 0.8f};
+    light.sunDiscSize = 3.0f;
+    light.cloudCover = cover;
+    light.cloudColour = {0.3f, 0.3f, 0.3f};
+    GameObject& eye = rig.world->createObject("Eye");
+    eye.setTag("MainCamera");
+    // Facing the way the light comes from: -Z, tilted up by the sun's height.
+    eye.transform().setEulerAngles({-glm::degrees(std::asin(0.6f)), 180.0f, 0.0f});
+    eye.addComponent<Camera>().fieldOfView = 60.0f;
+    rig.frames(2);
+    const Rgb disc = rig.atPixel(rig.width / 2 + 2, rig.height / 2 + 2);
+    const Rgb beside = rig.atPixel(rig.width / 2 + 60, rig.height / 2);
+    if (cover == 0.0f) {
+      EXPECT_GT(std::min({disc.r, disc.g, disc.b}), 235);
+      EXPECT_TRUE(test::isSky(beside));
+      EXPECT_LT(beside.r, disc.r - 40);
+    } else {
+      EXPECT_LT(disc.r, 160);
+    }
+  }
 }
 
 // Thousands of instances in two batches cost two draws whatever their number; they show where

@@ -166,7 +166,8 @@ GlRenderer::GlRenderer() {
                          glshaders::kTerrainVertexHead);
   depthProgram_ = link(glshaders::kDepthVertex, glshaders::kDepthFragment);
   skyProgram_ = link(glshaders::kSkyVertex, glshaders::kSkyFragment);
-  domeProgram_ = link(glshaders::kDomeVertex, glshaders::kDomeFragment);
+  domeProgram_ = link(glshaders::kDomeVertex, glshaders::kDomeFragment, nullptr, glshaders::kSkyColour);
+  sunProgram_ = link(glshaders::kSunVertex, glshaders::kSunFragment, nullptr, glshaders::kSkyColour);
   overlayProgram_ = link(glshaders::kOverlayVertex, glshaders::kOverlayFragment);
   meshUniforms_ = sceneUniformsOf(meshProgram_);
   terrainUniforms_ = sceneUniformsOf(terrainProgram_);
@@ -294,8 +295,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &domeVbo_);
   glDeleteBuffers(1, &domeEbo_);
   glDeleteVertexArrays(1, &domeVao_);
-  for (unsigned program :
-       {meshProgram_, terrainProgram_, depthProgram_, skyProgram_, domeProgram_, overlayProgram_})
+  for (unsigned program : {meshProgram_, terrainProgram_, depthProgram_, skyProgram_, domeProgram_,
+                           sunProgram_, overlayProgram_})
     glDeleteProgram(program);
 }
 
@@ -544,27 +545,44 @@ void GlRenderer::drawSky() {
     glDepthMask(GL_TRUE);
     return;
   }
-  const unsigned p = domeProgram_;
-  glUseProgram(p);
-  Mat4 viewProjection = cam.projection * cam.view;
-  glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uniform(p, "uCamera"), 1, glm::value_ptr(cam.position));
-  glUniform3fv(uniform(p, "uHorizon"), 1, glm::value_ptr(light.horizon));
-  glUniform3fv(uniform(p, "uZenith"), 1, glm::value_ptr(light.zenith));
   Vec3 sun =
       math::sqrMagnitude(light.sunDirection) > 0.0f ? math::normalized(light.sunDirection) : -math::kUp;
-  glUniform3fv(uniform(p, "uSun"), 1, glm::value_ptr(sun));
-  glUniform3fv(uniform(p, "uSunColour"), 1, glm::value_ptr(light.sunColour));
   const float disc = glm::radians(kSunDiscDegrees * std::max(light.sunDiscSize, 0.0f));
-  glUniform2f(uniform(p, "uSunDisc"), std::cos(disc * 1.3f), std::cos(disc));
-  glUniform3fv(uniform(p, "uCloudColour"), 1, glm::value_ptr(light.cloudColour));
-  glUniform1f(uniform(p, "uCloudCover"), math::clamp01(light.cloudCover));
   // The drift wraps every thousand tiles, before the float loses the fraction.
   const float drift = std::fmod(view_.time() * kCloudDrift, 1000.0f);
-  glUniform2f(uniform(p, "uCloudDrift"), drift, drift * 0.4f);
-  glUniform1i(uniform(p, "uClouds"), kCloudUnit);
+  const Mat4 viewProjection = cam.projection * cam.view;
+  auto skyUniforms = [&](unsigned p) {
+    glUseProgram(p);
+    glUniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uniform(p, "uCamera"), 1, glm::value_ptr(cam.position));
+    glUniform3fv(uniform(p, "uHorizon"), 1, glm::value_ptr(light.horizon));
+    glUniform3fv(uniform(p, "uZenith"), 1, glm::value_ptr(light.zenith));
+    glUniform3fv(uniform(p, "uSun"), 1, glm::value_ptr(sun));
+    glUniform3fv(uniform(p, "uSunColour"), 1, glm::value_ptr(light.sunColour));
+    glUniform3fv(uniform(p, "uCloudColour"), 1, glm::value_ptr(light.cloudColour));
+    glUniform1f(uniform(p, "uCloudCover"), math::clamp01(light.cloudCover));
+    glUniform2f(uniform(p, "uCloudDrift"), drift, drift * 0.4f);
+    glUniform1i(uniform(p, "uClouds"), kCloudUnit);
+  };
+  skyUniforms(domeProgram_);
   glBindVertexArray(domeVao_);
   glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+  // The disc in a square of its own, blended over the dome where the view holds it: a per-pixel
+  // disc over the whole dome cost more than the dome itself on a software renderer.
+  const float reach = std::tan(disc * 1.3f) * 1.2f;
+  const Vec4 toSun = viewProjection * Vec4(cam.position - sun * 10.0f, 1.0f);
+  const float margin = toSun.w * (1.0f + reach * cam.projection[0][0]);
+  if (disc > 0.0f && toSun.w > 0.0f && std::abs(toSun.x) < margin && std::abs(toSun.y) < margin) {
+    skyUniforms(sunProgram_);
+    glUniform2f(uniform(sunProgram_, "uSunDisc"), std::cos(disc * 1.3f), std::cos(disc));
+    glUniform1f(uniform(sunProgram_, "uSunReach"), reach);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    ++drawCalls_;
+  }
   glDepthMask(GL_TRUE);
 }
 

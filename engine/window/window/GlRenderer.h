@@ -137,6 +137,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   bool shadowValid_ = false;   // the map holds the casters of the box shadow_
   bool redrawShadow_ = false;  // this frame draws the map anew
   int shadowFramesLeft_ = 0;   // frames until it is drawn again
+  unsigned sunProgram_ = 0;    // the sun's disc, over the dome
   unsigned domeProgram_ = 0, domeVao_ = 0, domeVbo_ = 0, domeEbo_ = 0;
   int domeIndexCount_ = 0;
   unsigned skyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;

@@ -146,8 +146,7 @@ void main() {
 }
 )";
 
-const char* const kDomeVertex = R"(#version 330 core
-layout(location = 0) in vec3 aDirection;  // unit, from the eye
+const char* const kSkyColour = R"(#version 330 core
 uniform mat4 uViewProjection;
 uniform vec3 uCamera;
 uniform vec3 uHorizon;
@@ -158,11 +157,28 @@ uniform vec3 uCloudColour;
 uniform float uCloudCover;
 uniform vec2 uCloudDrift;
 uniform sampler2D uClouds;
-out vec3 vDirection;
+// The share of the sky the clouds hide that way (dir unit, from the eye).
+float cloudCover(vec3 dir, out float c) {
+  c = 0.0;
+  if (dir.y <= 0.0) return 0.0;
+  // A flat cloud layer overhead, drifting; thinned towards the horizon where it would alias.
+  vec2 uv = dir.xz / (dir.y + 0.1) * 0.18 + uCloudDrift;
+  // A coarser level of the clouds: the dome's corners sample them a few degrees apart.
+  c = textureLod(uClouds, uv, 3.0).r;
+  return smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, c) * smoothstep(0.02, 0.25, dir.y);
+}
+// A point of the far plane that way: behind everything drawn.
+vec4 atFarPlane(vec3 dir) {
+  vec4 p = uViewProjection * vec4(uCamera + dir * 10.0, 1.0);
+  return vec4(p.xy, p.w * 0.999999, p.w);
+}
+)";
+
+const char* const kDomeVertex = R"(
+layout(location = 0) in vec3 aDirection;  // unit, from the eye
 out vec3 vSky;
-out float vCover;
 // The dome's colours by the vertex: the gradient, the glow round the sun and the clouds change
-// slowly over its cells, so the pixels only blend them (and draw the sun's disc).
+// slowly over its cells, so the pixels only blend them.
 void main() {
   vec3 dir = aDirection;
   float u = clamp(dir.y, 0.0, 1.0);
@@ -173,36 +189,50 @@ void main() {
   glow *= glow;
   glow *= glow;
   sky += uSunColour * (0.3 * glow);
-  float cover = 0.0;
-  if (dir.y > 0.0) {
-    // A flat cloud layer overhead, drifting; thinned towards the horizon where it would alias.
-    vec2 uv = dir.xz / (dir.y + 0.1) * 0.18 + uCloudDrift;
-    // A coarser level of the clouds: the corners sample them a few degrees apart.
-    float c = textureLod(uClouds, uv, 3.0).r;
-    cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, c) * smoothstep(0.02, 0.25, dir.y);
-    vec3 cloud = uCloudColour * (0.86 + 0.14 * c) + uSunColour * (0.25 * glow);
-    sky = mix(sky, cloud, cover * 0.92);
-  }
-  vSky = sky;
-  vCover = cover;
-  vDirection = dir;
-  vec4 p = uViewProjection * vec4(uCamera + dir * 10.0, 1.0);
-  gl_Position = vec4(p.xy, p.w * 0.999999, p.w);  // at the far plane, behind everything drawn
+  float c;
+  float cover = cloudCover(dir, c);
+  vec3 cloud = uCloudColour * (0.86 + 0.14 * c) + uSunColour * (0.25 * glow);
+  vSky = mix(sky, cloud, cover * 0.92);
+  gl_Position = atFarPlane(dir);
 }
 )";
 
 const char* const kDomeFragment = R"(#version 330 core
-in vec3 vDirection;
 in vec3 vSky;
-in float vCover;
+out vec4 fragColour;
+void main() { fragColour = vec4(vSky, 1.0); }
+)";
+
+const char* const kSunVertex = R"(
+uniform float uSunReach;  // the square's half width, as the tangent of its angle
+out vec3 vDirection;
+flat out float vCover;
+// A small square round the sun's direction (four corners of a strip): only its pixels pay for the
+// disc. The disc is small enough for the clouds over its middle to cover all of it.
+void main() {
+  vec3 toSun = -uSun;
+  vec3 side = normalize(cross(toSun, abs(toSun.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 up = cross(side, toSun);
+  vec2 corner = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : -1.0);
+  vec3 dir = toSun + (side * corner.x + up * corner.y) * uSunReach;
+  float c;
+  vCover = cloudCover(toSun, c);
+  vDirection = dir;
+  gl_Position = atFarPlane(normalize(dir));
+}
+)";
+
+const char* const kSunFragment = R"(#version 330 core
+in vec3 vDirection;
+flat in float vCover;
 uniform vec3 uSun;
 uniform vec3 uSunColour;
 uniform vec2 uSunDisc;  // cosines of the disc's outer and inner edge
 out vec4 fragColour;
+// Blended over the dome: the disc's share of each pixel, none outside it.
 void main() {
   float toSun = dot(normalize(vDirection), -uSun);
-  float disc = smoothstep(uSunDisc.x, uSunDisc.y, toSun) * (1.0 - vCover);
-  fragColour = vec4(mix(vSky, uSunColour * 1.25, disc), 1.0);
+  fragColour = vec4(uSunColour * 1.25, smoothstep(uSunDisc.x, uSunDisc.y, toSun) * (1.0 - vCover));
 }
 )";
 

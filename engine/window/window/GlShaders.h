@@ -14,8 +14,13 @@ extern const char* const kMeshFragment;
 extern const char* const kTerrainFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-extern const char* const kDomeVertex;  // the sky round a camera
+// The sky round a camera: a dome, then the sun's disc over it. Each vertex stage follows the shared
+// head (cloudCover(), atFarPlane()).
+extern const char* const kSkyColour;
+extern const char* const kDomeVertex;
 extern const char* const kDomeFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 extern const char* const kSkyVertex;  // the sky behind a view without a camera (menus)
 extern const char* const kSkyFragment;
 extern const char* const kOverlayVertex;
