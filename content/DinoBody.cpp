@@ -31,19 +31,28 @@ void DinoBody::hold(int state) {
 namespace {
 // The drawing and the hit parts follow the ground in steps of this much, so that a walking
 // creature's hit parts move a few times a second on a slope rather than every frame.
-constexpr float kLiftStep = 0.03f;  // metres
-constexpr float kMostLift = 0.8f;   // metres either way; further off, the creature is not on this ground
+constexpr float kLiftStep = 0.03f;      // metres
+constexpr float kMostLift = 0.8f;       // metres either way; further off, the creature is not on this ground
+constexpr float kGroundStride = 0.25f;  // metres walked between two looks at the ground
 }  // namespace
 
 void DinoBody::repose() {
   const float now = world().time().now;
   bool lifted = false;
   if (ground) {
+    // The ground is looked up again only once the creature has gone some way: the hills are gentle
+    // enough that the lift changes by less than a step over it.
     const Vec3 at = transform().position();
-    const float off = std::clamp(ground(at.x, at.z) - at.y, -kMostLift, kMostLift);
-    if (std::fabs(off - lift_) >= kLiftStep) {
-      lift_ = off;
-      lifted = true;
+    const Vec3 moved = at - groundAt_;
+    if (!grounded_ || std::fabs(moved.y) > kLiftStep ||
+        moved.x * moved.x + moved.z * moved.z > kGroundStride * kGroundStride) {
+      grounded_ = true;
+      groundAt_ = at;
+      const float off = std::clamp(ground(at.x, at.z) - at.y, -kMostLift, kMostLift);
+      if (std::fabs(off - lift_) >= kLiftStep) {
+        lift_ = off;
+        lifted = true;
+      }
     }
   }
   const int before = motion_.state();

@@ -64,6 +64,8 @@ class DinoBody final : public engine::Component {
   bool fitted_ = false;
   int held_ = -1;
   float lift_ = 0.0f;
+  engine::Vec3 groundAt_{0.0f};  // where the ground was last looked up
+  bool grounded_ = false;
 };
 
 }  // namespace content
