@@ -27,6 +27,10 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr std::size_t kCreatureRoom = 128;
 // A creature that moved less than this between two glances stands still.
 constexpr float kStillMetres = 0.15f;
+// Stopped again this near where it last stepped aside, it is the same obstacle (a fence, a row of
+// trunks): it keeps stepping the same way round.
+constexpr float kSameObstacleMetres = 6.0f;
+constexpr int kSameWaySteps = 4;
 // Line casts that start inside the player's own colliders pass through them, at most this often.
 constexpr int kOwnColliderSkips = 3;
 // The longest a pull holds the trigger waiting for the weapon to fire (it may be readying).
@@ -66,6 +70,7 @@ void AutoplayHunter::begin(int level, bool headShots, bool sniper, bool feelBite
   walking_ = false;
   stuckGlances_ = 0;
   sidestepUntil_ = 0.0;
+  sidestepped_ = false;
   shotAt_ = {};
   lastSeen_.clear();
   lastHitPoints_ = 0.0f;
@@ -181,7 +186,16 @@ void AutoplayHunter::glance(engine::Camera& camera) {
   if (stuckGlances_ >= 3) {
     stuckGlances_ = 0;
     sidestepUntil_ = world_.realSeconds() + 1.0;
-    sidestepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+    if (!sidestepped_ || engine::math::distance(feet, sidestepFrom_) > kSameObstacleMetres) {
+      sidestepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+      sameWaySteps_ = 0;
+    } else if (++sameWaySteps_ >= kSameWaySteps) {
+      // That way round leads nowhere (a corner): the other.
+      sidestepSign_ = -sidestepSign_;
+      sameWaySteps_ = 0;
+    }
+    sidestepFrom_ = feet;
+    sidestepped_ = true;
   }
   haveTarget_ = found;
   // Where a creature was last seen is where a person goes looking once the view is empty; there

@@ -138,6 +138,9 @@ class AutoplayHunter {
   int stuckGlances_ = 0;
   double sidestepUntil_ = 0.0;
   float sidestepSign_ = 1.0f;
+  engine::Vec3 sidestepFrom_{0.0f, 0.0f, 0.0f};  // where the last step aside began
+  bool sidestepped_ = false;                     // since the level began
+  int sameWaySteps_ = 0;                         // steps aside the same way round the same obstacle
 
   // The pull under way: the weapon's last shot before it, and whom it was aimed at.
   double releaseTriggerAt_ = 0.0;

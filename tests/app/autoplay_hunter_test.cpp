@@ -260,3 +260,19 @@ TEST(AutoplayHunter, OnlyTheOtherApproachTurnsOnABiterOutOfView) {
     }
   }
 }
+
+// A fence across the way to where it last saw a creature: walking into it, it steps aside, and
+// keeps stepping the same way along the same fence (the other way after a few steps that got it
+// nowhere), rather than choosing a side afresh at every stop and pacing to and fro in front of it.
+TEST(AutoplayHunter, WalksRoundAFenceAcrossItsWay) {
+  HuntRig h;
+  const Vec3 seenAt{0.0f, 0.0f, 30.0f};
+  HealthUnit& dino = h.creature("Dino", seenAt);
+  h.hunter.begin(4, false, false);
+  h.play(1.0f);
+  ASSERT_LT(h.aimError(dino, "Head"), 10.0f) << "it has seen the creature";
+  dino.gameObject().setActive(false);
+  h.rig.wall({1.0f, 1.0f, 6.0f}, {14.0f, 2.0f, 0.3f});
+  h.play(40.0f);
+  EXPECT_GT(h.rig.position().z, 7.0f) << "past the fence";
+}
