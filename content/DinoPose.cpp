@@ -531,6 +531,13 @@ void poseDinosaur(const DinoKind& kind, int animState, float cycleSeconds, float
       Vec3 hand = elbow + Vec3{side * 0.15f, -0.1f, 0.6f} * (plan.armLength * s * 0.5f);
       put.bone(PartRole::Arm, shoulder, elbow, plan.armWidth * s, plan.armWidth * s * 1.1f, skin);
       put.bone(PartRole::Arm, elbow, hand, plan.armWidth * s * 0.75f, plan.armWidth * s * 0.8f, dark);
+      if (kind.plan == DinoPlan::Raptor) {
+        // A fan of dark feathers hanging from each forearm, broad to the front: head-on the slim
+        // hunter shows its arms spread either side of its pale chest, not a stick figure's.
+        const Vec3 tip = hand + Vec3{side * 0.2f, -0.4f, -0.25f} * (plan.armLength * s);
+        put.spike(PartRole::Arm, elbow, tip, 0.55f * plan.armLength * s, 0.06f * plan.armLength * s,
+                  dark * 0.8f);
+      }
     }
   }
 }

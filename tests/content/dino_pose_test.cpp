@@ -80,7 +80,7 @@ TEST(DinoPose, EveryPlanStandsOnJointedLegsWithItsOwnMarks) {
     DinoPlan plan;
     int legs, plates, horns, arms;
   } cases[] = {{DinoPlan::BigBiped, 2, 0, 0, 4},
-               {DinoPlan::Raptor, 2, 0, 0, 4},
+               {DinoPlan::Raptor, 2, 0, 0, 6},
                {DinoPlan::Plated, 4, 7, 4, 0},
                {DinoPlan::Horned, 4, 0, 3, 0},
                {DinoPlan::LongNeck, 4, 0, 0, 0}};
@@ -268,6 +268,12 @@ TEST(DinoPose, EachKindShowsWhatMarksItFromAheadAndFromTheSide) {
       EXPECT_GE(markShare(pose, c.marks, 90.0f), 0.08f) << c.name << " from ahead, state " << state;
       EXPECT_GE(markShare(pose, c.marks, 0.0f), 0.08f) << c.name << " from the side, state " << state;
     }
+  }
+  // Head-on, the slim raptor's feathered arms stand out either side of its chest.
+  for (int state : {0, 2}) {
+    DinoPose raptor;
+    poseDinosaur(dinoKindFromName("Raptor"), state, 0.4f, 0.4f, raptor);
+    EXPECT_GE(markShare(raptor, {PartRole::Arm}, 90.0f), 0.08f) << "state " << state;
   }
 }
 
