@@ -96,6 +96,16 @@ MeshData coarseMeshOf(MeshKind kind) {
   return {};
 }
 
+// ... and their lightest, for a shape a few pixels across, whose outline is all that shows.
+MeshData tinyMeshOf(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Ellipsoid: return meshkit::ellipsoid(4, 3);
+    case MeshKind::Taper: return meshkit::taper(4, 0.0f);
+    default: break;
+  }
+  return {};
+}
+
 void quad(std::vector<float>& out, float x0, float y0, float x1, float y1, Vec4 c) {
   const float v[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
   for (const auto& p : v) out.insert(out.end(), {p[0], p[1], c.r, c.g, c.b, c.a});
@@ -177,6 +187,8 @@ GlRenderer::GlRenderer() {
     upload(meshes_[k], meshOf(static_cast<MeshKind>(k)), true);
     MeshData coarse = coarseMeshOf(static_cast<MeshKind>(k));
     if (!coarse.indices.empty()) upload(coarseMeshes_[k], coarse, true);
+    MeshData tiny = tinyMeshOf(static_cast<MeshKind>(k));
+    if (!tiny.indices.empty()) upload(tinyMeshes_[k], tiny, true);
   }
   upload(decalMesh_, meshkit::disc(12), true);
   MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
@@ -186,6 +198,7 @@ GlRenderer::GlRenderer() {
   batches_.reserve(64);
   for (auto& list : visible_) list.reserve(1024);
   for (auto& list : farVisible_) list.reserve(1024);
+  for (auto& list : tinyVisible_) list.reserve(1024);
   for (auto& list : casters_) list.reserve(1024);
   overlay_.reserve(6 * 6 * 160);
   glGenVertexArrays(1, &overlayVao_);
@@ -280,6 +293,9 @@ GlRenderer::~GlRenderer() {
   if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   for (GpuMesh& m : meshes_) release(m);
   for (GpuMesh& m : coarseMeshes_) {
+    if (m.vao) release(m);
+  }
+  for (GpuMesh& m : tinyMeshes_) {
     if (m.vao) release(m);
   }
   release(farGround_);
@@ -432,21 +448,28 @@ void GlRenderer::cull() {
   // Pixels a metre spans at a metre's distance: a shape smaller on screen than a few pixels' radius
   // takes its kind's lighter mesh, whose facets are too small there to show.
   const float pixelsPerMetre = cam.projection[1][1] * 0.5f * static_cast<float>(height_);
-  const float coarseBelow = kCoarseBelowPixels / pixelsPerMetre;
+  const float coarseBelow = kCoarseBelowPixels / pixelsPerMetre,
+              tinyBelow = kTinyBelowPixels / pixelsPerMetre;
   // A caster smaller than the map's texels leaves no shadow of its own.
   const float smallestCaster = shadow_.texelSize();
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     visible_[k].clear();
     farVisible_[k].clear();
+    tinyVisible_[k].clear();
     casters_[k].clear();
     const GpuMesh& mesh = meshes_[k];
-    const bool hasCoarse = coarseMeshes_[k].indexCount > 0;
+    const bool hasCoarse = coarseMeshes_[k].indexCount > 0, hasTiny = tinyMeshes_[k].indexCount > 0;
     for (const DrawInstance& d : view_.instances(static_cast<MeshKind>(k))) {
       Vec3 centre = Vec3(d.model * Vec4(mesh.boundsCentre, 1.0f));
       float radius = mesh.boundsRadius * largestScale(d.model);
       const float distance = math::distance(centre, cam.position);
-      if (distance - radius < fogEnd && volume.touches(centre, radius))
-        (hasCoarse && radius < coarseBelow * distance ? farVisible_ : visible_)[k].push_back(d);
+      if (distance - radius < fogEnd && volume.touches(centre, radius)) {
+        if (hasTiny && radius < tinyBelow * distance) {
+          tinyVisible_[k].push_back(d);
+        } else {
+          (hasCoarse && radius < coarseBelow * distance ? farVisible_ : visible_)[k].push_back(d);
+        }
+      }
       if (redrawShadow_ && radius >= smallestCaster && shadow_.touches(centre, radius))
         casters_[k].push_back(d);
     }
@@ -667,6 +690,7 @@ void GlRenderer::drawInstances() {
   for (std::size_t k = 0; k < kMeshKindCount; ++k) {
     if (!visible_[k].empty()) drawInstanced(meshes_[k], visible_[k]);
     if (!farVisible_[k].empty()) drawInstanced(coarseMeshes_[k], farVisible_[k]);
+    if (!tinyVisible_[k].empty()) drawInstanced(tinyMeshes_[k], tinyVisible_[k]);
   }
   drawBatches(false);
   glDisable(GL_CULL_FACE);

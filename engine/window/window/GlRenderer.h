@@ -40,6 +40,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   static constexpr float kShadowDepthRange = 150.0f;  // metres before and behind it along the light
   static constexpr int kShadowEveryFrames = 2;        // the map is drawn anew every this many frames
   static constexpr float kCoarseBelowPixels = 14.0f;  // on-screen radius under which a shape is drawn coarse
+  static constexpr float kTinyBelowPixels = 4.0f;     // ... and coarsest
 
   // Draw calls of the last frame (the shadow map's among them, on a frame that drew it), and what
   // it gathered.
@@ -118,6 +119,7 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   SceneView view_;
   std::array<GpuMesh, kMeshKindCount> meshes_{};
   std::array<GpuMesh, kMeshKindCount> coarseMeshes_{};  // the smooth kinds' lighter meshes, else empty
+  std::array<GpuMesh, kMeshKindCount> tinyMeshes_{};    // ... and lightest
   GpuMesh farGround_;
   GpuMesh decalMesh_;  // the unit disc every surface mark is drawn with
   std::vector<TerrainEntry> terrain_;
@@ -127,7 +129,8 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   std::vector<unsigned> textures_;          // of the GUI's pictures
   // This frame's instances that may show, and those that may cast into the shadow map.
   std::array<std::vector<DrawInstance>, kMeshKindCount> visible_;
-  std::array<std::vector<DrawInstance>, kMeshKindCount> farVisible_;  // ... small enough to draw coarse
+  std::array<std::vector<DrawInstance>, kMeshKindCount> farVisible_;   // ... small enough to draw coarse
+  std::array<std::vector<DrawInstance>, kMeshKindCount> tinyVisible_;  // ... and coarsest
   std::array<std::vector<DrawInstance>, kMeshKindCount> casters_;
   std::vector<float> overlay_;  // x, y, r, g, b, a per vertex, in pixels
   unsigned meshProgram_ = 0, terrainProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
