@@ -238,9 +238,10 @@ TEST(GlRenderer, ABusySceneCostsAHandfulOfDrawsAndNoAllocations) {
     dino.addComponent<HealthUnit>();
   }
   rig.frames(3);
-  // Sky, far ground, box, sphere, cylinder, cone, house, rock, crosshair; the shadow map draws
-  // each kind that casts once more.
-  EXPECT_LE(rig.renderer->drawCalls() - rig.renderer->shadowDrawCalls(), 9);
+  // Sky, far ground, box, sphere, cylinder, cone, house, rock, crosshair, and the smooth kinds'
+  // lighter meshes for the far herd (two more each for ellipsoids and tapers, one for spheres); the
+  // shadow map draws each kind that casts once more.
+  EXPECT_LE(rig.renderer->drawCalls() - rig.renderer->shadowDrawCalls(), 9 + 5);
   EXPECT_GE(rig.renderer->shadowDrawCalls(), 1);
   EXPECT_LE(rig.renderer->shadowDrawCalls(), static_cast<int>(kMeshKindCount));
   EXPECT_EQ(rig.renderer->view().creatureCount(), 23u);
