@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fps/HealthUnit.h"
 #include "fps/PlayerArsenal.h"
@@ -62,6 +63,52 @@ TEST(GlRenderer, TheFarGroundLiesUnderLowTerrain) {
   EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.05f)));
   EXPECT_TRUE(test::isSky(rig.at(0.1f, 0.3f)));
   EXPECT_TRUE(test::isGrass(rig.at(0.5f, 0.95f)));
+}
+
+// The far ground reaches past a terrain's edges to the horizon; round a terrain that fills its
+// rectangle it is drawn as a frame, and through a terrain with a hole it still shows in the hole.
+TEST(GlRenderer, TheFarGroundShowsPastTheTerrainsEdgeAndThroughAHole) {
+  struct Case {
+    const char* name;
+    bool hole;
+  };
+  for (const Case& c :
+       {Case{"a square of terrain", false}, Case{"a grid with its middle cell missing", true}}) {
+    SCOPED_TRACE(c.name);
+    WindowRig rig;
+    ASSERT_TRUE(rig.ready());
+    rig.world->service<SceneLighting>().lighting.fogDensity = 0.0f;
+    std::vector<Vec3> corners;
+    std::vector<int> indices;
+    for (int i = 0; i <= 3; ++i) {
+      for (int j = 0; j <= 3; ++j) corners.push_back({i * 10.0f - 15.0f, 0.0f, j * 10.0f - 15.0f});
+    }
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        if (c.hole && i == 1 && j == 1) continue;
+        const int a = i * 4 + j, b = a + 1, d = a + 4, e = d + 1;
+        indices.insert(indices.end(), {a, b, e, a, e, d});
+      }
+    }
+    rig.world->createObject("Ground").addComponent<MeshCollider>().setMesh(std::move(corners),
+                                                                           std::move(indices));
+    GameObject& eye = rig.world->createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.addComponent<Camera>().fieldOfView = 60.0f;
+    if (c.hole) {
+      eye.transform().setPosition({0.0f, 8.0f, 0.0f});
+      eye.transform().setEulerAngles({90.0f, 0.0f, 0.0f});  // straight down, into the hole
+      rig.frames(2);
+      EXPECT_TRUE(test::isGrass(rig.at(0.5f, 0.5f)));
+    } else {
+      eye.transform().setPosition({0.0f, 2.0f, 0.0f});
+      rig.frames(2);
+      // A little under the horizon: ground some 80 m off, well past the terrain's edge at 15 m.
+      EXPECT_TRUE(test::isGrass(rig.at(0.5f, 0.53f)));
+      EXPECT_TRUE(test::isGrass(rig.at(0.1f, 0.53f)));
+      EXPECT_TRUE(test::isSky(rig.at(0.5f, 0.3f)));
+    }
+  }
 }
 
 TEST(GlRenderer, ADinosaurInFrontColoursTheCentreAndItsFallIsSeen) {

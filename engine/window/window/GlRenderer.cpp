@@ -22,10 +22,11 @@
 namespace engine {
 
 namespace {
-constexpr float kFarGroundDrop = 0.05f;  // metres below 0, under any real ground
-constexpr float kSunDiscDegrees = 0.7f;  // the drawn disc's angular radius at size 1
-constexpr float kCloudDrift = 0.004f;    // cloud layer's drift, texture tiles a game second
-constexpr int kDetailSize = 256;         // texels a side of the ground's detail texture
+constexpr float kFarGroundDrop = 0.05f;    // metres below 0, under any real ground
+constexpr float kFarGroundHalf = 3000.0f;  // metres from the origin to the far ground's edges
+constexpr float kSunDiscDegrees = 0.7f;    // the drawn disc's angular radius at size 1
+constexpr float kCloudDrift = 0.004f;      // cloud layer's drift, texture tiles a game second
+constexpr int kDetailSize = 256;           // texels a side of the ground's detail texture
 constexpr int kCloudSize = 256;
 // Fog this thick hides what lies further (its factor under 1/256): nothing there is drawn.
 constexpr float kFogOpaque = 2.36f;  // sqrt(ln 256), in units of 1 / fog density
@@ -191,7 +192,7 @@ GlRenderer::GlRenderer() {
     if (!tiny.indices.empty()) upload(tinyMeshes_[k], tiny, true);
   }
   upload(decalMesh_, meshkit::disc(12), true);
-  MeshData far = meshkit::heightfield(1, 3000.0f, [](float, float) { return -kFarGroundDrop; });
+  MeshData far = meshkit::heightfield(1, kFarGroundHalf, [](float, float) { return -kFarGroundDrop; });
   for (MeshVertex& v : far.vertices) v.colour = Vec3(1.0f);
   upload(farGround_, far, false);
   terrain_.reserve(16);
@@ -299,6 +300,7 @@ GlRenderer::~GlRenderer() {
     if (m.vao) release(m);
   }
   release(farGround_);
+  if (farFrame_.vao) release(farFrame_);
   release(decalMesh_);
   for (TerrainEntry& t : terrain_) release(t.mesh);
   for (BatchEntry& b : batches_) release(b.mesh);
@@ -609,15 +611,49 @@ void GlRenderer::drawSky() {
   glDepthMask(GL_TRUE);
 }
 
-namespace {
-float lowestPoint(const MeshData& data) {
-  float lowest = 0.0f;
+void GlRenderer::measure(TerrainEntry& entry, const MeshData& data) {
+  entry.lowest = 0.0f;
+  entry.lo = entry.hi = Vec2(0.0f);
   for (std::size_t i = 0; i < data.vertices.size(); ++i) {
-    lowest = i == 0 ? data.vertices[i].position.y : std::min(lowest, data.vertices[i].position.y);
+    const Vec3& p = data.vertices[i].position;
+    entry.lowest = i == 0 ? p.y : std::min(entry.lowest, p.y);
+    entry.lo = i == 0 ? Vec2(p.x, p.z) : glm::min(entry.lo, Vec2(p.x, p.z));
+    entry.hi = i == 0 ? Vec2(p.x, p.z) : glm::max(entry.hi, Vec2(p.x, p.z));
   }
-  return lowest;
+  // Seen from above, do its triangles cover the rectangle round them, once, without a gap?
+  float area = 0.0f;
+  for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    const Vec3& a = data.vertices[data.indices[i]].position;
+    const Vec3& b = data.vertices[data.indices[i + 1]].position;
+    const Vec3& c = data.vertices[data.indices[i + 2]].position;
+    area += std::abs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
+  }
+  const Vec2 size = entry.hi - entry.lo;
+  const float rect = size.x * size.y;
+  entry.filled = rect > 0.0f && std::abs(area - rect) <= rect * 1.0e-3f &&
+                 glm::all(glm::lessThan(glm::abs(entry.lo), Vec2(kFarGroundHalf))) &&
+                 glm::all(glm::lessThan(glm::abs(entry.hi), Vec2(kFarGroundHalf)));
 }
-}  // namespace
+
+GlRenderer::GpuMesh& GlRenderer::farGroundAround(const TerrainEntry& terrain) {
+  if (!terrain.filled) return farGround_;
+  if (farFrame_.vao != 0 && terrain.lo == frameLo_ && terrain.hi == frameHi_) return farFrame_;
+  if (farFrame_.vao != 0) release(farFrame_);
+  // Four quads round the terrain's rectangle, out to the far ground's edge.
+  const float o = kFarGroundHalf, y = -kFarGroundDrop;
+  const Vec2 lo = terrain.lo, hi = terrain.hi;
+  MeshData frame;
+  const Vec2 corners[8] = {{-o, -o}, {o, -o}, {o, o}, {-o, o}, lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (const Vec2& c : corners) frame.vertices.push_back({{c.x, y, c.y}, math::kUp, Vec3(1.0f)});
+  for (std::uint32_t side = 0; side < 4; ++side) {
+    const std::uint32_t next = (side + 1) % 4;
+    frame.indices.insert(frame.indices.end(), {side, next, 4 + next, side, 4 + next, 4 + side});
+  }
+  upload(farFrame_, frame, false);
+  frameLo_ = lo;
+  frameHi_ = hi;
+  return farFrame_;
+}
 
 GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
   // Forget meshes whose collider is gone, then reuse or build this one's.
@@ -638,7 +674,7 @@ GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
     MeshData data =
         meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
     upload(t.mesh, data, false);
-    t.lowest = lowestPoint(data);
+    measure(t, data);
     t.changeCount = changes;
     return t;
   }
@@ -649,7 +685,7 @@ GlRenderer::TerrainEntry& GlRenderer::terrainFor(const MeshCollider& collider) {
   MeshData data =
       meshkit::terrain(collider.vertices(), collider.indices(), collider.transform().localToWorldMatrix());
   upload(entry.mesh, data, false);
-  entry.lowest = lowestPoint(data);
+  measure(entry, data);
   terrain_.push_back(entry);
   return terrain_.back();
 }
@@ -675,10 +711,13 @@ void GlRenderer::drawTerrain() {
     ++drawCalls_;
   }
   // The far ground lies under the lowest terrain, or it would show through every hollow; drawn
-  // after the terrain, it is shaded only past its edge.
+  // after the terrain, it is shaded only past its edge. Round one terrain that fills its rectangle
+  // it leaves that out: a software renderer pays for each pixel the terrain hides from it too.
   glVertexAttrib4f(6, 0.0f, lowest, 0.0f, 1.0f);
-  glBindVertexArray(farGround_.vao);
-  glDrawElements(GL_TRIANGLES, farGround_.indexCount, GL_UNSIGNED_INT, nullptr);
+  const GpuMesh& far =
+      view_.terrain().size() == 1 ? farGroundAround(terrainFor(*view_.terrain().front())) : farGround_;
+  glBindVertexArray(far.vao);
+  glDrawElements(GL_TRIANGLES, far.indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
 }
 

@@ -71,7 +71,9 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
     const MeshCollider* collider = nullptr;
     std::uint32_t changeCount = 0;
     GpuMesh mesh;
-    float lowest = 0.0f;  // metres: the mesh's lowest point in the world
+    float lowest = 0.0f;      // metres: the mesh's lowest point in the world
+    Vec2 lo{0.0f}, hi{0.0f};  // its corners on the ground (x, z)
+    bool filled = false;      // its triangles cover that rectangle from above, once
   };
 
   struct BatchEntry {
@@ -115,13 +117,18 @@ class GlRenderer final : public FrameRenderer, public FrameSource {
   void prepareGui(class Gui& gui);
   void uploadImages(class Gui& gui);
   TerrainEntry& terrainFor(const MeshCollider& collider);
+  static void measure(TerrainEntry& entry, const struct MeshData& data);
+  // The far ground to draw past a terrain: a frame round it when it fills its rectangle, else all.
+  GpuMesh& farGroundAround(const TerrainEntry& terrain);
 
   SceneView view_;
   std::array<GpuMesh, kMeshKindCount> meshes_{};
   std::array<GpuMesh, kMeshKindCount> coarseMeshes_{};  // the smooth kinds' lighter meshes, else empty
   std::array<GpuMesh, kMeshKindCount> tinyMeshes_{};    // ... and lightest
   GpuMesh farGround_;
-  GpuMesh decalMesh_;  // the unit disc every surface mark is drawn with
+  GpuMesh farFrame_;                    // the far ground with the terrain's rectangle left out
+  Vec2 frameLo_{0.0f}, frameHi_{0.0f};  // ... that rectangle
+  GpuMesh decalMesh_;                   // the unit disc every surface mark is drawn with
   std::vector<TerrainEntry> terrain_;
   std::vector<BatchEntry> batches_;
   std::vector<DrawInstance> batchVisible_;  // a batch's instances that pass the cull, before upload
