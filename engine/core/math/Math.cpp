@@ -43,6 +43,24 @@ float wrap360(double degrees) {
   return r + 0.0f;  // no negative zero
 }
 
+// The spring's constants for one step of smoothDamp: the smooth time it really uses, its
+// stiffness and the step's decay.
+struct DampStep {
+  float smoothTime;
+  float omega;
+  float decay;
+};
+
+DampStep dampStep(float smoothTime, float deltaSeconds) {
+  DampStep step;
+  step.smoothTime = std::max(0.0001f, smoothTime);
+  step.omega = 2.0f / step.smoothTime;
+  const float x = step.omega * deltaSeconds;
+  // Cheap, accurate stand-in for exp(-x) over the range that matters.
+  step.decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  return step;
+}
+
 }  // namespace
 
 int saturatingAdd(int a, int b) {
@@ -97,14 +115,10 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
   return moveTowards(current, current + d, maxDelta);
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+float smoothDamp(float current, float target, float& velocity, float smoothTimeAsked, float maxSpeed,
                  float deltaSeconds) {
   if (!(deltaSeconds > 0.0f)) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaSeconds;
-  // Cheap, accurate stand-in for exp(-x) over the range that matters.
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const auto [smoothTime, omega, decay] = dampStep(smoothTimeAsked, deltaSeconds);
 
   const float originalTarget = target;
   const float maxChange = maxSpeed * smoothTime;
@@ -178,13 +192,10 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
   return current + d * (maxDistanceDelta / length);
 }
 
-Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed,
+Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTimeAsked, float maxSpeed,
                 float deltaSeconds) {
   if (!(deltaSeconds > 0.0f)) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaSeconds;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const auto [smoothTime, omega, decay] = dampStep(smoothTimeAsked, deltaSeconds);
 
   const Vec3 originalTarget = target;
   const float maxChange = maxSpeed * smoothTime;
