@@ -310,6 +310,9 @@ TEST(NavAgentDeathTest, LimitsOutOfRangeAreBugs) {
   EXPECT_DEATH(agent.setSpeed(-1.0f), "speed is >= 0");
   EXPECT_DEATH(agent.setAcceleration(NAN), "acceleration is >= 0");
   EXPECT_DEATH(agent.setRadius(0.0f), "radius is > 0");
+  EXPECT_DEATH(agent.setAngularSpeed(NAN), "angular speed is >= 0");
+  EXPECT_DEATH(agent.setAngularSpeed(-1.0f), "angular speed is >= 0");
+  EXPECT_DEATH(agent.setAngularSpeed(INFINITY), "angular speed is >= 0");
 }
 
 TEST_F(NavAgentTest, TurnsTowardItsVelocityWhileMovingAndLeavesAStoppedAgentAlone) {

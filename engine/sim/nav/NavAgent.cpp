@@ -23,6 +23,13 @@ void NavAgent::setAcceleration(float metresPerSecondSquared) {
   if (navigation_) navigation_->pushParams(*this);
 }
 
+void NavAgent::setAngularSpeed(float degreesPerSecond) {
+  // A NaN rate would turn the object to a NaN yaw, which no later turn mends.
+  ENGINE_ASSERT(std::isfinite(degreesPerSecond) && degreesPerSecond >= 0.0f,
+                "NavAgent angular speed is >= 0");
+  angularSpeed_ = degreesPerSecond;
+}
+
 void NavAgent::setRadius(float metres) {
   ENGINE_ASSERT(std::isfinite(metres) && metres > 0.0f, "NavAgent radius is > 0");
   radius_ = metres;

@@ -23,6 +23,7 @@ class NavAgent : public Component {
  public:
   // Movement limits; they take effect on the next frame.
   float speed() const { return speed_; }
+  // Limits outside their range (NaN and infinity included) are a caller's bug and assert.
   void setSpeed(float metresPerSecond);  // [Limit: >= 0]
   float acceleration() const { return acceleration_; }
   void setAcceleration(float metresPerSecondSquared);  // [Limit: >= 0]
@@ -30,7 +31,7 @@ class NavAgent : public Component {
   // most this many degrees per second, keeping it upright; stopped, it leaves the facing alone so
   // that other code may turn it. 0 never turns. [Limit: >= 0]
   float angularSpeed() const { return angularSpeed_; }
-  void setAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond; }
+  void setAngularSpeed(float degreesPerSecond);
   float radius() const { return radius_; }
   // Spacing between agents; walls keep the mesh's own agent radius. [Limit: > 0, at most the crowd's
   // maxAgentRadius]
