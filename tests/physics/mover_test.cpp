@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,6 +196,17 @@ TEST(MoverTest, ADisabledMoverMovesWithoutCollision) {
   EXPECT_EQ(rig.mover.move({5, -1, 0}), CollisionFlags::None);
   EXPECT_TRUE(near(rig.feet(), {5, rig.mover.skinWidth - 1, 0}, kTolerance));
   EXPECT_FALSE(rig.mover.isGrounded());
+}
+
+TEST(MoverDeathTest, AMotionThatIsNotFiniteIsABug) {
+  const float kNan = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  const Vec3 cases[] = {{kNan, 0, 0}, {0, kNan, 0}, {0, 0, -kInf}, {kInf, 0, 0}};
+  for (Vec3 motion : cases) {
+    MoverRig rig;
+    EXPECT_DEATH(rig.mover.move(motion), "the motion is finite")
+        << motion.x << " " << motion.y << " " << motion.z;
+  }
 }
 
 TEST(MoverTest, RaysSeeTheMoverAsAnUprightCapsule) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 
@@ -76,6 +77,8 @@ bool CharacterMover::onEdgeOfWalkableTop(Physics& physics, const RaycastHit& hit
 }
 
 CollisionFlags CharacterMover::move(Vec3 motion) {
+  ENGINE_ASSERT(std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z),
+                "CharacterMover::move: the motion is finite");
   flags_ = Flags::None;
   lastSideNormal_ = Vec3(0.0f);
   if (!isRegistered()) {

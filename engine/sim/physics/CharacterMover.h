@@ -52,6 +52,8 @@ class CharacterMover : public CapsuleCollider {
 
   // Moves the object by motion (metres, world space) and reports what it touched. A mover that is
   // not registered (disabled, inactive) moves its object without collision and reports None.
+  // A motion that is not finite (a NaN or infinite speed upstream) is a caller's bug and asserts:
+  // it would put the object, and the physics' broadphase, at NaN.
   Flags move(Vec3 motion);
   Flags collisionFlags() const { return flags_; }
   // Ground was touched below during the last move.
