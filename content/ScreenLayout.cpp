@@ -168,8 +168,10 @@ void layOutMenu(engine::World& world) {
   }
   sharePlace(world, "soundon", "soundoff");
   panel(world, "modepanel", {760.0f, 90.0f});
+  // Five tiles across keep a margin at the sides of the narrowest screen (1000 units, a phone held
+  // upright), where 180-unit tiles had all but touched its edges.
   for (const char* levels : {"LevelPanel1", "LevelPanel2", "LevelPanel3"})
-    panel(world, levels, {180.0f, 120.0f}, 5);
+    panel(world, levels, {168.0f, 120.0f}, 5);
 
   // The shop: a card per gun, side by side as in a scroll view that holds the row inside the screen
   // (centred while it fits), or in rows where the screen is narrow and tall; its title above and

@@ -78,15 +78,17 @@ struct Painted {
     world->runFrame();
   }
 
-  // Every shown button lies inside the window and clear of the safe-area insets, its caption is
-  // drawn inside it, and no two of them overlap.
-  void expectFits(const Size& size, const char* panel) {
+  // Every shown button lies inside the window and clear of the safe-area insets (at least
+  // `sideRoom` units in from its left and right edges), its caption is drawn inside it, and no two of
+  // them overlap.
+  void expectFits(const Size& size, const char* panel, float sideRoom = 0.0f) {
     const engine::UiFrame frame = WidgetPainter::screenFrame(engine::screen(*world));
     std::vector<Button*> buttons;
     engine::collectButtons(*world, buttons);
     std::vector<std::pair<std::string, Box>> shown;
-    const float left = static_cast<float>(size.safe.left), top = static_cast<float>(size.safe.top);
-    const float right = static_cast<float>(size.width - size.safe.right),
+    const float left = static_cast<float>(size.safe.left) + sideRoom * frame.scale,
+                top = static_cast<float>(size.safe.top);
+    const float right = static_cast<float>(size.width - size.safe.right) - sideRoom * frame.scale,
                 bottom = static_cast<float>(size.height - size.safe.bottom);
     const auto drawn = world->service<engine::Gui>().drawn();
     for (Button* b : buttons) {
@@ -130,6 +132,8 @@ struct Painted {
 };
 }  // namespace
 
+// The menu's buttons keep a margin from the screen's sides too, a phone's rounded corners and the
+// thumbs that hold it there.
 TEST(ScreenFit, EveryMenuScreensButtonsFitEveryWindowApartWithTheirCaptions) {
   const std::vector<const char*> panels = {
       "mainpanel",   "modepanel",    "LevelPanel1",       "LevelPanel2",
@@ -140,7 +144,7 @@ TEST(ScreenFit, EveryMenuScreensButtonsFitEveryWindowApartWithTheirCaptions) {
     p.load(content::kMenuScene);
     for (const char* panel : panels) {
       p.showOnly(panels, panel);
-      p.expectFits(size, panel);
+      p.expectFits(size, panel, 30.0f);
     }
   }
 }
