@@ -39,7 +39,8 @@ using engine::Vec4;
 namespace math = engine::math;
 
 namespace {
-constexpr float kEyeHeight = 1.7f;  // metres above the player's feet when there is no camera
+constexpr float kEyeHeight = 1.7f;              // metres above the player's feet when there is no camera
+constexpr float kHeldForAspect = 16.0f / 9.0f;  // the narrowest view the held gun is placed for
 constexpr Vec4 kBark{0.4f, 0.28f, 0.17f, 1.0f};
 constexpr Vec4 kLeaves{0.2f, 0.42f, 0.2f, 1.0f};
 constexpr Vec4 kRock{0.5f, 0.48f, 0.45f, 1.0f};
@@ -89,6 +90,7 @@ void GameDrawing::beginGather(engine::World& world, SceneView& view, float aspec
   for (std::size_t i = 0; i < trackCount_; ++i) tracks_[i].seen = false;
   killShotRide_ = false;
   heldWeapons_ = nullptr;
+  aspect_ = aspect;
   engine::ViewMarks& marks = view.marks();
   const auto* control = engine::CameraControlBase::onMainCamera(world);
   thirdPerson_ = control && control->thirdPersonActive;
@@ -218,7 +220,19 @@ void GameDrawing::addWeapon(const GameObject& weapons, SceneView& view, float no
   // The gun's own shape at the weapon object, its muzzle along the object's forward.
   const GunShape& shape = gunShape(unit->slot);
   const Transform& t = weapons.transform();
-  Mat4 root = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  Vec3 at = t.position();
+  // The gun is held for a view at least as wide as 16:9; a narrower one (a phone held upright)
+  // keeps the view's height and loses width, which left the gun off its right edge but for the
+  // barrel's tip. In first person its place beside the eye comes in toward the middle by that ratio,
+  // so it keeps its spot on the screen. Only the drawing moves: shots leave from the view's centre.
+  const engine::ViewCamera& eye = view.camera();
+  if (const float ratio = aspect_ / kHeldForAspect;
+      !thirdPerson_ && eye.present && ratio > 0.0f && ratio < 1.0f) {
+    Vec3 local = math::rotate(glm::inverse(eye.rotation), at - eye.position);
+    local.x *= ratio;
+    at = eye.position + math::rotate(eye.rotation, local);
+  }
+  Mat4 root = glm::translate(Mat4(1.0f), at) * glm::mat4_cast(t.rotation());
   engine::ViewMarks& marks = view.marks();
   marks.weaponPlacement = root;
   for (std::size_t i = 0; i < shape.count; ++i) {

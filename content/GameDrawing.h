@@ -57,6 +57,7 @@ class GameDrawing final : public engine::SceneDrawer {
   Track overflow_;             // more creatures than the table holds: they pose without timing
   bool killShotRide_ = false;  // the drawn view is the kill-shot view's, not the player's eyes
   bool thirdPerson_ = false;
+  float aspect_ = 0.0f;                              // width over height of the view being gathered
   const engine::GameObject* heldWeapons_ = nullptr;  // during a gather: the weapon to draw, if it shows
   DinoPose pose_;
 };

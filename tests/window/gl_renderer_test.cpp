@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fps/HealthUnit.h"
@@ -187,20 +189,29 @@ Vec2 onScreen(const WindowRig& rig, Vec3 point) {
 
 bool isFlash(Rgb c) { return c.r > 220 && c.g > 170 && c.b < 180 && c.r > c.b + 60; }
 
-// The weapon's dark metal fills the lower right, not the left; right after a shot the muzzle
-// flash glows at the barrel's end, and a few frames later it is gone.
+// The weapon's dark metal fills the lower right, not the left, on a wide screen and on a phone held
+// upright, where it stays on the screen; right after a shot the muzzle flash glows at the barrel's
+// end, and a few frames later it is gone.
 TEST(GlRenderer, TheWeaponInViewSitsLowerRightAndFlashesAfterAShot) {
+  for (const auto& [width, height] : {std::pair{180, 400}, std::pair{320, 180}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    WindowRig shown(width, height);
+    ASSERT_TRUE(shown.ready());
+    armedPlayer(*shown.world);
+    shown.frames(40);  // the weapon is ready
+    ASSERT_TRUE(shown.renderer->view().showWeapon());
+    const Vec2 receiver = onScreen(shown, shown.renderer->view().weaponPlacement()[3]);
+    EXPECT_GT(receiver.x, 0.55f);
+    EXPECT_LT(receiver.x, 0.95f) << "on the screen";
+    EXPECT_GT(receiver.y, 0.7f);
+    const Rgb metal = shown.at(receiver.x, std::min(receiver.y, 0.99f));
+    EXPECT_LT(metal.r + metal.g + metal.b, 3 * 80) << metal.r << " " << metal.g << " " << metal.b;
+    EXPECT_TRUE(test::isGrass(shown.at(1.0f - receiver.x, std::min(receiver.y, 0.99f))));
+  }
   WindowRig rig;
   ASSERT_TRUE(rig.ready());
   Armed a = armedPlayer(*rig.world);
-  rig.frames(40);  // the weapon is ready
-  ASSERT_TRUE(rig.renderer->view().showWeapon());
-  Vec2 receiver = onScreen(rig, rig.renderer->view().weaponPlacement()[3]);
-  EXPECT_GT(receiver.x, 0.55f);
-  EXPECT_GT(receiver.y, 0.7f);
-  Rgb metal = rig.at(receiver.x, std::min(receiver.y, 0.99f));
-  EXPECT_LT(metal.r + metal.g + metal.b, 3 * 80) << metal.r << " " << metal.g << " " << metal.b;
-  EXPECT_TRUE(test::isGrass(rig.at(1.0f - receiver.x, std::min(receiver.y, 0.99f))));
+  rig.frames(40);
   EXPECT_FALSE(rig.renderer->view().showMuzzleFlash());
 
   ASSERT_TRUE(a.gun->Fire({0.0f, 1.7f, 0.0f}, {0.0f, 0.0f, 1.0f}).fired);
