@@ -114,6 +114,16 @@ GameObject& panel(World& world, const char* name, GameObject& canvas) {
   return widget(world, name, canvas, false);
 }
 
+// A panel's heading: half as large again as the lines and captions under it, so it reads as the
+// panel's title over the dimmed level.
+void heading(World& world, const char* name, GameObject& panel, const char* text,
+             engine::Text::Colour colour = {}) {
+  engine::Text& line = label(world, name, panel, text);
+  line.size = 58.0f;
+  line.shadow = true;
+  line.colour = colour;
+}
+
 // A panel's coins line: the words for what it counts, a coin, and the number the level flow writes
 // into the returned text (`numberName`), so a player reads "COINS EARNED (coin) 200", not a bare 200.
 engine::Text& coinsLine(World& world, const std::string& row, GameObject& panel, const char* numberName,
@@ -185,7 +195,7 @@ void buildLevelScene(World& world) {
   manager.levelInfoTxt = label(world, "levelInfoTxt", info, "");
 
   GameObject& pause = panel(world, "pausepanel", canvas);
-  label(world, "pauseTitle", pause, "PAUSED");
+  heading(world, "pauseTitle", pause, "PAUSED");
   commandButton(world, "resume", pause, manager, "resume");
   commandButton(world, "home", pause, manager, "home");
   commandButton(world, "restart", pause, manager, "restart");
@@ -193,7 +203,7 @@ void buildLevelScene(World& world) {
 
   GameObject& complete = panel(world, "completepanel", canvas);
   manager.completepanel = complete;
-  label(world, "completeTitle", complete, "LEVEL COMPLETE");
+  heading(world, "completeTitle", complete, "LEVEL COMPLETE", {1.0f, 0.85f, 0.35f, 1.0f});
   manager.coinsComplete = coinsLine(world, "completeCoins", complete, "coinsComplete", "x 0");
   GameObject& next = widget(world, "nextbtn", complete);
   auto& pulse = next.addComponent<engine::AnimationController>();
@@ -209,7 +219,7 @@ void buildLevelScene(World& world) {
   manager.vedioBut = video;
 
   GameObject& fail = panel(world, "failpanel", canvas);
-  label(world, "failTitle", fail, "LEVEL FAILED");
+  heading(world, "failTitle", fail, "LEVEL FAILED", {1.0f, 0.45f, 0.35f, 1.0f});
   manager.coinsFailed = coinsLine(world, "failCoins", fail, "coinsFailed", "0");
   commandButton(world, "failReplay", fail, manager, "replay");
   commandButton(world, "failHome", fail, manager, "home");

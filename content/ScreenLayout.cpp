@@ -241,6 +241,15 @@ void layOutLevel(engine::World& world) {
   for (const char* p : {"pausepanel", "completepanel", "failpanel", "loadingpanel"}) overlay(world, p);
   coinsLine(world, "completeCoins", "coinsComplete");
   coinsLine(world, "failCoins", "coinsFailed");
+  // The panels' headings are larger than a row holds (a line fills at most 0.6 of its height): their
+  // rows grow upwards, clear of the row under them.
+  for (const char* name : {"pauseTitle", "completeTitle", "failTitle"}) {
+    if (RectPlacement* p = placementOf(world.findIncludingInactive(name))) {
+      const float grow = 2.0f * 58.0f - p->size.y;
+      p->size.y += grow;
+      p->anchoredPosition.y += grow * 0.5f;
+    }
+  }
   if (hod && placementOf(hod)) {
     auto* bar = hod->getComponent<HudLayout>();
     (bar ? *bar : hod->addComponent<HudLayout>()).arrange();

@@ -428,3 +428,35 @@ TEST(ScreenFit, TheTitleStandsJustOverTheMenusButtonsOnEveryWindow) {
     }
   }
 }
+
+// The level's panels open with a heading larger than the captions of their buttons, drawn whole
+// inside the window at every size.
+TEST(ScreenFit, TheLevelPanelsHeadingsStandOutAboveTheirButtons) {
+  const struct {
+    const char *panel, *heading, *button;
+  } cases[] = {{"pausepanel", "PAUSED", "RESUME"},
+               {"completepanel", "LEVEL COMPLETE", "NEXT LEVEL"},
+               {"failpanel", "LEVEL FAILED", "REPLAY"}};
+  const std::vector<const char*> panels = {"helptext", "pausepanel", "completepanel", "failpanel"};
+  for (const Size& size : kSizes) {
+    Painted p(size);
+    p.load(content::kLevelScene);
+    for (const auto& c : cases) {
+      const std::string where =
+          std::string(c.panel) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      p.showOnly(panels, c.panel);
+      const engine::GuiDrawn *heading = nullptr, *caption = nullptr;
+      for (const engine::GuiDrawn& d : p.world->service<engine::Gui>().drawn()) {
+        if (d.kind != engine::GuiDrawn::Kind::Text) continue;
+        if (d.text == c.heading) heading = &d;
+        if (d.text == c.button) caption = &d;
+      }
+      ASSERT_NE(heading, nullptr) << where;
+      ASSERT_NE(caption, nullptr) << where;
+      EXPECT_GT(heading->size.y, 1.3f * caption->size.y) << where;
+      EXPECT_LT(heading->min.y + heading->size.y, caption->min.y) << "above, " << where;
+      EXPECT_GE(heading->min.x, 0.0f) << where;
+      EXPECT_LE(heading->min.x + heading->size.x, static_cast<float>(size.width)) << where;
+    }
+  }
+}
