@@ -154,6 +154,13 @@ void buildLevelScene(World& world) {
   buildHouses(world, houses);
   buildLevelNavigation(world);
 
+  // The interface root and the pop-up manager before the level flow: the flow's creation switches
+  // the level's group on, and each creature's damage handling looks for a live pop-up manager as
+  // it is switched on; made after, every kill went without its "+200".
+  GameObject& canvas = world.createObject("Canvas");
+  canvas.addComponent<engine::RectPlacement>();
+  buildLevelFeedback(world, canvas);
+
   GameObject& managerObject = world.createObject("GameManager");
   auto& manager = managerObject.addComponent<GameManager>();
   manager.houses = houses;
@@ -163,10 +170,6 @@ void buildLevelScene(World& world) {
   buildLevelCreatures(world, manager);
   buildBitingLife(world, manager);
   buildLevelScenery(world);
-
-  GameObject& canvas = world.createObject("Canvas");
-  canvas.addComponent<engine::RectPlacement>();
-  buildLevelFeedback(world, canvas);
 
   GameObject& hod = widget(world, "hod", canvas);
   manager.hod = hod;

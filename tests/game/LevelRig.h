@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/FeedbackContent.h"
 #include "content/LevelScene.h"
 #include "core/World.h"
 #include "fps/HealthUnit.h"
@@ -23,6 +24,7 @@ struct LevelRig {
       std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.1));
 
   explicit LevelRig(int level) {
+    content::registerFeedbackTemplates(*world);  // as the game's scenes do: kills show their pop-ups
     world->scenes().add(kMenu, [](engine::World& w) { w.createObject("menu"); });
     world->scenes().add(content::kLevelScene, content::buildLevelScene);
     start(level);

@@ -260,3 +260,19 @@ TEST(LevelCreatures, AStandingDinosaurHasItsFeetOnTheGround) {
   }
   EXPECT_GE(standing, 10);
 }
+
+// A kill in a real level shows its "+200" over the hit, in the levels where the group is switched
+// on at the scene's start (every level): the pop-up manager is live by the time the group's
+// creatures look for it.
+TEST(LevelCreatures, AKillInALevelShowsItsPopUp) {
+  for (int level : {1, 12, 25}) {
+    LevelRig rig(level);
+    rig.frames(3);
+    ASSERT_EQ(rig.kill(1), 1) << level;
+    rig.frames(1);
+    const engine::GameObject* popUp = rig.world->find("popUpText");
+    ASSERT_NE(popUp, nullptr) << "level " << level;
+    ASSERT_NE(popUp->getComponent<engine::Text>(), nullptr);
+    EXPECT_EQ(popUp->getComponent<engine::Text>()->text, "+200");
+  }
+}
