@@ -28,6 +28,7 @@ engine::GameObject& popUpText(engine::World& world) {
   placement.pivot = {0.5f, 0.0f};
   auto& text = o.addComponent<engine::Text>("+200");
   text.colour = {1.0f, 0.85f, 0.2f, 1.0f};
+  text.shadow = true;  // gold over the pale sky or a grey hide reads only with a dark edge
   auto& anim = o.addComponent<engine::AnimationController>();
   anim.addState("popUp", kPopUpSeconds, false);
   o.addComponent<hunt::FloatingTxt>(anim);

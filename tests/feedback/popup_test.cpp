@@ -235,10 +235,17 @@ struct DrawnPopUpRig {
     t.frames(1);
   }
 
-  // The "+200" the last GUI pass drew; null when none.
+  // The "+200" the last GUI pass drew (its gold, not its dark shadow); null when none.
   const GuiDrawn* drawn() const {
     for (const GuiDrawn& d : t.world->service<Gui>().drawn()) {
-      if (d.kind == GuiDrawn::Kind::Text && d.text == "+200") return &d;
+      if (d.kind == GuiDrawn::Kind::Text && d.text == "+200" && d.colour.r > 0.5f) return &d;
+    }
+    return nullptr;
+  }
+  // The dark copy drawn under it, just below and to the right; null when none.
+  const GuiDrawn* shadow() const {
+    for (const GuiDrawn& d : t.world->service<Gui>().drawn()) {
+      if (d.kind == GuiDrawn::Kind::Text && d.text == "+200" && d.colour.r < 0.2f) return &d;
     }
     return nullptr;
   }
@@ -265,6 +272,10 @@ TEST(PopText, TheLevelsPopUpRisesAboveTheHitAndFadesOverItsSecondOfGameTime) {
     samples.push_back({at, d->min.y + d->size.y, d->colour.a});
   }
   EXPECT_LT(samples[0].bottom, kCrosshairY - 40.0f) << "clear above the crosshair from the start";
+  const GuiDrawn* edge = rig.shadow();
+  ASSERT_NE(edge, nullptr) << "a dark edge keeps it readable over the sky or a grey hide";
+  EXPECT_GT(edge->min.x, rig.drawn()->min.x);
+  EXPECT_GT(edge->min.y, rig.drawn()->min.y);
   EXPECT_GT(samples[0].opacity, 0.99f);
   for (std::size_t i = 1; i < samples.size(); ++i) {
     EXPECT_LT(samples[i].bottom, samples[i - 1].bottom - 10.0f) << "rising, at frame " << samples[i].frame;
