@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,33 @@ TEST(Mixer, PansPausesStopsAndEndsClips) {
   for (std::size_t i = 0; i < Mixer::kVoices + 3; ++i)
     mixer.play(tone, 1.0f, 0.0f, 1.0f, static_cast<std::uint32_t>(i));
   EXPECT_EQ(mixer.playing(), Mixer::kVoices);
+}
+
+TEST(Mixer, SettingsOutsideTheirRangeNeverMixANonFiniteSample) {
+  PcmClip tone;
+  tone.rate = 48000;
+  tone.samples.assign(480, 0.5f);
+  tone.samples[0] = 0.0f;  // silence times an infinite gain is NaN
+  const float kNan = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    float gain, pan, pitch;
+    std::size_t playing;
+  } cases[] = {
+      {"infinite gain", kInf, 0.0f, 1.0f, 0},  {"NaN gain", kNan, 0.0f, 1.0f, 0},
+      {"negative gain", -1.0f, 0.0f, 1.0f, 0}, {"NaN pan", 1.0f, kNan, 1.0f, 1},
+      {"infinite pan", 1.0f, kInf, 1.0f, 1},   {"NaN pitch", 1.0f, 0.0f, kNan, 0},
+      {"infinite pitch", 1.0f, 0.0f, kInf, 1}, {"zero pitch", 1.0f, 0.0f, 0.0f, 0},
+  };
+  for (const auto& c : cases) {
+    Mixer mixer;
+    mixer.play(tone, c.gain, c.pan, c.pitch, 1);
+    EXPECT_EQ(mixer.playing(), c.playing) << c.name;
+    std::vector<float> out(2 * 100);
+    mixer.mix(out.data(), 100);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return std::isfinite(s); })) << c.name;
+  }
 }
 
 TEST(Mixer, ALoudPileOfSoundsBendsBelowFullScaleAndQuietOnesPassUntouched) {

@@ -10,7 +10,8 @@ namespace engine {
 Mixer::Mixer(std::size_t voices) : voiceCount_(std::clamp<std::size_t>(voices, 1, kVoices)) {}
 
 bool Mixer::play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag) {
-  if (clip.samples.empty() || !(gain > 0.0f) || !(pitch > 0.0f)) return true;
+  // An infinite gain would mix NaN (silence times infinity) into every voice's output.
+  if (clip.samples.empty() || !(gain > 0.0f) || !std::isfinite(gain) || !(pitch > 0.0f)) return true;
   Voice* slot = &voices_[0];
   for (std::size_t i = 0; i < voiceCount_; ++i) {
     Voice& v = voices_[i];
@@ -21,7 +22,7 @@ bool Mixer::play(const PcmClip& clip, float gain, float pan, float pitch, std::u
     if (v.started < slot->started) slot = &v;
   }
   const bool cut = slot->clip != nullptr;
-  pan = std::clamp(pan, -1.0f, 1.0f);
+  pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
   // Equal-power panning keeps a sound as loud while it moves across.
   float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
   *slot = Voice{&clip, 0.0, gain * std::cos(angle), gain * std::sin(angle), pitch, tag, ++starts_};

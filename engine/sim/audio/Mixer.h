@@ -17,9 +17,10 @@ class Mixer {
   // Voices in use, 1..kVoices (the world's WorldLimits::voices).
   explicit Mixer(std::size_t voices = kVoices);
 
-  // Starts a clip. gain >= 0; pan -1 left .. 1 right; pitch > 0 speeds it up. `tag` groups the
-  // voices of one source so they can be stopped together. False when every voice was busy and
-  // the oldest sound was cut for it.
+  // Starts a clip. gain >= 0, finite (any other, or a pitch <= 0 or NaN, plays nothing); pan -1
+  // left .. 1 right (clamped; NaN is the middle); pitch > 0 speeds it up (an infinite one plays
+  // one sample). `tag` groups the voices of one source so they can be stopped together. False
+  // when every voice was busy and the oldest sound was cut for it.
   bool play(const PcmClip& clip, float gain, float pan, float pitch, std::uint32_t tag);
   void stop(std::uint32_t tag);
   void stopAll();
