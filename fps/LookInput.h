@@ -15,11 +15,16 @@ class KitInput;
 // the body does not turn either.
 class LookInput : public Component {
  public:
-  float sensitivity = 2.0f;        // degrees per input unit
-  float sensitivityScale = 1.0f;   // below 1 while the view is zoomed in (written by PlayerCore)
-  float pitchMin = -89.0f;         // degrees, looking down
-  float pitchMax = 89.0f;          // degrees, looking up
-  float recoilReturnSpeed = 6.0f;  // fraction of the recoil recovered per second
+  // Settings, unchecked: a sensitivity that is not finite turns the view to NaN.
+  float sensitivity = 2.0f;       // degrees per input unit [Limit: > 0, finite]
+  float sensitivityScale = 1.0f;  // below 1 while the view is zoomed in (written by PlayerCore) [Limit: 0..1]
+  // Degrees, looking down and up; the pitch is clamped between them. [Limit: -90 <= pitchMin <=
+  // pitchMax <= 90; a reversed pair holds it at one of the two]
+  float pitchMin = -89.0f;
+  float pitchMax = 89.0f;
+  // Fraction of the recoil recovered per second. [Limit: >= 0; a frame's share is clamped to 0..1,
+  // so a large value recovers it all in one frame]
+  float recoilReturnSpeed = 6.0f;
 
   float inputYaw = 0.0f;       // degrees, positive turns right
   float inputPitch = 0.0f;     // degrees, signed, positive up

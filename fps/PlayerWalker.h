@@ -25,22 +25,35 @@ enum class Stance { Standing, Crouching, Prone };
 class PlayerWalker : public Component {
  public:
   // ---- Settings ----
-  float walkSpeed = 4.0f;             // metres per second
-  float sprintSpeed = 7.0f;           // metres per second, forward only
-  float crouchSpeed = 2.0f;           // metres per second
-  float proneSpeed = 0.8f;            // metres per second
-  float jumpSpeed = 5.0f;             // metres per second upwards at take-off (about 0.6 m high)
-  float gravity = 20.0f;              // metres per second squared
-  float standEyeHeight = 1.6f;        // metres above the feet
-  float crouchEyeHeight = 1.0f;       // metres
-  float proneEyeHeight = 0.4f;        // metres
-  float standCapsuleHeight = 1.8f;    // metres
-  float crouchCapsuleHeight = 1.2f;   // metres
-  float proneCapsuleHeight = 0.8f;    // metres (at least the mover's diameter)
-  float eyeHeightSmoothTime = 0.15f;  // seconds; the camera's smoothing of stance changes
-  float leanDistance = 0.45f;         // metres sideways at a full lean
-  float leanSpeed = 4.0f;             // lean amount per second
-  float leanRadius = 0.2f;            // metres; kept free round the lean point (more when the view needs it)
+  // Set before the first frame or between frames; nothing clamps them. A speed, a height or the
+  // gravity that is not finite reaches CharacterMover::move (or the capsule's setHeight), which
+  // asserts.
+  float walkSpeed = 4.0f;    // metres per second [Limit: >= 0]
+  float sprintSpeed = 7.0f;  // metres per second, forward only [Limit: >= 0]
+  float crouchSpeed = 2.0f;  // metres per second [Limit: >= 0]
+  float proneSpeed = 0.8f;   // metres per second [Limit: >= 0]
+  // Metres per second upwards at take-off (about 0.6 m high). [Limit: >= 0; 0 never leaves the ground]
+  float jumpSpeed = 5.0f;
+  float gravity = 20.0f;  // metres per second squared [Limit: > 0; at 0 a jump never comes down]
+  // Eye heights, metres above the feet, each within its stance's capsule. [Limit: > 0, below the
+  // capsule height; only the camera reads them, unchecked]
+  float standEyeHeight = 1.6f;
+  float crouchEyeHeight = 1.0f;
+  float proneEyeHeight = 0.4f;
+  // Capsule heights, metres. [Limit: > 0, asserted by CapsuleCollider::setHeight; below two radii
+  // the capsule is a sphere, so prone keeps at least the mover's diameter]
+  float standCapsuleHeight = 1.8f;
+  float crouchCapsuleHeight = 1.2f;
+  float proneCapsuleHeight = 0.8f;
+  // Seconds; the camera's smoothing of stance changes. [Limit: >= 0; below 0.0001 smoothDamp
+  // takes 0.0001]
+  float eyeHeightSmoothTime = 0.15f;
+  // Metres sideways at a full lean. [Limit: >= 0; the lean is cast and kept short of walls]
+  float leanDistance = 0.45f;
+  float leanSpeed = 4.0f;  // lean amount (-1..1) per second [Limit: > 0; 0 never leans]
+  // Metres kept free round the lean point (more when the view needs it). [Limit: >= 0; 0 or less
+  // casts a ray]
+  float leanRadius = 0.2f;
   // The object the player normally hangs under (none: a root object); the camera lags less while
   // the player rides anything else.
   Handle<GameObject> mainObj;

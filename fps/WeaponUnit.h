@@ -33,7 +33,7 @@ class WeaponUnit : public Component {
 
   // Timing and view settings the camera and the creatures read.
   bool fpZoomInThirdPerson = false;  // a scoped weapon: aiming it forces first person
-  float readyTime = 0.6f;            // seconds from selection until it can fire and aim
+  float readyTime = 0.6f;            // seconds from selection until it can fire and aim [Limit: >= 0]
   float meleeSwingDelay = 0.0f;      // seconds of the melee swing under way (0: none)
   float releaseTime = -10.0f;        // game clock of the last shot released
   float shootStartTime = -10.0f;     // game clock of the start of the last shot
@@ -50,16 +50,17 @@ class WeaponUnit : public Component {
   static bool headShotRuleFor(int level);
 
   // ---- Shooting ----
-  bool fireOnInput = true;     // fires while the fire control is held; off for scripted firing
-  float damage = 25.0f;        // hit points per hit
+  bool fireOnInput = true;  // fires while the fire control is held; off for scripted firing
+  // Hit points per hit. [Limit: > 0, finite; the creatures and the player ignore any other]
+  float damage = 25.0f;
   float fireRate = 0.3f;       // seconds from one shot to the next [Limit: >= 0]
   int magazineSize = 12;       // [Limit: >= 1]
   int ammo = 12;               // rounds in the magazine now
   int reserveAmmo = 48;        // rounds carried besides the magazine; a reload draws from them [Limit: >= 0]
   float reloadSeconds = 1.5f;  // [Limit: >= 0]
-  float range = 300.0f;        // metres of the shot's ray
-  float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip
-  float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights
+  float range = 300.0f;        // metres of the shot's ray [Limit: > 0]
+  float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip [Limit: 0..90]
+  float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights [Limit: 0..90]
   // Degrees of the main camera's view while this weapon is aimed down its sights in first person
   // (PlayerCore eases to it; third person zooms by distance instead). 0 keeps the hip view.
   float zoomFieldOfView = 0.0f;
@@ -70,17 +71,19 @@ class WeaponUnit : public Component {
   // Metres from the weapon object, in its axes, where a hand holds it: the third-person figure
   // holds it there.
   Vec3 gripOffset{0.0f, 0.0f, 0.0f};
-  float recoil = 1.0f;  // degrees the view kicks up per shot
+  float recoil = 1.0f;  // degrees the view kicks up per shot [Limit: >= 0, finite]
   // A hit farther than this on a creature with fewer hit points than that flies as a slow,
   // visible bullet (SlowBullet); the creature is slowed while it flies and hurt when it arrives.
-  float longShotDistance = 40.0f;  // metres
-  float longShotMaxHitPoints = 600.0f;
-  float bulletSpeed = 60.0f;   // metres per game second of a visible bullet
+  float longShotDistance = 40.0f;       // metres [Limit: >= 0]
+  float longShotMaxHitPoints = 600.0f;  // hit points [Limit: >= 0; 0 never flies a bullet]
+  // Metres per game second of a visible bullet. [Limit: >= 1; the bullet takes at least 1]
+  float bulletSpeed = 60.0f;
   std::string bulletTemplate;  // the visible bullet's look; empty: a bare object
   // The kill-shot view (KillShotView): when the run's last kill is due, a killing shot plays in
   // slow motion for a short real time and then asks the player to leave the zoomed view.
+  // The game clock's rate in the view. [Limit: 0..1, finite; World::setTimeScale asserts >= 0]
   float killShotTimeScale = 0.25f;
-  float killShotRealSeconds = 1.2f;
+  float killShotRealSeconds = 1.2f;  // seconds on the real clock [Limit: > 0]
 
   struct Shot {
     bool fired = false;  // false: not ready, reloading or empty

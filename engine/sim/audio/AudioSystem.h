@@ -20,8 +20,8 @@ const char* toString(AudioEventKind kind);
 struct AudioPlacement {
   std::uint32_t sourceId = 0;  // tells the sounds of one source from another's on the same object
   Vec3 position{0.0f, 0.0f, 0.0f};
-  float spatialBlend = 0.0f;   // 0 = flat 2D, 1 = fully positioned in 3D
-  float maxDistance = 500.0f;  // metres
+  float spatialBlend = 0.0f;   // 0 = flat 2D, 1 = fully positioned in 3D [Limit: 0..1, clamped]
+  float maxDistance = 500.0f;  // metres [Limit: > 0; below 0.01 it counts as 0.01]
   bool logarithmic = true;     // roll-off: falls as 1 / distance, else linearly to maxDistance
   float pitch = 1.0f;
 };
@@ -55,7 +55,7 @@ class AudioSystem : public WorldService {
   // While paused, sources hold their place: they still report playing but do not advance.
   void setPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
-  void setMasterVolume(float volume);  // clamped to 0..1
+  void setMasterVolume(float volume);  // [Limit: 0..1, clamped; not finite asserts]
   float masterVolume() const { return masterVolume_; }
 
   void record(AudioEventKind kind, std::string_view source, std::string_view clip, float volume,

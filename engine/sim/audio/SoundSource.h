@@ -26,14 +26,17 @@ class SoundSource : public Component {
   static constexpr std::size_t kMaxOneShots = 8;
 
   std::shared_ptr<const SoundClip> clip;  // content owns clips; shared so a source never dangles
-  float volume = 1.0f;                    // [Limit: 0..1]
-  float pitch = 1.0f;                     // playback rate; 0 holds the sound [Limit: >= 0]
-  float spatialBlend = 0.0f;              // 0 = flat 2D, 1 = fully positioned in 3D
+  // [Limit: 0..1; above it the output's limiter bends it below full scale, and one that is not
+  // finite is not played]
+  float volume = 1.0f;
+  float pitch = 1.0f;         // playback rate; 0 holds the sound [Limit: >= 0; below it, or NaN, holds]
+  float spatialBlend = 0.0f;  // 0 = flat 2D, 1 = fully positioned in 3D [Limit: 0..1, clamped]
   float dopplerLevel = 1.0f;
   bool bypassEffects = false;
   bool bypassListenerEffects = false;
   bool bypassReverbZones = false;
-  float maxDistance = 500.0f;  // beyond it the attenuation stops falling
+  // Metres; beyond it the attenuation stops falling. [Limit: > 0; below 0.01 it counts as 0.01]
+  float maxDistance = 500.0f;
   Rolloff rolloff = Rolloff::Logarithmic;
   bool playOnStart = false;
   bool loop = false;
