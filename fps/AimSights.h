@@ -21,11 +21,13 @@ class AimSights : public Component {
   float lookRoll = 0.02f;                 // roll per metre of sideways offset, scaled by the camera
   float slowMotionLookRoll = 0.02f;
   float swimLookRoll = 0.01f;
-  float rollReturnSpeed = 4.0f;  // how fast the view levels out (per second)
+  float rollReturnSpeed = 4.0f;  // how fast the view levels out (per second) [Limit: >= 0]
   float rollReturnSpeedSwim = 2.0f;
-  float swayAmount = 0.002f;  // metres of offset per degree turned in a frame
-  float swayLimit = 0.06f;    // metres
-  float swaySpeed = 8.0f;     // per second
+  float swayAmount = 0.002f;  // metres of offset per degree turned in a frame [Limit: >= 0, finite]
+  float swayLimit = 0.06f;    // metres; the sway is clamped to +-swayLimit [Limit: >= 0]
+  // Share of the way to the wanted sway gone per second. [Limit: >= 0; a frame's share is clamped
+  // to 0..1]
+  float swaySpeed = 8.0f;
 
   float sideOffset = 0.0f;   // metres, positive to the right
   float raiseOffset = 0.0f;  // metres, positive up

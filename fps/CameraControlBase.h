@@ -15,9 +15,11 @@ class World;
 class CameraControlBase : public Component {
  public:
   // The camera's (the system's) settings and references, read by the kit and the creatures.
-  Handle<GameObject> playerObj;   // the player body
-  Handle<GameObject> weaponObj;   // the weapon object, taken from the player's PlayerCore
-  float camSmoothSpeed = 0.075f;  // seconds; normal lag of the follow (read by the walker)
+  Handle<GameObject> playerObj;  // the player body
+  Handle<GameObject> weaponObj;  // the weapon object, taken from the player's PlayerCore
+  // Seconds; normal lag of the follow (read by the walker). [Limit: >= 0; below 0.0001
+  // smoothDamp takes 0.0001]
+  float camSmoothSpeed = 0.075f;
 
   // Read by the kit.
   bool thirdPersonActive = false;

@@ -14,14 +14,16 @@ struct SoundClip;
 // sphere cast from the creature's eye, hurting the player (or a targeted creature) it reaches.
 class NpcAttackUnit : public Component {
  public:
-  float range = 2.5f;   // metres from the eye point [Limit: > 0]
-  float radius = 0.3f;  // of the swept sphere, metres; keep it under the eye height [Limit: >= 0]
-  float damage = 10.0f;
+  float range = 2.5f;     // metres from the eye point [Limit: > 0]
+  float radius = 0.3f;    // of the swept sphere, metres; keep it under the eye height [Limit: >= 0]
+  float damage = 10.0f;   // hit points per attack [Limit: > 0, finite; any other hurts nothing]
   float fireRate = 1.0f;  // seconds from one attack to the next [Limit: >= 0]
   // Heard with every attack made, hit or miss, through the brain's footstep source: the voice is
   // cut by an attack that cancels the taunt, the bite must not be. Wired by content; may be null.
   std::shared_ptr<const SoundClip> biteSound;
-  float biteVolume = 1.5f;  // on the footstep source's own volume
+  // A scale on the footstep source's own volume. [Limit: >= 0; the output's limiter bends what
+  // goes above full scale, and one that is not finite is not played]
+  float biteVolume = 1.5f;
 
   // Takes the brain and the player's references again; the next attack may come at once.
   void ReadyAttack();

@@ -43,8 +43,10 @@ class NpcBrain : public Component {
   bool orderedMove = false;
   bool heardPlayer = false;
   bool playerIsBehind = false;
-  float sneakRangeMod = 0.4f;  // factor on the range at which a crouching player is noticed
-  float eyeHeight = 0.4f;      // metres above the position, along world up
+  // Factor on the range at which a crouching player is noticed (three quarters of it prone).
+  // [Limit: 0..1; 0 never notices a crouching player by sight]
+  float sneakRangeMod = 0.4f;
+  float eyeHeight = 0.4f;  // metres above the position, along world up [Limit: >= 0]
   std::uint32_t searchMask = 0;
   std::shared_ptr<const SoundClip> moveToFx1, moveToFx2;
 

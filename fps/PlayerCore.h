@@ -42,7 +42,7 @@ class PlayerCore : public Component {
   Handle<GameObject> weaponObj;
   // The player object was taken out of its template's root object (and so has no parent).
   bool rootDetached = true;
-  float useRange = 4.0f;         // metres of the use ray
+  float useRange = 4.0f;         // metres of the use ray [Limit: > 0; 0 or less uses nothing]
   float zoomEaseSeconds = 0.2f;  // real seconds from the hip view to the sights' [Limit: >= 0]
   // The player's cries when hurt and at death, through the sound source on the player object
   // (taken at the first hit when unset); clips wired by the scene's content, unset ones silent.

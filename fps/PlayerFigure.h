@@ -26,9 +26,10 @@ class PlayerFigure : public Component {
   float lastFpSwitchTime = 0.0f;        // game clock of the last switch back to first person (camera)
   Vec3 handOffset{0.25f, 1.3f, 0.35f};  // metres from the feet, in the body's axes, standing
   Vec3 proneHandOffset{0.25f, 0.3f, 1.75f};
-  float strideLength = 0.75f;  // metres covered by one step
-  float swingRate = 4.0f;      // swing gained or lost per second as the pace changes
-  float handBob = 0.025f;      // metres the hands rise and fall with each step at full swing
+  float strideLength = 0.75f;  // metres covered by one step [Limit: > 0; below 0.05 it counts as 0.05]
+  // Swing gained or lost per second as the pace changes. [Limit: > 0; 0 keeps the swing as it is]
+  float swingRate = 4.0f;
+  float handBob = 0.025f;  // metres the hands rise and fall with each step at full swing [Limit: >= 0]
 
   // Where the hands are now, from the feet in the body's axes.
   Vec3 hands() const;

@@ -15,10 +15,13 @@ class PlayerWalker;
 //   camAngleAnim: x yaw wobble, y pitch nod, z roll, in the same rhythm.
 class ViewAnims : public Component {
  public:
-  float walkBobSpeed = 9.0f;     // radians of step phase per second at walking speed
-  float sprintBobSpeed = 13.0f;  // radians per second while sprinting
-  float slowBobSpeed = 6.0f;     // radians per second crouched or prone
-  float settleSpeed = 6.0f;      // how fast the waves fade when the walker stops (per second)
+  // Settings, unchecked: one that is not finite makes the waves, and so the camera, NaN.
+  float walkBobSpeed = 9.0f;     // radians of step phase per second at walking speed [Limit: >= 0]
+  float sprintBobSpeed = 13.0f;  // radians per second while sprinting [Limit: >= 0]
+  float slowBobSpeed = 6.0f;     // radians per second crouched or prone [Limit: >= 0]
+  // Share of the waves gained or lost per second as the walker starts or stops. [Limit: > 0; 0
+  // freezes the waves as they are]
+  float settleSpeed = 6.0f;
 
   Vec3 camPosAnim{0.0f, 0.0f, 0.0f};
   Vec3 camAngleAnim{0.0f, 0.0f, 0.0f};

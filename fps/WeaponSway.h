@@ -26,10 +26,12 @@ class WeaponSway : public Component {
   // The same, aiming down the sights: the receiver's rear stays beyond the near clip plane and its
   // top and barrel lead up towards the crosshair.
   Vec3 aimOffset{0.0f, -0.1f, 0.55f};
-  float aimSway = 0.3f;         // share of the sway left at the sights [Limit: 0..1]
-  float strafeSway = 0.02f;     // metres against a full strafe
-  float bobSway = 0.01f;        // metres up and down with the steps
-  float swaySpeed = 6.0f;       // per second
+  float aimSway = 0.3f;      // share of the sway left at the sights [Limit: 0..1]
+  float strafeSway = 0.02f;  // metres against a full strafe [Limit: >= 0, finite]
+  float bobSway = 0.01f;     // metres up and down with the steps [Limit: >= 0, finite]
+  // Share of the way to the wanted sway gone per second. [Limit: >= 0; a frame's share is clamped
+  // to 0..1]
+  float swaySpeed = 6.0f;
   Handle<AimSights> aimSights;  // found on the player when the weapon starts
   Handle<PlayerWalker> walker;
   Handle<PlayerCore> core;  // the player whose aim draws the weapon in

@@ -58,7 +58,7 @@ class WeaponUnit : public Component {
   int ammo = 12;               // rounds in the magazine now
   int reserveAmmo = 48;        // rounds carried besides the magazine; a reload draws from them [Limit: >= 0]
   float reloadSeconds = 1.5f;  // [Limit: >= 0]
-  float range = 300.0f;        // metres of the shot's ray [Limit: > 0]
+  float range = 300.0f;        // metres of the shot's ray [Limit: > 0; 0 or less hits nothing]
   float spread = 2.0f;         // degrees off the crosshair at most, firing from the hip [Limit: 0..90]
   float aimSpread = 0.25f;     // degrees off the crosshair at most, aiming down the sights [Limit: 0..90]
   // Degrees of the main camera's view while this weapon is aimed down its sights in first person
