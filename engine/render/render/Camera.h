@@ -25,6 +25,7 @@ class Camera : public Component {
  public:
   static constexpr std::string_view kMainCameraTag = "MainCamera";
 
+  // Unchecked: outside these the projection is degenerate and the view draws nothing sensible.
   float fieldOfView = 60.0f;     // degrees, vertical [Limit: 1..179]
   float nearClipPlane = 0.3f;    // metres [Limit: > 0]
   float farClipPlane = 1000.0f;  // metres [Limit: > nearClipPlane]

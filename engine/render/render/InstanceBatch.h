@@ -31,7 +31,7 @@ class InstanceBatch : public Component {
   std::uint32_t version() const { return version_; }
 
   bool castsShadow = true;
-  // Metres from the camera beyond which an instance is left out of the frame (0: no limit). The
+  // Metres from the camera beyond which an instance is left out of the frame (0 or less: no limit). The
   // renderer also leaves out instances wholly outside the view, so a batch spread over a level
   // costs the vertices of what can be seen.
   float drawDistance = 0.0f;

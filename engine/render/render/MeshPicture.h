@@ -18,9 +18,9 @@ struct RgbaImage {
 // first turned by `yawDegrees` about +Y (positive brings +Z towards the viewer), then tipped by
 // `pitchDegrees` (positive shows more of its top). Orthographic, fitted to the picture.
 struct MeshPictureView {
-  float yawDegrees = 18.0f;
-  float pitchDegrees = 14.0f;
-  float margin = 0.06f;  // of the picture's size, kept clear on every side
+  float yawDegrees = 18.0f;    // [Limit: any finite angle]
+  float pitchDegrees = 14.0f;  // [Limit: -90..90, unchecked]
+  float margin = 0.06f;        // of the picture's size, kept clear on every side [Limit: 0..0.5, unchecked]
 };
 
 // A small picture of a mesh for the interface (a shop's gun, an icon), drawn in software so it

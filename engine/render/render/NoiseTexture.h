@@ -23,8 +23,8 @@ struct NoiseTexture {
 // One channel of value noise: the coarsest lattice's period in texels, then `octaves` finer ones,
 // each half the period and half the weight of the one before.
 struct NoiseLayer {
-  int period = 32;
-  int octaves = 4;
+  int period = 32;  // texels [Limit: > 0, dividing the size; tilingNoise asserts]
+  int octaves = 4;  // [Limit: >= 1; tilingNoise asserts]
 };
 
 // Value noise that tiles (its right edge runs on into its left, its bottom into its top), one

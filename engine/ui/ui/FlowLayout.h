@@ -14,9 +14,9 @@ namespace engine {
 class FlowLayout : public Component {
  public:
   Vec2 cell{100.0f, 100.0f};  // units
-  float gap = 10.0f;          // units between cells
+  float gap = 10.0f;          // units between cells [Limit: >= 0, and cell.x + gap > 0]
   Vec2 margin{0.0f, 0.0f};    // units round the grid, inside the widget
-  float reserve = 0.0f;       // units of the parent's height that other widgets keep
+  float reserve = 0.0f;       // units of the parent's height that other widgets keep [Limit: >= 0]
   // Units: how narrow a cell of the one row may become to fit across (0: never narrowed). The cells'
   // widgets should stretch with their cell's width.
   float narrowest = 0.0f;
