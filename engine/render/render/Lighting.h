@@ -24,8 +24,9 @@ struct Lighting {
   Vec3 grass{0.33f, 0.52f, 0.22f};
   Vec3 dirt{0.5f, 0.42f, 0.3f};
   Vec3 rock{0.5f, 0.49f, 0.47f};
-  float dirtFromHeight = 0.5f;  // metres: above it, grass gives way to dirt over a few metres
-  bool shadows = true;          // the sun casts shadows
+  // Metres: above it, grass gives way to dirt over a few metres. [Limit: any finite height]
+  float dirtFromHeight = 0.5f;
+  bool shadows = true;  // the sun casts shadows
 };
 
 // The lighting a world is drawn with (world.service<SceneLighting>()); a world that never sets it

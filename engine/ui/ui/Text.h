@@ -22,7 +22,9 @@ class Text : public Component {
 
   std::string text;
   Colour colour;
-  float size = 0.0f;    // letters' height in interface units, at most; 0: the interface's text size
+  // Letters' height in interface units, at most; 0 or less: the interface's text size. Drawn no
+  // smaller than the painter's smallest text and no taller than the box lets it.
+  float size = 0.0f;
   bool shadow = false;  // a dark copy just below and right of it, to read over a busy picture
   Align align = Align::Centre;
 
