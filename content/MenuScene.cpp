@@ -263,7 +263,12 @@ void buildMenuScene(World& world) {
   menu.popUpCantPlayMode2_3Panel = cantPlay;
 
   GameObject& exitPanel = widget(world, "ExitPanel", canvas, false);
-  label(world, "exitQuestion", exitPanel, "Quit the game?").shadow = true;  // over the scene, not a cover
+  // Over the title's live scene, not a cover: the pale horizon runs behind it, so the question keeps
+  // a band of its own, in the coins bar's colours.
+  engine::Text& question = label(world, "exitQuestion", exitPanel, "Quit the game?");
+  question.shadow = true;
+  question.gameObject().addComponent<engine::Backdrop>().colour = engine::Vec4{0.05f, 0.08f, 0.06f, 0.8f};
+  question.gameObject().addComponent<engine::CanvasGroup>().blocksRaycasts = false;  // a label
   menuButton(world, "yes", exitPanel, menu, &GuiManager::Yes);
   menuButton(world, "no", exitPanel, menu, &GuiManager::Back);
   menu.ExitPanel = exitPanel;

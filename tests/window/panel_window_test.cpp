@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/MenuScene.h"
+#include "game/GuiManager.h"
 #include "game/LevelRun.h"
 #include "tests/window/LevelWindow.h"
 
@@ -71,6 +72,42 @@ TEST(PanelWindow, TheMenusTitleStandsJustOverItsButtons) {
     }
     ASSERT_GT(inkAbove, 200) << "the title's letters over the buttons";
     EXPECT_LT(static_cast<float>(playTop - lowestInk), 120.0f * frame.scale) << "at most 120 units of gap";
+  }
+}
+
+// The quit question stands over the title's live scene, where the pale horizon runs behind it: its
+// white letters keep a dark band of their own, at every window size.
+TEST(PanelWindow, TheQuitQuestionReadsOverTheHorizon) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    WindowRig rig(width, height);
+    ASSERT_TRUE(rig.ready()) << "no OpenGL 3.3 window under SDL_VIDEODRIVER=offscreen";
+    GameObject& widgets = rig.world->createObject("ScreenWidgets");
+    rig.world->dontDestroyOnLoad(widgets);
+    widgets.addComponent<WidgetPainter>();
+    rig.world->scenes().add(content::kMenuScene, content::buildMenuScene);
+    rig.world->loadScene(content::kMenuScene);
+    rig.frames(3);
+    auto* menu = rig.world->findObjectOfType<hunt::GuiManager>();
+    ASSERT_NE(menu, nullptr);
+    menu->exit();
+    rig.frames(3);
+    const UiFrame frame = WidgetPainter::screenFrame(screen(*rig.world));
+    Vec2 min, size;
+    ASSERT_TRUE(WidgetPainter::screenRectOf(*rig.world->find("exitQuestion"), frame, min, size));
+    int dark = 0, bright = 0, all = 0;
+    for (int y = static_cast<int>(min.y); y < static_cast<int>(min.y + size.y); ++y) {
+      for (int x = static_cast<int>(min.x); x < static_cast<int>(min.x + size.x); ++x) {
+        const Rgb c = rig.atPixel(x, y);
+        const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        dark += luma < 90.0f;
+        bright += luma > 200.0f;
+        ++all;
+      }
+    }
+    ASSERT_GT(all, 0);
+    EXPECT_GT(dark, all / 2) << "a dark band behind the question";
+    EXPECT_GT(bright, 40) << "its white letters";
   }
 }
 
