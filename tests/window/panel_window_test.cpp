@@ -22,6 +22,15 @@ int countIn(const LevelWindow& w, const LevelWindow::Box& b, bool (*what)(Rgb)) 
   }
   return n;
 }
+// The menu scene in the window, painted as the game paints its widgets.
+void openMenu(WindowRig& rig) {
+  GameObject& widgets = rig.world->createObject("ScreenWidgets");
+  rig.world->dontDestroyOnLoad(widgets);
+  widgets.addComponent<WidgetPainter>();
+  rig.world->scenes().add(content::kMenuScene, content::buildMenuScene);
+  rig.world->loadScene(content::kMenuScene);
+  rig.frames(3);
+}
 }  // namespace
 
 // Bitten to death with a kill made, the failed panel shows its coins as words, a gold coin and the
@@ -51,12 +60,7 @@ TEST(PanelWindow, TheMenusTitleStandsJustOverItsButtons) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     WindowRig rig(width, height);
     ASSERT_TRUE(rig.ready()) << "no OpenGL 3.3 window under SDL_VIDEODRIVER=offscreen";
-    GameObject& widgets = rig.world->createObject("ScreenWidgets");
-    rig.world->dontDestroyOnLoad(widgets);
-    widgets.addComponent<WidgetPainter>();
-    rig.world->scenes().add(content::kMenuScene, content::buildMenuScene);
-    rig.world->loadScene(content::kMenuScene);
-    rig.frames(3);
+    openMenu(rig);
     const UiFrame frame = WidgetPainter::screenFrame(screen(*rig.world));
     Vec2 min, size;
     ASSERT_TRUE(WidgetPainter::screenRectOf(*rig.world->find("play"), frame, min, size));
@@ -82,12 +86,7 @@ TEST(PanelWindow, TheQuitQuestionReadsOverTheHorizon) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     WindowRig rig(width, height);
     ASSERT_TRUE(rig.ready()) << "no OpenGL 3.3 window under SDL_VIDEODRIVER=offscreen";
-    GameObject& widgets = rig.world->createObject("ScreenWidgets");
-    rig.world->dontDestroyOnLoad(widgets);
-    widgets.addComponent<WidgetPainter>();
-    rig.world->scenes().add(content::kMenuScene, content::buildMenuScene);
-    rig.world->loadScene(content::kMenuScene);
-    rig.frames(3);
+    openMenu(rig);
     auto* menu = rig.world->findObjectOfType<hunt::GuiManager>();
     ASSERT_NE(menu, nullptr);
     menu->exit();
